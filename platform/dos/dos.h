@@ -1,0 +1,208 @@
+// DOS file services on POSIX: drives, DOS paths, directory search, files, child programs,
+// dates and the far-memory budget. Both programs see DOS semantics through this header only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// ---------------------------------------------------------------------------------------------
+// Errors. A failing call returns -1 (or false) and leaves its DOS error code in lastError();
+// conditions that DOS reports through interrupt 24h also leave a critical-error code.
+
+enum DosError : int {
+    errNone = 0,
+    errFileNotFound = 2,
+    errPathNotFound = 3,
+    errTooManyOpenFiles = 4,
+    errAccessDenied = 5,
+    errInvalidHandle = 6,
+    errInsufficientMemory = 8,
+    errInvalidDrive = 15,
+    errCurrentDirectory = 16,  // removing the current directory
+    errNotSameDevice = 17,
+    errNoMoreFiles = 18,
+    errFileExists = 80,
+    errGeneral = 31,
+};
+
+enum CriticalError : int {
+    critNone = -1,
+    critWriteProtected = 0,
+    critUnknownUnit = 1,
+    critNotReady = 2,
+    critGeneralFailure = 12,
+};
+
+int lastError();                // DOS error code of the last failing call
+std::string lastErrorText();    // the same in words, for messages
+int criticalError();            // critical-error code recorded since the last clear, critNone if none
+void clearCriticalError();
+
+// ---------------------------------------------------------------------------------------------
+// Drives. Drive numbers are 0-based (A = 0). The table comes from DOS_DRIVES ("C=/srv;D=/home").
+
+// Reads DOS_DRIVES (unset: "C=/"), selects the start-up drive and directory. On a malformed
+// table returns false with a message in `error`; nothing else of the layer may be used then.
+bool initDrives(std::string& error);
+// Same, from an explicit table text (tests). `workingDirectory` is the host directory used to
+// pick the start-up drive.
+bool initDrivesFrom(const std::string& table, const std::string& workingDirectory,
+                    std::string& error);
+
+int currentDrive();
+// Selects the drive when it is mapped; returns the number of logical drives either way.
+int selectDrive(int drive);
+int driveCount();           // highest mapped letter + 1
+bool driveMapped(int drive);
+std::string driveRoot(int drive);  // host directory of a mapped drive, "" otherwise
+
+// Current directory of a drive as DOS keeps it: no drive, no leading backslash ("UTIL\ARC",
+// "" at the root). Returns false (critical error 2) for an unmapped drive below driveCount().
+bool getCurrentDirectory(int drive, std::string& path);
+// Full current directory of the current drive, "C:\UTIL\ARC" or "C:\".
+std::string currentDirectoryText();
+
+// DOS chdir: changes the current directory of the path's drive (the current drive when none
+// is named), without changing the current drive. The host working directory follows when the
+// path's drive is the current one.
+bool changeDirectory(const std::string& dosPath);
+bool makeDirectory(const std::string& dosPath);
+bool removeDirectory(const std::string& dosPath);
+
+// Free bytes on a drive (0-based drive number), -1 with a critical error when not ready.
+int64_t freeSpace(int drive);
+
+// ---------------------------------------------------------------------------------------------
+// Paths.
+
+struct ResolvedPath {
+    int drive = -1;
+    std::string dosPath;   // "C:\UTIL\ARC\X.ZIP" in the host's own case where it exists
+    std::string hostPath;  // "/srv/bbs/util/arc/x.zip"
+};
+
+// Resolves DOS path text against the current drive and that drive's current directory: both
+// separators, "." and ".." clamped at the drive root, each component matched exactly, else
+// case-insensitively (first in byte order); a missing component keeps its typed case.
+bool resolvePath(const std::string& dosPath, ResolvedPath& out);
+std::string hostPath(const std::string& dosPath);  // "" when it cannot be resolved
+// DOS text of a host path that lies on a mapped drive, "" otherwise.
+std::string dosPathFromHost(const std::string& hostPath);
+
+// ---------------------------------------------------------------------------------------------
+// Directory search.
+
+enum Attribute : uint8_t {
+    attrReadOnly = 0x01,
+    attrHidden = 0x02,
+    attrSystem = 0x04,
+    attrVolume = 0x08,
+    attrDirectory = 0x10,
+    attrArchive = 0x20,
+};
+
+struct FindData {
+    std::string name;       // the host's name, whole
+    uint8_t attributes = 0;
+    uint16_t time = 0;      // DOS time word
+    uint16_t date = 0;      // DOS date word
+    uint64_t size = 0;
+    // Search state, owned by the layer.
+    std::vector<std::string> pending;
+    std::string directory;  // host directory being searched
+    size_t next = 0;
+    uint8_t mask = 0;
+};
+
+// DOS wildcard match of a name against a mask ("*.*", "*.", "A?C.Z*"), case-insensitive, on
+// the name split at its last dot.
+bool matchWildcard(const std::string& name, const std::string& mask);
+
+// Find first: the pattern is a DOS path whose last component may hold wildcards. Normal files
+// are always found; hidden, system and directory entries only when their bit is in the mask.
+// Returns 0 with the first entry in `data`, else a DOS error (2, 3 or 18).
+int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data);
+int findNext(FindData& data);  // 0 or 18 (no more files)
+
+// ---------------------------------------------------------------------------------------------
+// Files. Handles are small non-negative numbers; -1 is failure.
+
+enum class OpenMode { read, write, readWrite };
+enum class SeekFrom { start, current, end };
+
+int openFile(const std::string& dosPath, OpenMode mode);
+int createFile(const std::string& dosPath);  // create or truncate, read/write
+bool closeFile(int handle);
+// Returns bytes transferred, -1 on error. A short write (disk full) returns the short count.
+int64_t readFile(int handle, void* buffer, size_t count);
+int64_t writeFile(int handle, const void* buffer, size_t count);
+int64_t seekFile(int handle, int64_t offset, SeekFrom from);  // new position or -1
+int64_t fileLength(int handle);
+bool getFileDateTime(int handle, uint16_t& date, uint16_t& time);
+bool setFileDateTime(int handle, uint16_t date, uint16_t time);
+bool deleteFile(const std::string& dosPath);
+bool renameFile(const std::string& from, const std::string& to);  // also moves on one drive
+bool fileExists(const std::string& dosPath);  // a regular file
+int getAttributes(const std::string& dosPath);  // attribute byte, -1 when missing
+
+// DOS text files: CR LF written; on reading CR LF or LF end a line and Ctrl-Z ends the file.
+bool readTextLines(const std::string& dosPath, std::vector<std::string>& lines);
+bool writeTextLines(const std::string& dosPath, const std::vector<std::string>& lines);
+
+// ---------------------------------------------------------------------------------------------
+// Environment and child programs.
+
+std::string getEnvironment(const std::string& name);  // "" when unset
+
+// Directory of the archiver adapters installed with zorbel; searched after PATH.
+void setAdapterDirectory(const std::string& hostDirectory);
+// Looks a program up along PATH, then the adapter directory; never in the current directory.
+// Returns the host path or "".
+std::string findProgram(const std::string& name);
+
+// Called around every child: the kit leaves and re-enters its terminal mode there.
+void setChildHooks(std::function<void()> before, std::function<void()> after);
+
+// Starts a program with an argument vector (args[0] is the program name), no shell, in the
+// current directory, and waits. An argument that is a DOS path (drive or backslash) reaches the
+// child as the host path. Returns the exit status, or -1 when it could not be started
+// (lastError() 2 for a program not found, 8 for no memory, 5 otherwise).
+int spawnProgram(const std::vector<std::string>& args);
+
+// Runs a command text through the interpreter (COMSPEC, else /bin/sh; switch -c). The text is
+// the user's own; `data` are passed as positional parameters $1, $2, ... and never spliced into
+// the text. A "NUL" redirection target means /dev/null. Returns the exit status, -1 when the
+// interpreter could not be started.
+int runCommand(const std::string& commandText, const std::vector<std::string>& data = {});
+
+// The interactive shell ($SHELL, else /bin/sh). Returns its exit status or -1.
+int runShell();
+
+// ---------------------------------------------------------------------------------------------
+// Dates and times.
+
+struct DosDateTime {
+    int year = 1980, month = 1, day = 1;  // year 1980..2107
+    int hour = 0, minute = 0, second = 0;  // second in 2-second steps
+};
+
+uint16_t packDate(int year, int month, int day);
+uint16_t packTime(int hour, int minute, int second);
+DosDateTime unpackDateTime(uint16_t date, uint16_t time);
+void hostTimeToDos(int64_t unixSeconds, uint16_t& date, uint16_t& time);  // local time
+void currentDosDateTime(uint16_t& date, uint16_t& time);
+
+// ---------------------------------------------------------------------------------------------
+// Far memory: a budget, so that a request beyond it fails instead of overcommitting.
+
+uint64_t farMemoryFree();
+bool farReserve(uint64_t bytes);   // false when the budget cannot hold it
+void farRelease(uint64_t bytes);
+void setFarBudget(uint64_t bytes);  // tests
+
+}  // namespace dos
