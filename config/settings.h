@@ -1,7 +1,11 @@
-// User settings kept in ZORBEL.DEF next to the program file.
+// User settings kept in ZORBEL.DEF next to the program file, the screen that edits them, and
+// the small path and line helpers other subsystems share.
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "config/text_file.h"
 
 namespace config {
 
@@ -28,5 +32,52 @@ struct Settings {
     int bbsType = bbsNone;
     // The video choices live in the window kit (its video-method flags), not here.
 };
+
+// Only a capital Y as the first character means yes.
+inline bool answeredYes(const std::string& answer) {
+    return !answer.empty() && answer[0] == 'Y';
+}
+
+// The program file whose directory holds ZORBEL.DEF and ZORBEL.HLP.
+inline constexpr const char* programFileName = "zorbel";
+inline constexpr const char* defaultsFileName = "ZORBEL.DEF";
+
+// What the settings screens need from the application's screen services.
+struct Services {
+    std::function<int(const std::string& text)> messageAndWait;
+    std::function<void(const std::string& text)> showStatus;
+    // Returns true with the typed text when something was typed.
+    std::function<bool(int maxLength, const std::string& prompt, const std::string& title,
+                       std::string& typed)>
+        promptWithDefault;
+    std::function<void()> risingSweep;
+    std::function<void()> fallingSweep;
+    std::function<void(const std::string& text)> fatalExit;
+};
+
+// Path helpers. normalisePath: a blank path becomes empty, any other loses its surrounding
+// white space and ends in a backslash. appendBackslash leaves an empty path alone.
+void normalisePath(std::string& path);
+void appendBackslash(std::string& path);
+void trimWhiteSpace(std::string& text);
+void trimTrailingWhiteSpace(std::string& text);
+bool isBlank(const std::string& text);
+
+// The directory that holds the program file, as DOS text ending in a backslash; "" when
+// neither the current directory nor a PATH directory holds it.
+std::string locateProgramDirectory();
+
+// Loads the settings from ZORBEL.DEF and applies the video numbers to the kit, or opens the
+// configuration screen in its first-run form when there is no readable file.
+void readDefaults(Settings& settings, const Services& services);
+
+// Writes ZORBEL.DEF. Every failure is shown and returns false; the settings stay in memory.
+bool saveDefaults(const Settings& settings, const Services& services);
+
+// The configuration screen (Alt-F, or the first run without ZORBEL.DEF).
+void configurationScreen(Settings& settings, const Services& services, bool firstRun);
+
+// Alt-W: a new temporary work directory.
+void setTempArea(Settings& settings, const Services& services);
 
 }  // namespace config

@@ -1,0 +1,52 @@
+#include "config/settings.h"
+#include "platform/dos/dos.h"
+
+namespace config {
+
+namespace {
+
+// Normal attributes: a directory of that name does not count.
+bool holdsProgram(const std::string& directory) {
+    std::string name = directory;
+    appendBackslash(name);
+    name += programFileName;
+    dos::FindData found;
+    return dos::findFirst(name, 0, found) == 0;
+}
+
+// PATH holds host directories separated by colons, as everywhere on this system. A relative
+// element is taken against the host working directory, which follows the DOS current
+// directory.
+std::string dosDirectoryOf(const std::string& element) {
+    if (element.front() == '/') return dos::dosPathFromHost(element);
+    std::string base = dos::hostPath(dos::currentDirectoryText());
+    if (base.empty()) return "";
+    if (base.back() != '/') base.push_back('/');
+    return dos::dosPathFromHost(base + element);
+}
+
+}  // namespace
+
+std::string locateProgramDirectory() {
+    std::string searchPath = dos::getEnvironment("PATH");
+    std::string current = dos::currentDirectoryText();
+    if (!current.empty() && holdsProgram(current)) {
+        appendBackslash(current);
+        return current;
+    }
+    size_t start = 0;
+    while (start <= searchPath.size()) {
+        size_t end = searchPath.find(':', start);
+        if (end == std::string::npos) end = searchPath.size();
+        std::string element = searchPath.substr(start, end - start);
+        start = end + 1;
+        if (element.empty()) continue;
+        std::string directory = dosDirectoryOf(element);
+        if (directory.empty() || !holdsProgram(directory)) continue;
+        appendBackslash(directory);
+        return directory;
+    }
+    return "";
+}
+
+}  // namespace config
