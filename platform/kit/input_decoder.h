@@ -1,0 +1,43 @@
+// Terminal input bytes to DOS key codes: a small state machine fed bytes and told when the
+// wait for more bytes ran out, so that it can be tested from a table of raw sequences.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/kit/keys.h"
+
+namespace kit {
+
+struct InputEvent {
+    int key = 0;  // keyMouse for a mouse event
+    MouseEvent mouse;
+    bool operator==(const InputEvent&) const = default;
+};
+
+class InputDecoder {
+  public:
+    // Knows the xterm, VT220, rxvt and Linux console sequences, SGR and X10 mouse reports, Alt
+    // as an ESC prefix or as the meta bit (when `metaBit` is set), and UTF-8 characters.
+    explicit InputDecoder(bool metaBit = false);
+    // Adds or replaces a sequence (from terminfo: kf1, kcuu1, kich1, kcbt ...).
+    void addSequence(std::string_view bytes, int key);
+    void feed(std::string_view bytes);
+    // The wait after an incomplete sequence ran out: a lone ESC becomes Esc, the rest of an
+    // unknown sequence is dropped.
+    void timeout();
+    bool waiting() const;  // bytes held that may start a longer sequence
+    std::vector<InputEvent> take();
+
+  private:
+    void decode(bool final);
+    bool decodeMouse(bool final, size_t& used, InputEvent& event) const;
+    std::map<std::string, int, std::less<>> sequences_;
+    std::string pending_;
+    std::vector<InputEvent> events_;
+    bool metaBit_;
+};
+
+}  // namespace kit
