@@ -26,6 +26,9 @@ enum DosError : int {
     errCurrentDirectory = 16,  // removing the current directory
     errNotSameDevice = 17,
     errNoMoreFiles = 18,
+    errWriteProtected = 19,  // with critical error 0
+    errNotReady = 21,        // with critical error 2
+    errDiskFull = 39,
     errFileExists = 80,
     errGeneral = 31,
 };
@@ -38,10 +41,11 @@ enum CriticalError : int {
     critGeneralFailure = 12,
 };
 
-int lastError();                // DOS error code of the last failing call
-std::string lastErrorText();    // the same in words, for messages
-int criticalError();            // critical-error code recorded since the last clear, critNone if none
+int lastError();              // DOS error code of the last failing call
+std::string lastErrorText();  // the same in words, for messages
+int criticalError();          // critical-error code recorded since the last clear, critNone if none
 void clearCriticalError();
+std::string criticalErrorText(int code);  // "Drive not ready" and the like
 
 // ---------------------------------------------------------------------------------------------
 // Drives. Drive numbers are 0-based (A = 0). The table comes from DOS_DRIVES ("C=/srv;D=/home").
@@ -57,7 +61,7 @@ bool initDrivesFrom(const std::string& table, const std::string& workingDirector
 int currentDrive();
 // Selects the drive when it is mapped; returns the number of logical drives either way.
 int selectDrive(int drive);
-int driveCount();           // highest mapped letter + 1
+int driveCount();  // highest mapped letter + 1
 bool driveMapped(int drive);
 std::string driveRoot(int drive);  // host directory of a mapped drive, "" otherwise
 
@@ -107,10 +111,10 @@ enum Attribute : uint8_t {
 };
 
 struct FindData {
-    std::string name;       // the host's name, whole
+    std::string name;  // the host's name, whole
     uint8_t attributes = 0;
-    uint16_t time = 0;      // DOS time word
-    uint16_t date = 0;      // DOS date word
+    uint16_t time = 0;  // DOS time word
+    uint16_t date = 0;  // DOS date word
     uint64_t size = 0;
     // Search state, owned by the layer.
     std::vector<std::string> pending;
@@ -147,8 +151,8 @@ bool getFileDateTime(int handle, uint16_t& date, uint16_t& time);
 bool setFileDateTime(int handle, uint16_t date, uint16_t time);
 bool deleteFile(const std::string& dosPath);
 bool renameFile(const std::string& from, const std::string& to);  // also moves on one drive
-bool fileExists(const std::string& dosPath);  // a regular file
-int getAttributes(const std::string& dosPath);  // attribute byte, -1 when missing
+bool fileExists(const std::string& dosPath);                      // a regular file
+int getAttributes(const std::string& dosPath);                    // attribute byte, -1 when missing
 
 // DOS text files: CR LF written; on reading CR LF or LF end a line and Ctrl-Z ends the file.
 bool readTextLines(const std::string& dosPath, std::vector<std::string>& lines);
@@ -187,7 +191,7 @@ int runShell();
 // Dates and times.
 
 struct DosDateTime {
-    int year = 1980, month = 1, day = 1;  // year 1980..2107
+    int year = 1980, month = 1, day = 1;   // year 1980..2107
     int hour = 0, minute = 0, second = 0;  // second in 2-second steps
 };
 
@@ -201,7 +205,7 @@ void currentDosDateTime(uint16_t& date, uint16_t& time);
 // Far memory: a budget, so that a request beyond it fails instead of overcommitting.
 
 uint64_t farMemoryFree();
-bool farReserve(uint64_t bytes);   // false when the budget cannot hold it
+bool farReserve(uint64_t bytes);  // false when the budget cannot hold it
 void farRelease(uint64_t bytes);
 void setFarBudget(uint64_t bytes);  // tests
 

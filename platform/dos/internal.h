@@ -1,0 +1,71 @@
+// State and helpers shared by the files of the DOS layer; not for use above it.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace dos::detail {
+
+struct Drive {
+    bool mapped = false;
+    std::string root;                      // canonical host directory, no trailing slash but "/"
+    std::vector<std::string> currentPath;  // host names of the current directory's components
+};
+
+struct Layer {
+    std::vector<Drive> drives;  // indexed by drive number, size == driveCount()
+    int current = -1;
+    int lastError = errNone;
+    int criticalError = critNone;
+};
+
+Layer& layer();
+
+// Records a failure: the DOS error code and, when the host error is one DOS reports through
+// its critical-error handler, the critical-error code too.
+void fail(int dosError);
+void failCritical(int dosError, int critical);
+// Maps errno to the DOS error (notFound is used for ENOENT: 2 for files, 3 for paths).
+void failErrno(int hostErrno, int notFound = errFileNotFound);
+
+// 2 (file not found) when the host path's directory exists, else 3 (path not found).
+int notFoundError(const std::string& hostPath);
+
+// Checks a drive number: true for a mapped drive; otherwise records 15 (beyond the count) or
+// 21 with critical error 2 (a gap below the count).
+bool usableDrive(int drive);
+
+std::string joinHost(const std::string& root, const std::vector<std::string>& parts);
+std::string joinDos(int drive, const std::vector<std::string>& parts);
+
+// Resolution that also returns the components (host names where they exist).
+struct Resolved {
+    int drive = -1;
+    std::vector<std::string> parts;
+    std::string host;
+};
+bool resolve(const std::string& dosPath, Resolved& out);
+
+// True for a path with a drive part ("C:...") or a leading backslash: text that names a place
+// on a drive rather than a plain name.
+bool isRootedDosPath(const std::string& text);
+
+// Attribute byte of a host path (links followed), -1 when nothing is there.
+int attributesOf(const std::string& hostPath, const std::string& name, struct stat* info);
+// True when the entry carries the read-only attribute.
+bool isReadOnly(const std::string& hostPath, const struct stat& info);
+
+// Re-enters the current directory of the current drive on the host.
+bool followCurrentDirectory();
+// Drive and components of a canonical host path that lies on a mapped drive (longest root).
+bool hostDirectoryOf(const std::string& hostPath, int& drive, std::vector<std::string>& parts);
+
+// Local time of DOS date and time words as Unix seconds.
+int64_t dosToHostTime(uint16_t date, uint16_t time);
+
+}  // namespace dos::detail

@@ -1,0 +1,109 @@
+// DOS text files: CR LF on writing; CR LF or LF on reading, Ctrl-Z ends the file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/dos/internal.h"
+
+namespace dos {
+
+bool readTextLines(const std::string& dosPath, std::vector<std::string>& lines) {
+    lines.clear();
+    int handle = openFile(dosPath, OpenMode::read);
+    if (handle < 0) return false;
+    std::string text;
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        int64_t got = readFile(handle, buffer, sizeof buffer);
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        text.append(buffer, static_cast<size_t>(got));
+        if (text.find('\x1a', text.size() - static_cast<size_t>(got)) != std::string::npos) break;
+    }
+    closeFile(handle);
+    if (!ok) return false;
+    size_t end = text.find('\x1a');
+    if (end != std::string::npos) text.resize(end);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t newline = text.find('\n', start);
+        size_t stop = newline == std::string::npos ? text.size() : newline;
+        std::string line = text.substr(start, stop - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = stop + 1;
+    }
+    return true;
+}
+
+// Writes a new file beside the old one and renames it over, so that a full disk leaves the
+// old text whole.
+bool writeTextLines(const std::string& dosPath, const std::vector<std::string>& lines) {
+    detail::Resolved resolved;
+    if (!detail::resolve(dosPath, resolved)) return false;
+    std::string target = resolved.host;
+    struct stat old;
+    bool exists = stat(target.c_str(), &old) == 0;
+    if (exists) {
+        if (!S_ISREG(old.st_mode) || detail::isReadOnly(target, old)) {
+            detail::fail(errAccessDenied);
+            return false;
+        }
+        char real[PATH_MAX];
+        if (realpath(target.c_str(), real) != nullptr) target = real;  // replace a link's file
+    } else if (lstat(target.c_str(), &old) == 0) {
+        detail::fail(errAccessDenied);  // a dangling link
+        return false;
+    }
+
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    std::string temporary = target + ".XXXXXX";
+    int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        detail::failErrno(errno, errPathNotFound);
+        return false;
+    }
+    if (exists) {
+        fchmod(fd, old.st_mode & 07777);
+        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not ours to give away: the new file keeps our ownership.
+        }
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (done < text.size()) {
+        ssize_t put = write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            detail::failErrno(put < 0 ? errno : ENOSPC);
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(put);
+    }
+    if (close(fd) != 0 && ok) {
+        detail::failErrno(errno);
+        ok = false;
+    }
+    if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+        detail::failErrno(errno, errPathNotFound);
+        ok = false;
+    }
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace dos

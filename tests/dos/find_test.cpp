@@ -1,0 +1,159 @@
+#include <algorithm>
+#include <vector>
+
+#include "platform/dos/dos.h"
+#include "tests/dos/temp_tree.h"
+
+namespace {
+
+using dostest::TempTree;
+
+struct Found {
+    std::string name;
+    int attributes;
+    bool operator==(const Found&) const = default;
+};
+
+std::vector<Found> findAll(const std::string& pattern, uint8_t mask, int* firstResult = nullptr) {
+    std::vector<Found> found;
+    dos::FindData data;
+    int result = dos::findFirst(pattern, mask, data);
+    if (firstResult != nullptr) *firstResult = result;
+    while (result == 0) {
+        found.push_back({data.name, data.attributes});
+        result = dos::findNext(data);
+    }
+    return found;
+}
+
+std::vector<std::string> names(const std::vector<Found>& found) {
+    std::vector<std::string> result;
+    for (const Found& f : found) result.push_back(f.name);
+    return result;
+}
+
+class Find : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tree.dir("Sub");
+        tree.file("Sub/b.TXT", "12345");
+        tree.file("Sub/A.txt", "1");
+        tree.file("Sub/README");
+        tree.file("Sub/.hidden");
+        tree.dir("Sub/.git");
+        tree.dir("Sub/Inner");
+        tree.file("Sub/Locked.ARC");
+        chmod(tree.path("Sub/Locked.ARC").c_str(), 0444);
+        tree.fifo("Sub/pipe");
+        tree.link("nowhere", "Sub/dangling");
+        tree.link("A.txt", "Sub/linked.txt");
+        tree.link("Inner", "Sub/linkdir");
+        tree.file("TOP.ZIP");
+        dostest::mount("C=" + tree.root(), tree.root());
+    }
+    TempTree tree;
+};
+
+TEST_F(Find, AttributesOfEveryKindOfEntry) {
+    const std::vector<Found> expected = {
+        {".", 0x10},     {"..", 0x10},       {".git", 0x12},       {".hidden", 0x22},
+        {"A.txt", 0x20}, {"Inner", 0x10},    {"Locked.ARC", 0x21}, {"README", 0x20},
+        {"b.TXT", 0x20}, {"dangling", 0x04}, {"linkdir", 0x10},    {"linked.txt", 0x20},
+        {"pipe", 0x04},
+    };
+    EXPECT_EQ(findAll("\\SUB\\*.*", 0x17), expected);
+}
+
+TEST_F(Find, MaskDecidesWhichSpecialEntriesAppear) {
+    struct MaskCase {
+        uint8_t mask;
+        std::vector<std::string> expected;
+    };
+    const MaskCase cases[] = {
+        {0x00, {"A.txt", "Locked.ARC", "README", "b.TXT", "linked.txt"}},
+        {0x01, {"A.txt", "Locked.ARC", "README", "b.TXT", "linked.txt"}},  // read-only is no filter
+        {0x20, {"A.txt", "Locked.ARC", "README", "b.TXT", "linked.txt"}},
+        {0x02, {".hidden", "A.txt", "Locked.ARC", "README", "b.TXT", "linked.txt"}},
+        {0x10,
+         {".", "..", "A.txt", "Inner", "Locked.ARC", "README", "b.TXT", "linkdir", "linked.txt"}},
+        {0x12,
+         {".", "..", ".git", ".hidden", "A.txt", "Inner", "Locked.ARC", "README", "b.TXT",
+          "linkdir", "linked.txt"}},
+    };
+    for (const MaskCase& c : cases) {
+        EXPECT_EQ(names(findAll("C:\\Sub\\*.*", c.mask)), c.expected) << int(c.mask);
+    }
+    // The volume label alone finds nothing on these drives.
+    int result = 0;
+    EXPECT_TRUE(findAll("\\SUB\\*.*", 0x08, &result).empty());
+    EXPECT_EQ(result, dos::errNoMoreFiles);
+}
+
+TEST_F(Find, PatternsAndResults) {
+    ASSERT_TRUE(dos::changeDirectory("sub"));
+    struct PatternCase {
+        const char* pattern;
+        uint8_t mask;
+        std::vector<std::string> expected;
+        int first;
+    };
+    const PatternCase cases[] = {
+        {"*.TXT", 0x00, {"A.txt", "b.TXT", "linked.txt"}, 0},
+        {"*.", 0x10, {".", "..", "Inner", "README", "linkdir"}, 0},
+        {"?.*", 0x00, {"A.txt", "b.TXT"}, 0},
+        {"readme", 0x00, {"README"}, 0},
+        {"", 0x00, {"A.txt", "Locked.ARC", "README", "b.TXT", "linked.txt"}, 0},
+        {"..\\*.ZIP", 0x10, {"TOP.ZIP"}, 0},
+        {"\\*.*", 0x10, {"Sub", "TOP.ZIP"}, 0},  // no "." or ".." at a drive's root
+        {"C:*.ARC", 0x00, {"Locked.ARC"}, 0},
+        {"*.LZH", 0x00, {}, dos::errNoMoreFiles},
+        {"NOSUCH.TXT", 0x00, {}, dos::errFileNotFound},
+        {"pipe", 0x00, {}, dos::errFileNotFound},
+        {"dangling", 0x10, {}, dos::errFileNotFound},
+        {"NoDir\\*.*", 0x00, {}, dos::errPathNotFound},
+        {"README\\*.*", 0x00, {}, dos::errPathNotFound},
+    };
+    for (const PatternCase& c : cases) {
+        int result = -1;
+        EXPECT_EQ(names(findAll(c.pattern, c.mask, &result)), c.expected) << c.pattern;
+        EXPECT_EQ(result, c.first) << c.pattern;
+    }
+}
+
+TEST_F(Find, EntryCarriesSizeAndDosDateTime) {
+    struct timespec times[2] = {{0, UTIME_OMIT}, {0, 0}};
+    struct tm local = {};
+    local.tm_year = 1994 - 1900;
+    local.tm_mon = 6 - 1;
+    local.tm_mday = 15;
+    local.tm_hour = 13;
+    local.tm_min = 45;
+    local.tm_sec = 31;
+    local.tm_isdst = -1;
+    times[1].tv_sec = mktime(&local);
+    utimensat(AT_FDCWD, tree.path("Sub/b.TXT").c_str(), times, 0);
+
+    dos::FindData data;
+    ASSERT_EQ(dos::findFirst("\\SUB\\B.TXT", 0, data), 0);
+    EXPECT_EQ(data.name, "b.TXT");
+    EXPECT_EQ(data.size, 5u);
+    EXPECT_EQ(data.date, dos::packDate(1994, 6, 15));
+    EXPECT_EQ(data.time, dos::packTime(13, 45, 30));
+    ASSERT_EQ(dos::findFirst("\\SUB\\INNER", 0x10, data), 0);
+    EXPECT_EQ(data.size, 0u);
+    EXPECT_EQ(dos::findNext(data), dos::errNoMoreFiles);
+}
+
+TEST_F(Find, AttributesByName) {
+    EXPECT_EQ(dos::getAttributes("\\Sub\\locked.arc"), 0x21);
+    EXPECT_EQ(dos::getAttributes("\\Sub"), 0x10);
+    EXPECT_EQ(dos::getAttributes("\\"), 0x10);
+    EXPECT_EQ(dos::getAttributes("\\Sub\\pipe"), 0x04);
+    EXPECT_EQ(dos::getAttributes("\\Sub\\missing"), -1);
+    EXPECT_TRUE(dos::fileExists("\\sub\\readme"));
+    EXPECT_TRUE(dos::fileExists("\\sub\\linked.txt"));
+    EXPECT_FALSE(dos::fileExists("\\sub\\inner"));
+    EXPECT_FALSE(dos::fileExists("\\sub\\pipe"));
+}
+
+}  // namespace
