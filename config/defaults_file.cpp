@@ -40,7 +40,7 @@ bool readDefaultsFile(const std::string& dosPath, Settings& settings, VideoNumbe
 }
 
 WriteResult writeDefaultsFile(const std::string& dosPath, const Settings& settings,
-                              const VideoNumbers& video) {
+                              const VideoNumbers& video, const std::function<void()>& afterCreate) {
     std::string text;
     for (const TextLine& line : textLines) {
         text += settings.*line.field;
@@ -52,6 +52,7 @@ WriteResult writeDefaultsFile(const std::string& dosPath, const Settings& settin
     }
     int handle = dos::createFile(dosPath);
     if (handle < 0) return WriteResult::createFailed;
+    if (afterCreate) afterCreate();
     bool wrote =
         dos::writeFile(handle, text.data(), text.size()) == static_cast<int64_t>(text.size());
     bool closed = dos::closeFile(handle);

@@ -1,6 +1,7 @@
 // The twelve lines of ZORBEL.DEF, read and written without any screen.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "config/settings.h"
@@ -20,7 +21,10 @@ bool readDefaultsFile(const std::string& dosPath, Settings& settings, VideoNumbe
 
 enum class WriteResult { written, createFailed, writeFailed };
 
+// Creates or truncates the file and writes the twelve lines. `afterCreate` runs once the file
+// is created, before the lines are written.
 WriteResult writeDefaultsFile(const std::string& dosPath, const Settings& settings,
-                              const VideoNumbers& video);
+                              const VideoNumbers& video,
+                              const std::function<void()>& afterCreate = {});
 
 }  // namespace config

@@ -20,6 +20,11 @@ enum BbsType : int {
     bbsGeneric = 6,
 };
 
+// The names the "Select BBS Type" list shows, in BbsType order.
+inline constexpr const char* bbsTypeNames[] = {"    None   ", " Opus 1.03 ", " Opus 1.10 ",
+                                               " Maxi 1.00 ", " QBBS 2.64 ", " FLSEARCH  ",
+                                               "  Generic  "};
+
 struct Settings {
     std::string viewerCommand;       // at most 80 characters
     std::string tempPath;            // at most 80

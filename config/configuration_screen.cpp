@@ -1,0 +1,160 @@
+#include <string>
+#include <vector>
+
+#include "config/settings.h"
+#include "config/video_choices.h"
+#include "platform/kit/choice_key.h"
+#include "platform/kit/form.h"
+#include "platform/kit/help.h"
+#include "platform/kit/keys.h"
+#include "platform/kit/pick_list.h"
+#include "platform/kit/screen.h"
+#include "platform/kit/video.h"
+#include "platform/kit/window.h"
+
+namespace config {
+
+namespace {
+
+constexpr int labelAttr = 6;
+constexpr int formAttr = 3;
+constexpr int questionAttr = 0x3F;
+constexpr const char* windowFailure = "\r\nMemory allocation failure in window...\r\n";
+
+// The one-character answers of the video choices, which are no settings of their own.
+struct VideoAnswers {
+    std::string monochrome;
+    std::string bios;
+    std::string snow;
+};
+
+struct FieldRow {
+    const char* label;
+    int labelRow;
+    int row, col;
+    std::string pattern;
+    kit::Conversion conversion;
+    int helpCategory;
+    std::string* buffer;
+};
+
+std::vector<FieldRow> fieldRows(Settings& s, VideoAnswers& v) {
+    const std::string path(50, 'F');
+    const auto upper = kit::Conversion::upper;
+    return {
+        {"File Viewer:", 1, 1, 16, std::string(15, 'F'), upper, 101, &s.viewerCommand},
+        {"Temporary Work Directory Path:", 2, 3, 1, path, upper, 102, &s.tempPath},
+        {"Default left window startup drive/path:", 4, 5, 1, path, upper, 103, &s.leftStartPath},
+        {"Default right window startup drive/path:", 6, 7, 1, path, upper, 104, &s.rightStartPath},
+        {"Sysop mode: Path to BBS system files:", 8, 9, 1, path, upper, 105, &s.bbsPath},
+        {"Sysop mode: Default description:", 10, 11, 1, std::string(60, '*'), kit::Conversion::none,
+         111, &s.defaultDescription},
+        {"Force monochrome (Y/N):................", 13, 13, 40, "Y", upper, 106, &v.monochrome},
+        {"Use BIOS Video (Y/N):..................", 14, 14, 40, "Y", upper, 107, &v.bios},
+        {"CGA Snow Suppression (Y/N):............", 15, 15, 40, "Y", upper, 108, &v.snow},
+        {"Autosave defaults on exit (Y/N):.......", 16, 16, 40, "Y", upper, 109, &s.autosave},
+        {"Return to startup path on exit (Y/N):..", 17, 17, 40, "Y", upper, 110,
+         &s.returnToStartPath},
+    };
+}
+
+std::string yesNo(bool on) {
+    return on ? "Y" : "N";
+}
+
+void setFirstRunDefaults(Settings& s) {
+    s.viewerCommand = "README";
+    s.autosave = "N";
+    s.returnToStartPath = "N";
+    s.leftStartPath.clear();
+    s.rightStartPath.clear();
+    s.tempPath.clear();
+    s.bbsPath.clear();
+    s.defaultDescription.clear();
+    s.bbsType = bbsNone;
+}
+
+// Runs the form until it is accepted (true) or left with Esc (false).
+bool editSettings(Settings& settings, VideoAnswers& answers, const Services& services) {
+    for (;;) {
+        kit::Form form = kit::beginForm(formAttr, formAttr);
+        for (const FieldRow& f : fieldRows(settings, answers)) {
+            kit::writeAt(f.labelRow, 1, labelAttr, f.label);
+            kit::addFormField(form, f.row, f.col, *f.buffer, f.pattern, f.conversion,
+                              f.helpCategory);
+        }
+        if (kit::runForm(form) == kit::formCancelled) return false;
+        int question = kit::openWindow(9, 24, 13, 57, kit::boxSingle, questionAttr, questionAttr);
+        if (question < 0) services.fatalExit(windowFailure);
+        kit::windowPuts(
+            "\nIs this information correct? \x1b"
+            "A\x3eY\b");
+        kit::discardTypeAhead();
+        int answer = kit::readChoiceKey("YyNn", 'Y');
+        kit::closeWindow(question);
+        if (answer == 'Y' || answer == 'y') return true;
+    }
+}
+
+void chooseBbsType(Settings& settings, const Services& services) {
+    if (isBlank(settings.bbsPath)) {
+        settings.bbsType = bbsNone;
+        return;
+    }
+    services.showStatus("Select BBS Type");
+    std::vector<std::string> names(std::begin(bbsTypeNames), std::end(bbsTypeNames));
+    kit::PickListStyle style;
+    style.top = 5;
+    style.left = 34;
+    style.bottom = 13;
+    style.right = -1;
+    style.boxStyle = kit::boxDoubleVertical;
+    style.borderAttr = 4;
+    style.textAttr = 14;
+    style.barAttr = 127;
+    bool known = settings.bbsType >= 0 && settings.bbsType < static_cast<int>(names.size());
+    style.firstItem = known ? settings.bbsType : 0;
+    int chosen = kit::pickList(names, style);
+    if (chosen >= 0) settings.bbsType = chosen;
+}
+
+void normaliseSettings(Settings& s) {
+    trimWhiteSpace(s.viewerCommand);
+    trimWhiteSpace(s.defaultDescription);
+    normalisePath(s.tempPath);
+    normalisePath(s.leftStartPath);
+    normalisePath(s.rightStartPath);
+    normalisePath(s.bbsPath);
+}
+
+void applyVideoAnswers(const VideoAnswers& v) {
+    kit::setVideoMethod(answeredYes(v.bios) ? bios : direct);
+    if (kit::adapterCode() == kit::adapterCga)
+        kit::setVideoMethod(answeredYes(v.snow) ? snowFree : direct);
+    kit::setVideoMethod(answeredYes(v.monochrome) ? mappingOn : mappingOff);
+}
+
+}  // namespace
+
+void configurationScreen(Settings& settings, const Services& services, bool firstRun) {
+    kit::pushHelpCategory();
+    services.risingSweep();
+    int window = kit::openWindow(2, 5, 22, 67, kit::boxDouble, formAttr, formAttr);
+    if (window < 0) services.fatalExit(windowFailure);
+    kit::windowTitle("[ Zorbel Configuration Options ]", kit::titleCentre, formAttr);
+    if (firstRun) setFirstRunDefaults(settings);
+    VideoAnswers answers{yesNo(kit::monochromeMapping()), yesNo(kit::useBiosVideo()),
+                         yesNo(kit::cgaSnow())};
+    kit::showCursor();
+    bool accepted = editSettings(settings, answers, services);
+    kit::closeWindow(window);
+    kit::hideCursor();
+    services.fallingSweep();
+    chooseBbsType(settings, services);
+    normaliseSettings(settings);
+    applyVideoAnswers(answers);
+    if (accepted) saveDefaults(settings, services);
+    kit::popHelpCategory();
+}
+
+}  // namespace config

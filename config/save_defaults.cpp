@@ -1,0 +1,31 @@
+#include "config/defaults_file.h"
+#include "config/settings.h"
+#include "config/video_choices.h"
+#include "platform/kit/window.h"
+
+namespace config {
+
+bool saveDefaults(const Settings& settings, const Services& services) {
+    std::string name = locateProgramDirectory();
+    if (name.empty()) {
+        services.messageAndWait("Could not locate ZORBEL.EXE...press any key");
+        return false;
+    }
+    appendBackslash(name);
+    name += defaultsFileName;
+    int window = -1;
+    WriteResult result = writeDefaultsFile(name, settings, currentVideoNumbers(), [&] {
+        window = kit::openWindow(9, 24, 13, 57, kit::boxSingle, 0x3F, 0x3F);
+        if (window < 0) services.fatalExit("\r\nMemory allocation failure in window...\r\n");
+        kit::writeCentred(1, 0x3F, "Saving Program Defaults");
+    });
+    if (window > 0) kit::closeWindow(window);
+    // A failed write or close is told like a failed creation: the file cannot be trusted.
+    if (result != WriteResult::written) {
+        services.messageAndWait("Error creating defaults file...press any key");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace config

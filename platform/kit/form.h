@@ -1,0 +1,56 @@
+// Data-entry forms: fields of a fixed length bound to the caller's text buffers, each with a
+// template of accepted characters, a case conversion and a help category.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// Template characters:
+//   F  a file or path character: anything but * ? ; , = + < > | / [ ] and the double quote
+//   *  any character from the blank to the tilde
+//   Y  Y, N, y or n
+//   ?  any character that is not a control character
+// A blank is accepted by every template character.
+bool templateAccepts(char templateChar, uint8_t ch);
+
+enum class Conversion { none, upper };
+
+struct FormField {
+    int row = 0, col = 0;  // inside the active window
+    std::string* buffer = nullptr;
+    std::string pattern;  // the template; its length is the field length
+    Conversion conversion = Conversion::none;
+    int helpCategory = 0;  // 0: none
+    // Asked when the cursor leaves the field towards another field or when the form is
+    // accepted; false keeps the cursor in the field.
+    std::function<bool(const std::string& value)> validate;
+};
+
+struct Form {
+    int fieldAttr = 7;
+    int activeAttr = 7;
+    std::vector<FormField> fields;
+};
+
+enum FormResult : int { formAccepted = 0, formCancelled = 1 };
+
+Form beginForm(int fieldAttr, int activeAttr);
+// Adds a field in the active window. The buffer is cut to, or padded with blanks up to, the
+// field length at once, whether the form is later accepted or not; it must outlive the form.
+void addFormField(Form& form, int row, int col, std::string& buffer, const std::string& pattern,
+                  Conversion conversion, int helpCategory,
+                  std::function<bool(const std::string&)> validate = {});
+
+// Edits the fields in the active window until Enter on the last field or Ctrl-Enter
+// (accepted: every field is copied back into its buffer) or Esc (cancelled: nothing is).
+// Enter and Tab go to the next field, Shift-Tab to the previous one, Up and Down to the
+// nearest field on a row above or below. The first key in a field that is no cursor or
+// editing key blanks the field before it is taken. Ins switches between overwriting
+// (the start) and inserting.
+int runForm(Form& form);
+
+}  // namespace kit
