@@ -230,8 +230,11 @@ std::string currentDirectoryText() {
 
 int64_t freeSpace(int drive) {
     if (!detail::usableDrive(drive)) return -1;
+    // The current directory may lie on another mount below the root; ask there first.
+    const detail::Drive& on = layer().drives[drive];
     struct statvfs info;
-    if (statvfs(layer().drives[drive].root.c_str(), &info) != 0) {
+    if (statvfs(detail::joinHost(on.root, on.currentPath).c_str(), &info) != 0 &&
+        statvfs(on.root.c_str(), &info) != 0) {
         detail::failErrno(errno, errPathNotFound);
         return -1;
     }

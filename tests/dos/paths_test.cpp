@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "platform/dos/dos.h"
 #include "tests/dos/temp_tree.h"
 
@@ -106,34 +108,58 @@ TEST_F(Paths, ChangeDirectoryFailsOnFilesAndMissingPaths) {
 TEST_F(Paths, UnmappedDriveBelowTheCountIsNotReadyAndBeyondItInvalid) {
     // Mapped: C, D, F; count 6. E is a gap, A and B lie below C.
     EXPECT_EQ(dos::driveCount(), 6);
-    for (const char* gap : {"E:\\", "e:X", "A:\\"}) {
-        dos::clearCriticalError();
-        dos::ResolvedPath out;
-        EXPECT_FALSE(dos::resolvePath(gap, out)) << gap;
-        EXPECT_EQ(dos::criticalError(), dos::critNotReady) << gap;
-        EXPECT_EQ(dos::lastError(), dos::errNotReady) << gap;
+    struct Operation {
+        const char* what;
+        std::function<bool(const std::string& drive)> fails;
+    };
+    const Operation operations[] = {
+        {"resolve", [](const std::string& d) { return dos::hostPath(d + ":\\X").empty(); }},
+        {"relative", [](const std::string& d) { return dos::hostPath(d + ":X").empty(); }},
+        {"chdir", [](const std::string& d) { return !dos::changeDirectory(d + ":\\"); }},
+        {"mkdir", [](const std::string& d) { return !dos::makeDirectory(d + ":\\NEW"); }},
+        {"open",
+         [](const std::string& d) { return dos::openFile(d + ":X", dos::OpenMode::read) < 0; }},
+        {"create", [](const std::string& d) { return dos::createFile(d + ":X") < 0; }},
+        {"find",
+         [](const std::string& d) {
+             dos::FindData data;
+             return dos::findFirst(d + ":\\*.*", 0x10, data) != 0;
+         }},
+        {"current directory",
+         [](const std::string& d) {
+             std::string path;
+             return !dos::getCurrentDirectory(d[0] - 'A', path);
+         }},
+        {"free space", [](const std::string& d) { return dos::freeSpace(d[0] - 'A') == -1; }},
+    };
+    struct DriveCase {
+        const char* drive;
+        int error;
+        int critical;
+    };
+    const DriveCase drives[] = {
+        {"E", dos::errNotReady, dos::critNotReady},
+        {"A", dos::errNotReady, dos::critNotReady},
+        {"G", dos::errInvalidDrive, dos::critNone},
+        {"Z", dos::errInvalidDrive, dos::critNone},
+    };
+    for (const DriveCase& drive : drives) {
+        for (const Operation& operation : operations) {
+            dos::clearCriticalError();
+            EXPECT_TRUE(operation.fails(drive.drive)) << operation.what << " on " << drive.drive;
+            EXPECT_EQ(dos::lastError(), drive.error) << operation.what << " on " << drive.drive;
+            EXPECT_EQ(dos::criticalError(), drive.critical)
+                << operation.what << " on " << drive.drive;
+        }
     }
-    dos::clearCriticalError();
-    std::string path;
-    EXPECT_FALSE(dos::getCurrentDirectory(4, path));
-    EXPECT_EQ(dos::criticalError(), dos::critNotReady);
-    dos::clearCriticalError();
-    EXPECT_EQ(dos::freeSpace(4), -1);
-    EXPECT_EQ(dos::criticalError(), dos::critNotReady);
-
-    for (const char* beyond : {"G:\\", "Z:X", "1:\\"}) {
-        dos::clearCriticalError();
-        EXPECT_EQ(dos::hostPath(beyond), "") << beyond;
-        EXPECT_EQ(dos::lastError(), dos::errInvalidDrive) << beyond;
-        EXPECT_EQ(dos::criticalError(), dos::critNone) << beyond;
-    }
-    EXPECT_FALSE(dos::getCurrentDirectory(6, path));
+    EXPECT_EQ(dos::hostPath("1:\\"), "");
     EXPECT_EQ(dos::lastError(), dos::errInvalidDrive);
 
     // Selecting a drive that is not there keeps the current one and still reports the count.
     EXPECT_EQ(dos::selectDrive(4), 6);
     EXPECT_EQ(dos::selectDrive(25), 6);
     EXPECT_EQ(dos::currentDrive(), 2);
+    EXPECT_EQ(dostest::currentHostDirectory(), tree.path("c"));
 }
 
 TEST_F(Paths, MakeAndRemoveDirectory) {
