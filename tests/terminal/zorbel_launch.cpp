@@ -1,0 +1,43 @@
+// A program directory for zorbel inside a sandbox.
+#include "tests/terminal/zorbel_launch.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace term {
+
+const std::vector<std::string>& firstRunDefaults() {
+    static const std::vector<std::string> lines = {"README", "",  "",  "",  "",  "",
+                                                   "N",      "N", "0", "0", "0", "0"};
+    return lines;
+}
+
+Options zorbelOptions(Sandbox& box, const ZorbelSetup& setup) {
+    std::string directory = box.drive('C');
+    if (!setup.directory.empty()) {
+        directory += "/" + setup.directory;
+        EXPECT_TRUE(makeTree(box.drive('C'), {dir(setup.directory)}));
+    }
+    std::string binary = zorbelBinary();
+    EXPECT_EQ(symlink(binary.c_str(), (directory + "/zorbel").c_str()), 0) << directory;
+    std::string help = binary.substr(0, binary.rfind('/') + 1) + "ZORBEL.HLP";
+    if (access(help.c_str(), R_OK) == 0) {
+        EXPECT_EQ(symlink(help.c_str(), (directory + "/ZORBEL.HLP").c_str()), 0);
+    }
+    if (setup.writeDefaults) {
+        std::ofstream file(directory + "/ZORBEL.DEF", std::ios::binary);
+        for (const std::string& line : setup.defaults) file << line << "\r\n";
+        EXPECT_TRUE(file.good());
+    }
+    Options options;
+    options.program = directory + "/zorbel";
+    options.drives = box.dosDrives();
+    options.workingDirectory = directory;
+    const char* path = std::getenv("PATH");
+    options.environment.emplace_back("PATH", directory + ":" + (path ? path : "/usr/bin:/bin"));
+    return options;
+}
+
+}  // namespace term
