@@ -18,6 +18,13 @@ std::string lastTypedComponent(const std::string& dosPath) {
     return dosPath;
 }
 
+std::string lowered(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
 }  // namespace
 
 bool deleteFile(const std::string& dosPath) {
@@ -63,7 +70,8 @@ bool renameFile(const std::string& from, const std::string& to) {
     if (lstat(target.host.c_str(), &targetInfo) == 0) {
         bool sameEntry = targetInfo.st_dev == sourceInfo.st_dev &&
                          targetInfo.st_ino == sourceInfo.st_ino &&
-                         target.parts.size() == source.parts.size();
+                         target.parts.size() == source.parts.size() &&
+                         lowered(target.parts.back()) == lowered(source.parts.back());
         if (!sameEntry || target.parts.back() == typed) {
             // DOS never replaces an existing name; a change of case alone is a rename.
             detail::fail(errAccessDenied);

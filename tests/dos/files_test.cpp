@@ -110,13 +110,31 @@ TEST_F(Files, DeleteKeepsDirectoriesAndReadOnlyFiles) {
 
 TEST_F(Files, RenameNeverReplacesAndStaysOnItsDrive) {
     tree.file("c/Other.txt", "other");
-    EXPECT_FALSE(dos::renameFile("DATA.BIN", "OTHER.TXT"));
-    EXPECT_EQ(dos::lastError(), dos::errAccessDenied);
+    link(tree.path("c/Other.txt").c_str(), tree.path("c/hardlink").c_str());
+    struct Refusal {
+        const char* from;
+        const char* to;
+        int error;
+    };
+    const Refusal cases[] = {
+        {"DATA.BIN", "OTHER.TXT", dos::errAccessDenied},
+        {"DATA.BIN", "other.txt", dos::errAccessDenied},  // one name to DOS
+        {"DATA.BIN", "DIR", dos::errAccessDenied},
+        {"OTHER.TXT", "HARDLINK", dos::errAccessDenied},
+        {"Other.txt", "Other.txt", dos::errAccessDenied},
+        {"DATA.BIN", "D:\\DATA.BIN", dos::errNotSameDevice},
+        {"DATA.BIN", "NoDir\\X", dos::errPathNotFound},
+        {"DATA.BIN", "\\", dos::errAccessDenied},
+        {"NONE", "X", dos::errFileNotFound},
+        {"NoDir\\NONE", "X", dos::errPathNotFound},
+    };
+    for (const Refusal& c : cases) {
+        EXPECT_FALSE(dos::renameFile(c.from, c.to)) << c.from << " -> " << c.to;
+        EXPECT_EQ(dos::lastError(), c.error) << c.from << " -> " << c.to;
+    }
     EXPECT_EQ(tree.read("c/Other.txt"), "other");
-    EXPECT_FALSE(dos::renameFile("DATA.BIN", "D:\\DATA.BIN"));
-    EXPECT_EQ(dos::lastError(), dos::errNotSameDevice);
-    EXPECT_FALSE(dos::renameFile("NONE", "X"));
-    EXPECT_EQ(dos::lastError(), dos::errFileNotFound);
+    EXPECT_EQ(tree.read("c/Data.Bin"), "0123456789");
+    EXPECT_TRUE(tree.exists("c/hardlink"));
 
     EXPECT_TRUE(dos::renameFile("data.bin", "DATA.BIN"));  // a change of case only
     EXPECT_TRUE(tree.exists("c/DATA.BIN"));
