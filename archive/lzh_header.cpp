@@ -1,0 +1,108 @@
+// Levels 0 and 1 begin with a header size byte and a checksum byte and carry a DOS stamp and
+// the name in the base header. Levels 2 and 3 begin with a 16-bit size (3: a word size of 4
+// and a 32-bit size further on), carry a Unix stamp, and keep the name in extended headers.
+#include "archive/lzh_header.h"
+
+#include "archive/archive.h"
+#include "archive/date_text.h"
+
+namespace archive {
+
+namespace {
+
+constexpr size_t levelByte = 20;
+constexpr uint32_t largestHeader = 1u << 20;
+
+bool readRest(ArchiveFile& file, LzhHeader& header, size_t total) {
+    size_t have = header.bytes.size();
+    if (total < have) return false;
+    header.bytes.resize(total);
+    return file.read(header.bytes.data() + have, total - have) == total - have;
+}
+
+bool readLowLevel(ArchiveFile& file, LzhHeader& header) {
+    const size_t n = header.bytes[0];
+    if (n < 20 || !readRest(file, header, n + 2)) return false;
+    const uint8_t* h = header.bytes.data();
+    unsigned sum = 0;
+    for (size_t i = 2; i < n + 2; ++i) sum += h[i];
+    if ((sum & 0xFF) != h[1]) return false;
+    const size_t nameLength = h[21];
+    if (22 + nameLength > n + 2) return false;
+    header.name.assign(reinterpret_cast<const char*>(h + 22), nameLength);
+    header.dateText = lzhDateText(le16(h + 17));
+    header.timeText = dosTimeText(le16(h + 15));
+    header.crcShown = h[1];
+    return true;
+}
+
+// Extended headers of levels 2 and 3: type byte, data, size of the next one (0 ends).
+void readExtendedNames(LzhHeader& header, size_t first, size_t firstSize, size_t sizeWidth) {
+    const std::vector<uint8_t>& h = header.bytes;
+    std::string fileName, directory;
+    size_t at = first, size = firstSize;
+    while (size != 0) {
+        if (size < 1 + sizeWidth || at + size > h.size()) break;
+        const char* data = reinterpret_cast<const char*>(h.data() + at + 1);
+        size_t dataLength = size - 1 - sizeWidth;
+        if (h[at] == 0x01) fileName.assign(data, dataLength);
+        if (h[at] == 0x02) directory.assign(data, dataLength);
+        const uint8_t* next = h.data() + at + size - sizeWidth;
+        at += size;
+        size = sizeWidth == 2 ? le16(next) : le32(next);
+    }
+    for (char& c : directory) {
+        if (static_cast<uint8_t>(c) == 0xFF) c = '/';
+    }
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    header.name = directory + fileName;
+}
+
+bool readHighLevel(ArchiveFile& file, LzhHeader& header) {
+    uint8_t* h = header.bytes.data();
+    size_t total = 0, first = 0, sizeWidth = 0;
+    if (header.level == 2) {
+        total = le16(h);
+        first = 26;
+        sizeWidth = 2;
+    } else {
+        if (!readRest(file, header, 32)) return false;
+        h = header.bytes.data();
+        if (le16(h) != 4 || le32(h + 24) > largestHeader) return false;
+        total = le32(h + 24);
+        first = 32;
+        sizeWidth = 4;
+    }
+    if (total < first || !readRest(file, header, total)) return false;
+    h = header.bytes.data();
+    size_t firstSize = sizeWidth == 2 ? le16(h + 24) : le32(h + 28);
+    readExtendedNames(header, first, firstSize, sizeWidth);
+    unixTimeTexts(le32(h + 15), false, header.dateText, header.timeText);
+    header.crcShown = le16(h + 21);
+    return true;
+}
+
+}  // namespace
+
+bool readLzhHeader(ArchiveFile& file, LzhHeader& header) {
+    header = LzhHeader{};
+    header.bytes.resize(levelByte + 2);
+    const int64_t start = file.position();
+    size_t got = file.read(header.bytes.data(), header.bytes.size());
+    if (got == 0 || header.bytes[0] == 0 || got < header.bytes.size()) return false;
+    header.level = header.bytes[levelByte];
+    bool read = false;
+    if (header.level <= 1) {
+        // The base header may be shorter than what was read to find the level.
+        header.bytes.resize(1);
+        read = file.seek(start + 1) && readLowLevel(file, header);
+    } else if (header.level <= 3) {
+        read = readHighLevel(file, header);
+    }
+    if (!read) return false;
+    header.compressedSize = le32(header.bytes.data() + 7);
+    header.uncompressedSize = le32(header.bytes.data() + 11);
+    return true;
+}
+
+}  // namespace archive

@@ -1,0 +1,26 @@
+// One LZH member header, of any of the header levels 0 to 3.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/archive_file.h"
+
+namespace archive {
+
+struct LzhHeader {
+    int level = 0;
+    std::vector<uint8_t> bytes;  // the whole header as read
+    uint32_t compressedSize = 0;
+    uint32_t uncompressedSize = 0;
+    std::string name;  // directory part joined with '/' for levels 2 and 3
+    std::string dateText, timeText;
+    uint16_t crcShown = 0;  // header checksum (levels 0, 1) or member CRC-16 (2, 3)
+};
+
+// Reads the header at the file's position and leaves the file at the member data. False at the
+// end mark (a 0 byte), at the end of the file, on a short header or a wrong checksum.
+bool readLzhHeader(ArchiveFile& file, LzhHeader& header);
+
+}  // namespace archive

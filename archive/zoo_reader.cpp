@@ -1,0 +1,55 @@
+// ZOO: a text header that names the first directory entry; entries are chained by their
+// next-entry positions, relative to the start of the archive.
+#include "archive/archive.h"
+#include "archive/archive_file.h"
+
+namespace archive {
+
+namespace {
+
+constexpr size_t headerSize = 34;
+constexpr size_t entrySize = 56;
+
+const char* zooMethodText(int method) {
+    switch (method) {
+        case 0:
+            return "  Stored  ";
+        case 1:
+            return " Norm LZW ";
+        default:
+            return "  Unknown ";
+    }
+}
+
+bool startsWithZoo(const uint8_t* h) {
+    return (h[0] | 0x20) == 'z' && (h[1] | 0x20) == 'o' && (h[2] | 0x20) == 'o';
+}
+
+}  // namespace
+
+int readZooDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset) {
+    ArchiveFile file;
+    if (!file.open(fileName)) return -1;
+    uint8_t h[headerSize] = {};
+    if (archiveOffset != 0 && !file.seek(archiveOffset)) return -1;
+    if (file.read(h, headerSize) != headerSize || !startsWithZoo(h)) return -1;
+    writeListingHeader(listing, "ZOO", fileName);
+
+    int64_t entryAt = int64_t{archiveOffset} + le32(h + 24);
+    uint8_t e[entrySize] = {};
+    while (file.seek(entryAt) && file.read(e, entrySize) == entrySize && le32(e + 10) != 0) {
+        if (!addListingLine(listing, fixedName(e + 38, 13), le32(e + 20), le32(e + 24),
+                            zooMethodText(e[5]), dosDateText(le16(e + 14)),
+                            dosTimeText(le16(e + 16)), le16(e + 54))) {
+            break;
+        }
+        // Entries are appended to the file, so the chain only runs forward; a link back
+        // would list the same entries again and again.
+        int64_t next = int64_t{archiveOffset} + le32(e + 6);
+        if (next <= entryAt) break;
+        entryAt = next;
+    }
+    return 0;
+}
+
+}  // namespace archive

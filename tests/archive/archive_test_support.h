@@ -1,0 +1,42 @@
+// A temporary drive C for each test, archive files written onto it, and the report lines read
+// back as fields.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "tests/fixtures/archive_fixtures.h"
+
+namespace archive_test {
+
+// One report line taken apart at its columns.
+struct Row {
+    std::string shownName;
+    int64_t size = -1;
+    std::string method;
+    int64_t compressedSize = -1;
+    int64_t ratio = -1;
+    std::string date, time, crc;
+    bool twoRows = false;
+};
+Row parseRow(const std::string& line);
+
+class ArchiveTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the bytes as a file on drive C and returns its DOS name.
+    std::string put(const std::string& name, const fixtures::Bytes& bytes);
+    std::string hostPath(const std::string& name) const { return directory_ + "/" + name; }
+    std::vector<Row> rows() const;
+
+    std::string directory_;
+    archive::ArchiveListing listing;
+};
+
+}  // namespace archive_test

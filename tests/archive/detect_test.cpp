@@ -1,0 +1,168 @@
+// Which reader a file goes to and where its archive starts; the cheap first-bytes test.
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos.h"
+#include "tests/archive/archive_test_support.h"
+
+namespace {
+
+using namespace archive;
+using fixtures::Bytes;
+using fixtures::bytesOf;
+using fixtures::raw;
+
+Bytes zip() {
+    return fixtures::zipArchive({{0, "A.TXT", 0, 0, 0, 1, 1, ""}});
+}
+Bytes arc() {
+    return fixtures::arcArchive({{2, "A.TXT", 0, 0, 0, 1, 1}});
+}
+Bytes zoo() {
+    return fixtures::zooArchive({{0, "A.TXT", 0, 0, 0, 1, 1}});
+}
+Bytes lzh() {
+    return fixtures::lzhArchive({{0, "-lh0-", "A.TXT", "", 0, 0, 0, 0, 1, 1, false}});
+}
+
+Bytes withBytes(size_t length, std::vector<std::pair<size_t, uint8_t>> set) {
+    Bytes b(length, 0);
+    for (auto [at, value] : set) b[at] = value;
+    return b;
+}
+
+struct DetectCase {
+    const char* what;
+    Bytes file;
+    int type;
+    int32_t offset;
+};
+
+using DetectArchiveType = archive_test::ArchiveTest;
+
+TEST_F(DetectArchiveType, MarksProgramsAndShortFiles) {
+    const std::vector<DetectCase> cases = {
+        {"ARC mark", raw("\x1A\x02rest"), ArcPak, 0},
+        {"any text starting with P", bytesOf("Please read me"), Zip, 0},
+        {"any text starting with Z", bytesOf("Zebra"), Zoo, 0},
+        {"LZH method letters", lzh(), Lzh, 0},
+        {"method letters compare case", raw("\x20\x00-LH5-"), archiveNone, 0},
+        {"first byte decides before LZH letters", raw("P\x00\x00lh"), Zip, 0},
+        {"LZH program, first kind", fixtures::lzhSfxFirstKind(lzh(), 0x400), Lzh, 0x400},
+        {"LZH program, second kind", fixtures::lzhSfxSecondKind(lzh(), 0x333), Lzh, 0x333},
+        {"ZIP after a program image", fixtures::mzProgram(zip(), 600), Zip, 600},
+        {"ZIP one byte after the image", fixtures::mzProgram(zip(), 600, 1), Zip, 601},
+        {"ARC after a program image", fixtures::mzProgram(arc(), 700), ArcPak, 700},
+        {"ZOO after a program image", fixtures::mzProgram(zoo(), 700), Zoo, 700},
+        {"LZH one byte after the image", fixtures::mzProgram(lzh(), 1000, 1), Lzh, 1001},
+        {"image of whole pages", fixtures::mzProgram(zip(), 1024), Zip, 1024},
+        {"program without archive", fixtures::mzProgram(bytesOf("just code"), 600), archiveNone,
+         601},
+        {"image longer than the file", withBytes(100, {{0, 'M'}, {1, 'Z'}, {4, 9}}), archiveNone,
+         4096},
+        {"empty file", {}, archiveNone, 0},
+        {"LZH letters beyond the end", raw("\x20\x00-l"), archiveNone, 0},
+        {"program word beyond the end", withBytes(200, {{6, 'L'}, {7, 'H'}}), archiveNone, 0},
+        {"program header cut short", raw("MZ\x10"), archiveNone, 0},
+        {"plain text", bytesOf("hello, world"), archiveNone, 0},
+    };
+    for (const DetectCase& c : cases) {
+        put("x.bin", c.file);
+        int32_t offset = -7;
+        EXPECT_EQ(detectArchiveType("x.bin", offset), c.type) << c.what;
+        if (c.type != archiveNone) {
+            EXPECT_EQ(offset, c.offset) << c.what;
+        }
+    }
+}
+
+TEST_F(DetectArchiveType, MissingFileFailsQuietly) {
+    int messages = 0;
+    static int* count = &messages;
+    archiveHooks().messageAndWait = [](const std::string&) { ++*count; };
+    int32_t offset = 5;
+    EXPECT_EQ(detectArchiveType("NOSUCH.ZIP", offset), archiveNone);
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(messages, 0);
+}
+
+TEST_F(DetectArchiveType, DriveNotReadyIsShownAndWaitedFor) {
+    std::string error;
+    ASSERT_TRUE(dos::initDrivesFrom("C=" + directory_ + ";E=" + directory_, directory_, error))
+        << error;
+    static std::string shown;
+    shown.clear();
+    archiveHooks().messageAndWait = [](const std::string& text) { shown = text; };
+    int32_t offset = 0;
+    EXPECT_EQ(detectArchiveType("D:\\GAMES.ZIP", offset), archiveNone);
+    EXPECT_EQ(shown, "Drive not ready...press any key");
+    dos::clearCriticalError();
+}
+
+struct QuickCase {
+    const char* what;
+    Bytes file;
+    int type;
+};
+
+using QuickArchiveCheck = archive_test::ArchiveTest;
+
+TEST_F(QuickArchiveCheck, FirstNineBytes) {
+    const std::vector<QuickCase> cases = {
+        {"lower-case p", bytesOf("pkzip notes"), Zip},
+        {"lower-case z", bytesOf("zoo"), Zoo},
+        {"ARC mark", bytesOf("\x1A"), ArcPak},
+        {"lower-case m, upper-case Z", raw("mZ\x90\x00"), Executable},
+        {"upper-case M, lower-case z", bytesOf("Mz"), Dwc},
+        {"LZH letters before the program mark", raw("MZ\x00lh"), Lzh},
+        {"LZH letters compare case", raw("\x20\x00-LH5-"), Dwc},
+        {"LZH letters beyond the end", raw("\x20\x00-l"), Dwc},
+        {"anything else", bytesOf("hello"), Dwc},
+        {"empty file", {}, Dwc},
+    };
+    for (const QuickCase& c : cases) {
+        put("q.bin", c.file);
+        EXPECT_EQ(quickArchiveCheck("q.bin"), c.type) << c.what;
+    }
+    EXPECT_EQ(quickArchiveCheck("C:\\MISSING.BIN"), archiveNone);
+}
+
+using ListArchive = archive_test::ArchiveTest;
+
+TEST_F(ListArchive, RunsTheReaderOfTheType) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        int type;
+        int lines;
+        bool header;
+    };
+    const std::vector<Case> cases = {
+        {"text starting with P is an empty ZIP", bytesOf("Please read me"), Zip, 0, true},
+        {"Z without ZOO text fails in the reader", bytesOf("Zebra crossing, 34 bytes or more.."),
+         archiveNone, 0, false},
+        {"mark and end byte is an empty ARC", raw("\x1A\x00"), ArcPak, 0, true},
+        {"program without archive", fixtures::mzProgram(bytesOf("code"), 600), archiveNone, 0,
+         false},
+        {"ZIP inside a program", fixtures::mzProgram(zip(), 600, 1), Zip, 1, true},
+        {"not an archive", bytesOf("hello"), archiveNone, 0, false},
+    };
+    for (const Case& c : cases) {
+        put("l.bin", c.file);
+        EXPECT_EQ(listArchive(listing, "l.bin"), c.type) << c.what;
+        EXPECT_EQ(listing.lineCount(), c.lines) << c.what;
+        EXPECT_EQ(!listing.headerLines[0].empty(), c.header) << c.what;
+    }
+}
+
+TEST_F(ListArchive, EmptiesThePreviousListingFirst) {
+    put("a.zip",
+        fixtures::zipArchive({{0, "ONE", 0, 0, 0, 1, 1, ""}, {0, "TWO", 0, 0, 0, 1, 1, ""}}));
+    ASSERT_EQ(listArchive(listing, "a.zip"), Zip);
+    ASSERT_EQ(listing.lineCount(), 2);
+    put("b.bin", bytesOf("hello"));
+    EXPECT_EQ(listArchive(listing, "b.bin"), archiveNone);
+    EXPECT_EQ(listing.lineCount(), 0);
+    EXPECT_TRUE(listing.headerLines[0].empty());
+}
+
+}  // namespace

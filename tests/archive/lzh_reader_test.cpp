@@ -1,0 +1,114 @@
+// LZH member headers of every level, the checksum and the self-extracting programs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "archive/lzh_header.h"
+#include "tests/archive/archive_test_support.h"
+
+namespace {
+
+using namespace archive;
+using archive_test::Row;
+using fixtures::Bytes;
+using fixtures::lzhArchive;
+using fixtures::LzhMember;
+
+using LzhReader = archive_test::ArchiveTest;
+
+constexpr uint16_t date1999 = (19 << 9) | (12 << 5) | 31;
+constexpr uint16_t date2001 = (21 << 9) | (1 << 5) | 2;
+constexpr uint16_t time = (13 << 11) | (14 << 5) | 15;
+
+const LzhMember level0{0, "-lh5-", "OLD.TXT", "", date1999, time, 0, 0x1111, 40, 160, false};
+const LzhMember level1{1, "-lh1-", "NEWER.TXT", "", date2001, time, 0, 0x2222, 30, 30, false};
+
+TEST_F(LzhReader, LevelsZeroAndOne) {
+    put("a.lzh", lzhArchive({level0, level1}));
+    ASSERT_EQ(readLzhDirectory(listing, "a.lzh", 0), Lzh);
+    std::vector<Row> rows = this->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"OLD.TXT", "NEWER.TXT"}));
+    for (const Row& row : rows) EXPECT_EQ(row.method, "  Frozen  ");
+    EXPECT_EQ(rows[0].date, "12-31-99");
+    EXPECT_EQ(rows[1].date, "01-02-01");
+    EXPECT_EQ(rows[0].time, "13:14:30");
+    EXPECT_EQ(rows[0].size, 160);
+    EXPECT_EQ(rows[0].compressedSize, 40);
+    // The CRC column shows the header checksum byte.
+    char checksum[8];
+    std::snprintf(checksum, sizeof checksum, "00%02X", fixtures::lzhChecksum(level0));
+    EXPECT_EQ(rows[0].crc, checksum);
+    EXPECT_EQ(listing.headerLines[0], "  Archive file type: LZH   Filename: a.lzh\r\n");
+}
+
+TEST_F(LzhReader, LevelsTwoAndThreeTakeNamesFromExtendedHeaders) {
+    setenv("TZ", "UTC", 1);
+    const LzhMember level2{2,          "-lh5-", "file.txt", "src\xFFlib", 0,    0,
+                           1000000000, 0xBEEF,  7,          21,           false};
+    const LzhMember level3{3, "-lh0-", "plain.txt", "", 0, 0, 1234567890, 0xCAFE, 5, 5, false};
+    put("h.lzh", lzhArchive({level2, level3, level0}));
+    ASSERT_EQ(readLzhDirectory(listing, "h.lzh", 0), Lzh);
+    std::vector<Row> rows = this->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(listing.memberNames,
+              (std::vector<std::string>{"src/lib/file.txt", "plain.txt", "OLD.TXT"}));
+    EXPECT_EQ(rows[0].shownName, "file.txt");
+    EXPECT_EQ(rows[0].date, "09-09-01");  // 2001-09-09 01:46:40 UTC
+    EXPECT_EQ(rows[0].time, "01:46:40");
+    EXPECT_EQ(rows[0].crc, "BEEF");  // no header checksum at these levels: the member's CRC
+    EXPECT_EQ(rows[1].date, "02-13-09");
+    EXPECT_EQ(rows[1].size, 5);
+}
+
+TEST_F(LzhReader, WhereTheWalkEnds) {
+    LzhMember bad = level1;
+    bad.wrongChecksum = true;
+    Bytes shortHeader = lzhArchive({level0, level1}, false);
+    shortHeader.resize(shortHeader.size() - 30 - 4);
+    Bytes nameBeyondHeader = lzhArchive({level0, level1});
+    nameBeyondHeader[2 + 22 + 7 + 2 + 40 + 21] = 200;  // second header: name length 200
+    struct Case {
+        const char* what;
+        Bytes file;
+        size_t members;
+    };
+    const std::vector<Case> cases = {
+        {"end byte", lzhArchive({level0, level1}), 2},
+        {"end of file without end byte", lzhArchive({level0, level1}, false), 2},
+        {"wrong checksum", lzhArchive({level0, bad, level1}), 1},
+        {"header cut by the end of the file", shortHeader, 1},
+        {"name longer than its header", nameBeyondHeader, 1},
+        {"only the end byte", Bytes{0}, 0},
+        {"empty file", Bytes{}, 0},
+    };
+    for (const Case& c : cases) {
+        put("w.lzh", c.file);
+        EXPECT_EQ(readLzhDirectory(listing, "w.lzh", 0), Lzh) << c.what;
+        EXPECT_EQ(listing.memberNames.size(), c.members) << c.what;
+        EXPECT_FALSE(listing.headerLines[0].empty()) << c.what;
+        emptyListing(listing);
+    }
+    EXPECT_EQ(readLzhDirectory(listing, "MISSING.LZH", 0), -1);
+}
+
+TEST_F(LzhReader, LongNamesStayWhole) {
+    LzhMember longName = level0;
+    longName.name = std::string(200, 'L');
+    put("l.lzh", lzhArchive({longName, level1}));
+    ASSERT_EQ(readLzhDirectory(listing, "l.lzh", 0), Lzh);
+    EXPECT_EQ(listing.memberNames, (std::vector<std::string>{std::string(200, 'L'), "NEWER.TXT"}));
+}
+
+TEST_F(LzhReader, SelfExtractingProgramsOfBothKinds) {
+    const Bytes archive = lzhArchive({level0, level1});
+    for (const Bytes& program :
+         {fixtures::lzhSfxFirstKind(archive, 0x520), fixtures::lzhSfxSecondKind(archive, 0x520)}) {
+        put("sfx.exe", program);
+        ASSERT_EQ(listArchive(listing, "sfx.exe"), Lzh);
+        EXPECT_EQ(listing.archiveOffset, 0x520);
+        EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"OLD.TXT", "NEWER.TXT"}));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The ZOO header test and the chain of directory entries.
+#include <gtest/gtest.h>
+
+#include "tests/archive/archive_test_support.h"
+
+namespace {
+
+using namespace archive;
+using archive_test::Row;
+using fixtures::Bytes;
+using fixtures::zooArchive;
+using fixtures::ZooMember;
+
+using ZooReader = archive_test::ArchiveTest;
+
+constexpr uint16_t date = (21 << 9) | (3 << 5) | 15;  // 15 March 2001
+constexpr uint16_t time = (23 << 11) | (59 << 5) | 29;
+
+const ZooMember stored{0, "STORED.TXT", date, time, 0x1234, 10, 10};
+const ZooMember packed{1, "PACKED.DOC", date, time, 0xABCD, 25, 100};
+const ZooMember unknown{2, "ODD.BIN", date, time, 0x0001, 3, 4};
+
+TEST_F(ZooReader, EntriesWithTheirFields) {
+    put("t.zoo", zooArchive({stored, packed, unknown}));
+    ASSERT_EQ(readZooDirectory(listing, "t.zoo", 0), 0);
+    std::vector<Row> rows = this->rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(listing.memberNames,
+              (std::vector<std::string>{"STORED.TXT", "PACKED.DOC", "ODD.BIN"}));
+    EXPECT_EQ(rows[0].method, "  Stored  ");
+    EXPECT_EQ(rows[1].method, " Norm LZW ");
+    EXPECT_EQ(rows[2].method, "  Unknown ");
+    EXPECT_EQ(rows[1].size, 100);
+    EXPECT_EQ(rows[1].compressedSize, 25);
+    EXPECT_EQ(rows[1].ratio, 25);
+    EXPECT_EQ(rows[1].date, "03-15-101");
+    EXPECT_EQ(rows[1].time, "23:59:58");
+    EXPECT_EQ(rows[1].crc, "ABCD");
+    EXPECT_EQ(listing.headerLines[0], "  Archive file type: ZOO   Filename: t.zoo\r\n");
+}
+
+TEST_F(ZooReader, HeaderTextAndEndOfTheChain) {
+    Bytes truncated = zooArchive({stored, packed});
+    truncated.resize(truncated.size() - 56 - 25 - 1);  // the second entry loses its last byte
+    Bytes selfLink = zooArchive({stored});
+    selfLink[34 + 6] = 34;  // the first entry names itself as the next one
+    selfLink[34 + 7] = selfLink[34 + 8] = selfLink[34 + 9] = 0;
+    struct Case {
+        const char* what;
+        Bytes file;
+        int result;
+        size_t members;
+        bool header;
+    };
+    const std::vector<Case> cases = {
+        {"no members", zooArchive({}), 0, 0, true},
+        {"lower-case header text", zooArchive({stored}, "zoo 2.10 Archive.\x1A"), 0, 1, true},
+        {"mixed case header text", zooArchive({stored}, "zOo"), 0, 1, true},
+        {"not ZOO", zooArchive({stored}, "ZOC 2.10"), -1, 0, false},
+        {"Z alone", fixtures::bytesOf("Z"), -1, 0, false},
+        {"header cut short", fixtures::bytesOf("ZOO 2.10 Archive."), -1, 0, false},
+        {"entry cut by the end of the file", truncated, 0, 1, true},
+        {"chain leading back", selfLink, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        put("c.zoo", c.file);
+        EXPECT_EQ(readZooDirectory(listing, "c.zoo", 0), c.result) << c.what;
+        EXPECT_EQ(listing.memberNames.size(), c.members) << c.what;
+        EXPECT_EQ(!listing.headerLines[0].empty(), c.header) << c.what;
+        emptyListing(listing);
+    }
+}
+
+TEST_F(ZooReader, PositionsCountFromTheArchiveStart) {
+    put("z.exe", fixtures::mzProgram(zooArchive({stored, packed}), 900));
+    ASSERT_EQ(readZooDirectory(listing, "z.exe", 900), 0);
+    EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"STORED.TXT", "PACKED.DOC"}));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// arclist FILE...: lists archives the way zorbel's archive contents window reads them. Per file
+// the detected type and offset, the three header lines, then each report line followed by the
+// member's stored name on a line of its own, indented by a tab.
+#include <cstdio>
+#include <string>
+
+#include "archive/archive.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+// Names come from the archive: control bytes are shown as \xNN, never sent to the terminal.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F || c == '\\') {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", c);
+            out += code;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// The header lines hold the file name as given; their CR LF ends become plain line ends.
+std::string headerText(std::string line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return escaped(line);
+}
+
+// A report line is the shown name followed by text of our own; only the name is escaped.
+std::string reportText(const std::string& line, const std::string& storedName) {
+    size_t slash = storedName.rfind('/');
+    size_t shownLength =
+        slash == std::string::npos ? storedName.size() : storedName.size() - slash - 1;
+    if (shownLength > line.size()) shownLength = line.size();
+    return escaped(line.substr(0, shownLength)) + line.substr(shownLength);
+}
+
+std::string dosNameOf(const std::string& argument) {
+    if (!argument.empty() && argument[0] == '/') return dos::dosPathFromHost(argument);
+    return argument;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: arclist FILE...\n");
+        return 2;
+    }
+    std::string error;
+    if (!dos::initDrives(error)) {
+        std::fprintf(stderr, "arclist: %s\n", error.c_str());
+        return 2;
+    }
+    int failures = 0;
+    archive::ArchiveListing listing;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = dosNameOf(argv[i]);
+        int type = name.empty() ? archive::archiveNone : archive::listArchive(listing, name);
+        std::printf("== %s\ntype: %s (%d)  offset: %d\n", escaped(argv[i]).c_str(),
+                    type < 0 ? "none" : archive::archiveHeaderLabel(type), type,
+                    static_cast<int>(listing.archiveOffset));
+        if (!listing.headerLines[0].empty()) {
+            for (const std::string& line : listing.headerLines) {
+                std::printf("%s\n", headerText(line).c_str());
+            }
+        }
+        for (int m = 0; m < listing.lineCount(); ++m) {
+            std::printf("%s\n\t%s\n", reportText(listing.lines[m], listing.memberNames[m]).c_str(),
+                        escaped(listing.memberNames[m]).c_str());
+        }
+        if (listing.moreMembers) std::printf("(more members than the listing holds)\n");
+        if (type < 0) ++failures;
+        archive::emptyListing(listing);
+    }
+    return failures == 0 ? 0 : 1;
+}
