@@ -1,0 +1,47 @@
+// Direct console of a DOS text-mode program on a terminal: cursor placement, clearing,
+// formatted output and the keyboard (unechoed single keys, buffered line input). Console
+// output and standard output share one stream, so their order on the terminal is kept.
+#pragma once
+
+#include <string>
+
+namespace dos::console {
+
+inline constexpr int screenColumns = 80;
+inline constexpr int screenRows = 25;
+
+// Takes the keyboard: keys come unechoed and one at a time until close() or the end of the
+// program, so keys typed ahead never echo over the screen. No effect when input is no terminal.
+void open();
+// Gives the terminal its settings back.
+void close();
+
+// Column and row count from 1, as the DOS console's gotoxy.
+void gotoXY(int column, int row);
+void clearScreen();
+void clearToEndOfLine();
+
+// Writes text at the cursor. Control bytes and bytes that are no valid UTF-8 show as '?', so a
+// name from a disk never reaches the terminal raw. Text that would run past column 80 is cut
+// there, its last visible cell showing '~'.
+void write(const std::string& text);
+void cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Text of a control-free UTF-8 form of `text`, the way write() shows it (tests, messages).
+std::string showable(const std::string& text);
+
+// Sends what is buffered to the terminal.
+void flush();
+
+inline constexpr int keyEndOfInput = -1;
+inline constexpr int keyExtended = 0;  // a function or cursor key: one key, no character
+
+// One key without echo. A key that sends an escape sequence counts as one key and gives
+// keyExtended; keyEndOfInput when the input has ended.
+int readKey();
+
+// Buffered line input with echo at the cursor: printable text up to `maxBytes` bytes, Backspace
+// erases, Esc erases the whole line, Enter ends it. Ends early at the end of input.
+std::string readLine(size_t maxBytes);
+
+}  // namespace dos::console

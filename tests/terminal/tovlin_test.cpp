@@ -1,0 +1,265 @@
+// tovlin run whole in a pseudo-terminal on a sandboxed drive: the scan order, the prompting
+// screen, GENERIC.CTL and what stays on the terminal at the end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/harness.h"
+
+namespace {
+
+// One entry of the prompting screen: the path it must show and what the sysop types there.
+struct Entry {
+    std::string path;
+    std::string keys;  // "N", "S", "Q", or "D" followed by the description and "\r"
+};
+
+struct Scenario {
+    const char* what;
+    std::vector<term::TreeItem> tree;
+    std::vector<std::string> arguments;
+    std::vector<Entry> entries;          // in the order they must be offered
+    std::string saveKey;                 // "" when no save question may come
+    std::optional<std::string> oldFile;  // GENERIC.CTL before the run
+    std::optional<std::string> newFile;  // GENERIC.CTL after it; nullopt: there is none
+    std::vector<std::string> endTexts;   // also left on the terminal at the end
+};
+
+std::string entryRow(int number, int total) {
+    char text[40];
+    std::snprintf(text, sizeof text, "    Entry %4d of %5d", number, total);
+    return text;
+}
+
+// Row 7 of an entry: the path behind "Path: ", cut visibly at the 80th column.
+std::string pathRow(const std::string& path) {
+    std::string row = "    Path: " + path;
+    if (row.size() > 80) row = row.substr(0, 79) + "~";
+    return row;
+}
+
+// Waits for the whole prompt of an entry, so that nothing of the one before is read.
+testing::AssertionResult waitForEntry(term::Session& s, int number, int total,
+                                      const std::string& path) {
+    if (auto r = s.waitForRow(4, entryRow(number, total)); !r) return r;
+    if (auto r = s.waitForRow(6, pathRow(path)); !r) return r;
+    if (auto r = s.waitForRow(7, "    Desc:"); !r) return r;
+    return s.waitForRow(14, "    S)kip, N)ext, D)escription, Q)uit ?");
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void play(const Scenario& run) {
+    SCOPED_TRACE(run.what);
+    term::Sandbox box;
+    const std::string root = box.drive('C');
+    ASSERT_TRUE(term::makeTree(root, run.tree));
+    const std::string work = box.directory("work");
+    const std::string ctl = work + "/GENERIC.CTL";
+    if (run.oldFile) std::ofstream(ctl, std::ios::binary) << *run.oldFile;
+
+    term::Session s;
+    term::Options o;
+    o.program = term::tovlinBinary();
+    o.arguments = run.arguments;
+    o.drives = box.dosDrives() + ";W=" + work;
+    o.workingDirectory = work;
+    ASSERT_TRUE(s.start(o)) << s.error();
+
+    const int total = static_cast<int>(run.entries.size());
+    for (int i = 0; i < total; ++i) {
+        const Entry& entry = run.entries[static_cast<size_t>(i)];
+        ASSERT_TRUE(waitForEntry(s, i + 1, total, entry.path));
+        s.type(entry.keys.substr(0, 1));
+        if (entry.keys[0] == 'D' || entry.keys[0] == 'd') {
+            ASSERT_TRUE(s.waitForRow(14, "    Enter Description..."));
+            s.type(entry.keys.substr(1));
+        }
+        if (entry.keys[0] == 'Q' || entry.keys[0] == 'q') break;
+    }
+    if (!run.saveKey.empty()) {
+        ASSERT_TRUE(s.waitForRow(14, "    S)ave or A)bandon ?"));
+        s.type(run.saveKey);
+    }
+    EXPECT_EQ(s.waitForExit(), 0);
+    const std::string screen = s.screenText();
+    EXPECT_EQ(screen.find("S)ave or A)bandon ?"), std::string::npos);
+    EXPECT_NE(screen.find("\nAll done...\n"), std::string::npos) << s.dump();
+    for (const std::string& text : run.endTexts) {
+        EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << s.dump();
+    }
+    if (run.saveKey.empty()) {
+        EXPECT_EQ(s.rawOutput().find("S)ave or A)bandon ?"), std::string::npos);
+        EXPECT_EQ(s.rawOutput().find("Enter Descriptions"), std::string::npos);
+    }
+    EXPECT_EQ(readFile(ctl), run.newFile);
+}
+
+term::TreeItem file(std::string path) {
+    term::TreeItem item;
+    item.path = std::move(path);
+    item.content = "x";
+    return item;
+}
+
+TEST(Tovlin, ScansPromptsAndWritesGenericCtl) {
+    using term::dir;
+    const std::vector<Scenario> runs = {
+        {"subdirectories come before their parent",
+         {dir("A/B"), dir("C")},
+         {"C:"},
+         {{"C:\\A\\B", "N"}, {"C:\\A", "N"}, {"C:\\C", "N"}},
+         "S",
+         std::nullopt,
+         "C:\\A\\B \r\nC:\\A \r\nC:\\C \r\n",
+         {}},
+        {"a directory with an extension and all below it are missing",
+         {dir("OLD.DIR/SUB"), dir("NEW"), file("NEW/README")},
+         {"C:"},
+         {{"C:\\NEW", "N"}},
+         "S",
+         std::nullopt,
+         "C:\\NEW \r\n",
+         {}},
+        {"a lower-case argument gives upper-case paths",
+         {dir("BBS/FILES")},
+         {"c:\\bbs"},
+         {{"C:\\BBS\\FILES", "N"}},
+         "s",
+         std::nullopt,
+         "C:\\BBS\\FILES \r\n",
+         {}},
+        {"Q at the first entry keeps every directory without a description",
+         {dir("A"), dir("B"), dir("C")},
+         {"C:"},
+         {{"C:\\A", "q"}, {"C:\\B", ""}, {"C:\\C", ""}},
+         "S",
+         "C:\\OLD Old\r\n",
+         "C:\\A \r\nC:\\B \r\nC:\\C \r\n",
+         {}},
+        {"a description of several words, a skip, a lower-case d",
+         {dir("A"), dir("B"), dir("C")},
+         {"C:"},
+         {{"C:\\A", "DNew uploads this week\r"}, {"C:\\B", "S"}, {"C:\\C", "dOld\r"}},
+         "S",
+         std::nullopt,
+         "C:\\A New_uploads_this_week\r\nC:\\C Old\r\n",
+         {}},
+        {"A leaves the old file as it was",
+         {dir("A")},
+         {"C:"},
+         {{"C:\\A", "N"}},
+         "A",
+         "C:\\KEEP Me\r\n",
+         "C:\\KEEP Me\r\n",
+         {}},
+        {"a drive without directories asks nothing and writes nothing",
+         {file("README"), file("FILE.TXT")},
+         {"C:"},
+         {},
+         "",
+         std::nullopt,
+         std::nullopt,
+         {}},
+        {"several arguments in their order, one naming nothing",
+         {dir("X/Y"), dir("P")},
+         {"C:\\X", "C:\\NONE", "C:\\P"},
+         {{"C:\\X\\Y", "N"}},
+         "S",
+         std::nullopt,
+         "C:\\X\\Y \r\n",
+         {}},
+    };
+    for (const Scenario& run : runs) play(run);
+}
+
+// The four usage texts on standard output and exit status 1; nothing else is drawn.
+TEST(Tovlin, WithoutArgumentShowsUsage) {
+    term::Sandbox box;
+    term::Session s;
+    term::Options o;
+    o.program = term::tovlinBinary();
+    o.drives = box.dosDrives();
+    ASSERT_TRUE(s.start(o)) << s.error();
+    EXPECT_EQ(s.waitForExit(), 1);
+    EXPECT_EQ(s.rawOutput(),
+              "\r\n\aTovlin -- Make GENERIC.CTL file for use with Zorbel 1.51 and up\r\n"
+              "\r\nTovlin scans the designated drive(s) for all directories, then"
+              "\r\nprompts the Sysop for descriptions for each directory to be included\r\n"
+              "\r\nUsage:  tovlin drive1: [drive2: drive3: ...]\r\n");
+}
+
+// Trees that Linux allows and a DOS drive never had: none of them may hang the scan or end up
+// in GENERIC.CTL as a line that reads back as another path, and the sysop is told of each.
+TEST(Tovlin, LeavesOutWhatCannotBeReadOrWrittenAndSaysSo) {
+    const bool root = geteuid() == 0;
+    term::Sandbox box;
+    const std::string drive = box.drive('C');
+    const std::string longName(77, 'L');  // C:\ and 77 characters: 80, the most a path holds
+    const std::string tooLong(78, 'T');
+    ASSERT_TRUE(
+        term::makeTree(drive, {term::dir("A/B"), term::dir("MY AREA/SUB"), term::dir(longName),
+                               term::dir(tooLong + "/X"), term::dir("LOCKED/IN")}));
+    std::filesystem::create_directory_symlink(drive + "/A", drive + "/A/B/LOOP");
+    std::filesystem::permissions(drive + "/LOCKED", std::filesystem::perms::none);
+    struct Unlock {
+        std::string path;
+        ~Unlock() { std::filesystem::permissions(path, std::filesystem::perms::owner_all); }
+    } unlock{drive + "/LOCKED"};
+    const std::string work = box.directory("work");
+
+    term::Session s;
+    term::Options o;
+    o.program = term::tovlinBinary();
+    o.arguments = {"C:"};
+    o.drives = box.dosDrives() + ";W=" + work;
+    o.workingDirectory = work;
+    ASSERT_TRUE(s.start(o)) << s.error();
+
+    // Root reads every directory, so LOCKED is an area like the others then.
+    std::vector<std::string> listed = {"C:\\A\\B", "C:\\A", "C:\\" + longName};
+    if (root) listed.insert(listed.end(), {"C:\\LOCKED\\IN", "C:\\LOCKED"});
+    const int total = static_cast<int>(listed.size());
+    for (int i = 0; i < total; ++i) {
+        // The 80-character path is cut at the screen's edge and leaves "Desc:" below intact.
+        ASSERT_TRUE(waitForEntry(s, i + 1, total, listed[static_cast<size_t>(i)]));
+        s.type("N");
+    }
+    ASSERT_TRUE(s.waitForRow(14, "    S)ave or A)bandon ?"));
+    s.type("S");
+    EXPECT_EQ(s.waitForExit(), 0);
+
+    std::string expected;
+    for (const std::string& path : listed) expected += path + " \r\n";
+    EXPECT_EQ(readFile(work + "/GENERIC.CTL"), expected);
+
+    // Long lines wrap on the screen; the words are read from what was written.
+    const std::string& out = s.rawOutput();
+    const size_t end = out.rfind("\x1b[2J");
+    ASSERT_NE(end, std::string::npos);
+    const std::string left = out.substr(end);
+    std::vector<std::string> told = {
+        "\r\nNot in the list:\r\n",
+        "  C:\\A\\B\\LOOP -- a link back to a directory above it\r\n",
+        "  C:\\MY AREA -- would read back as another path (blank, backslash or control "
+        "character)\r\n",
+        "  C:\\" + tooLong + " -- longer than 80 characters\r\n",
+    };
+    if (!root) told.push_back("  C:\\LOCKED -- cannot be read\r\n");
+    for (const std::string& text : told) {
+        EXPECT_NE(left.find(text), std::string::npos) << text << "\n" << left;
+    }
+    EXPECT_NE(left.find("\r\nAll done...\r\n"), std::string::npos) << left;
+}
+
+}  // namespace
