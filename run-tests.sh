@@ -1,0 +1,27 @@
+#!/bin/sh
+# Builds everything and runs every test.
+#   ./run-tests.sh              build/ (the usual build)
+#   ./run-tests.sh --sanitize   build-asan/ (AddressSanitizer and UndefinedBehaviorSanitizer)
+# Other arguments go to ctest (for example -R Terminal).
+set -eu
+cd "$(dirname "$0")"
+. tools/setup.sh
+
+build_dir=${BUILD_DIR:-build}
+sanitize=OFF
+if [ "${1:-}" = "--sanitize" ]; then
+    shift
+    build_dir=${BUILD_DIR:-build-asan}
+    sanitize=ON
+fi
+
+ensure_packages
+configure_and_build "$build_dir" -DZORBEL_SANITIZE=$sanitize -DZORBEL_TESTS=ON
+
+log="$build_dir/ctest.log"
+status=0
+ctest --test-dir "$build_dir" --output-on-failure -j "$(job_count)" "$@" </dev/null >"$log" 2>&1 || status=$?
+cat "$log"
+echo
+grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || echo "ctest ended with status $status"
+exit $status
