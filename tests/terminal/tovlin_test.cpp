@@ -83,7 +83,16 @@ void play(const Scenario& run) {
         s.type(entry.keys.substr(0, 1));
         if (entry.keys[0] == 'D' || entry.keys[0] == 'd') {
             ASSERT_TRUE(s.waitForRow(14, "    Enter Description..."));
-            s.type(entry.keys.substr(1));
+            // A lone Esc must be seen before the next key, or the two read as one Alt key.
+            std::string rest = entry.keys.substr(1);
+            for (size_t esc; (esc = rest.find('\x1b')) != std::string::npos;) {
+                s.type(rest.substr(0, esc));
+                ASSERT_TRUE(s.waitForRow(7, "    Desc: " + rest.substr(0, esc)));
+                s.press(term::Key::Esc);
+                ASSERT_TRUE(s.waitForRow(7, "    Desc:"));
+                rest.erase(0, esc + 1);
+            }
+            s.type(rest);
         }
         if (entry.keys[0] == 'Q' || entry.keys[0] == 'q') break;
     }
@@ -155,6 +164,17 @@ TEST(Tovlin, ScansPromptsAndWritesGenericCtl) {
          std::nullopt,
          "C:\\A New_uploads_this_week\r\nC:\\C Old\r\n",
          {}},
+        {"the description line: Backspace and Esc edit, 69 characters at most",
+         {dir("A"), dir("B")},
+         {"C:"},
+         {{"C:\\A",
+           "DNwx\x7f\x7f"
+           "ext one\r"},
+          {"C:\\B", "Dgone\x1bkept " + std::string(70, 'x') + "\r"}},
+         "S",
+         std::nullopt,
+         "C:\\A Next_one\r\nC:\\B kept_" + std::string(64, 'x') + "\r\n",
+         {}},
         {"A leaves the old file as it was",
          {dir("A")},
          {"C:"},
@@ -181,6 +201,29 @@ TEST(Tovlin, ScansPromptsAndWritesGenericCtl) {
          {}},
     };
     for (const Scenario& run : runs) play(run);
+}
+
+// A GENERIC.CTL that cannot be made is told on a cleared screen and ends with exit status 1.
+TEST(Tovlin, FileThatCannotBeCreatedIsAnError) {
+    term::Sandbox box;
+    ASSERT_TRUE(term::makeTree(box.drive('C'), {term::dir("A")}));
+    const std::string work = box.directory("work");
+    ASSERT_TRUE(term::makeTree(work, {term::dir("GENERIC.CTL")}));
+    term::Session s;
+    term::Options o;
+    o.program = term::tovlinBinary();
+    o.arguments = {"C:"};
+    o.drives = box.dosDrives() + ";W=" + work;
+    o.workingDirectory = work;
+    ASSERT_TRUE(s.start(o)) << s.error();
+    ASSERT_TRUE(waitForEntry(s, 1, 1, "C:\\A"));
+    s.type("N");
+    ASSERT_TRUE(s.waitForRow(14, "    S)ave or A)bandon ?"));
+    s.type("S");
+    EXPECT_EQ(s.waitForExit(), 1);
+    EXPECT_EQ(s.screenText().find_first_not_of('\n', 28), std::string::npos) << s.dump();
+    EXPECT_EQ(s.screenText().substr(0, 28), "\nError: File open failure...");
+    EXPECT_TRUE(std::filesystem::is_directory(work + "/GENERIC.CTL"));
 }
 
 // The four usage texts on standard output and exit status 1; nothing else is drawn.
