@@ -198,4 +198,26 @@ TEST_F(Files, TextLinesWriteCrLfInPlaceOfTheOldFile) {
                                                "files.bbs", "pipe"}));  // no leftovers
 }
 
+TEST_F(Files, OddNamesArePlainData) {
+    const std::string names[] = {
+        "with blank.txt", "semi;colon",   "$(touch pwned)",        "`x`",   "quote'\"s",
+        "-dash",          "\xe9\x81\xfe", "\xc3\xa9t\xc3\xa9.txt", "star*", "ques?",
+    };
+    for (const std::string& name : names) {
+        std::string dosName = "D:\\" + name;
+        int handle = dos::createFile(dosName);
+        ASSERT_GE(handle, 0) << name;
+        EXPECT_EQ(dos::writeFile(handle, name.data(), name.size()),
+                  static_cast<int64_t>(name.size()));
+        dos::closeFile(handle);
+        EXPECT_EQ(tree.read("d/" + name), name);
+        EXPECT_EQ(dos::getAttributes(dosName), 0x20) << name;
+        EXPECT_TRUE(dos::renameFile(dosName, dosName + ".old")) << name;
+        EXPECT_TRUE(dos::deleteFile(dosName + ".old")) << name;
+        EXPECT_FALSE(tree.exists("d/" + name + ".old")) << name;
+    }
+    EXPECT_FALSE(tree.exists("d/pwned"));
+    EXPECT_FALSE(tree.exists("c/pwned"));
+}
+
 }  // namespace
