@@ -180,7 +180,10 @@ TEST(TerminalSession, EndingLeavesTheNormalScreenAndTheExitCode) {
         Probe probe;
         ASSERT_TRUE(probe.start(c.arguments));
         term::Session& s = probe.session;
-        EXPECT_EQ(s.cursor(), std::make_pair(22, 10));
+        // The probe parks the cursor after it has drawn the screen.
+        EXPECT_TRUE(
+            s.waitUntil([](const term::Session& t) { return t.cursor() == std::make_pair(22, 10); },
+                        "the cursor at (22,10)"));
         EXPECT_FALSE(s.cursorVisible());
         s.ctrl(c.key);
         EXPECT_EQ(s.waitForExit(), c.exitCode);
