@@ -46,7 +46,9 @@ std::string lowered(const std::string& text) {
 // relative entry would mean the current directory), then the adapter directory.
 std::vector<std::string> searchDirectories() {
     std::vector<std::string> directories;
-    std::string path = getEnvironment("PATH");
+    // PATH unset: the system's default search path, as execvp() would use.
+    const char* set = std::getenv("PATH");
+    std::string path = set != nullptr ? set : "/bin:/usr/bin";
     size_t start = 0;
     while (start <= path.size()) {
         size_t colon = path.find(':', start);

@@ -138,6 +138,8 @@ TEST_F(Children, ProgramsComeFromPathThenAdaptersNeverTheCurrentDirectory) {
     EXPECT_EQ(dos::findProgram("LHARC"), tree.path("adapters/lharc"));
     EXPECT_EQ(dos::findProgram("File.TXT"), "");  // not executable, and not searched here
     EXPECT_EQ(dos::findProgram("missing"), "");
+    unsetenv("PATH");
+    EXPECT_EQ(dos::findProgram("sh"), "/bin/sh");
 }
 
 TEST_F(Children, ChildStartsInTheCurrentDirectory) {
