@@ -29,6 +29,7 @@ class InputDecoder {
     // unknown sequence is dropped.
     void timeout();
     bool waiting() const;  // bytes held that may start a longer sequence
+    void reset();          // drops held bytes and undelivered events
     std::vector<InputEvent> take();
 
   private:

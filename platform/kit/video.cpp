@@ -1,0 +1,160 @@
+#include "platform/kit/video.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/dos/dos.h"
+#include "platform/kit/state.h"
+#include "platform/kit/terminal.h"
+
+namespace kit {
+
+using namespace detail;
+
+namespace {
+
+void onFatalSignal(int signal) {
+    stopVideo();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void installGuards() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    state();  // constructed before the exit handler, so it outlives it
+    std::atexit(stopVideo);
+    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) std::signal(s, onFatalSignal);
+    dos::setChildHooks([] { leaveProgramMode(); }, [] { state().resumeOnKey = true; });
+}
+
+}  // namespace
+
+int startVideo() {
+    const char* term = std::getenv("TERM");
+    return startVideoOn(STDIN_FILENO, STDOUT_FILENO, term != nullptr ? term : "");
+}
+
+int startVideoOn(int inFd, int outFd, const char* termName) {
+    int adapter = 0, mode = 3;
+    std::unique_ptr<Backend> backend = makeTerminalBackend(inFd, outFd, termName, adapter, mode);
+    if (!backend) return adapterNone;
+    State& s = state();
+    if (s.backend) s.backend->stop();
+    s.backend = std::move(backend);
+    s.adapter = adapter;
+    s.videoMode = mode;
+    s.programMode = true;
+    s.composeNeeded = true;
+    installGuards();
+    return adapter;
+}
+
+int adapterCode() {
+    return state().adapter;
+}
+int videoMode() {
+    return state().videoMode;
+}
+
+bool setVideoMethod(int method) {
+    State& s = state();
+    switch (method) {
+        case 0:
+            s.biosVideo = false;
+            s.snowFree = false;
+            return true;
+        case 1:
+            if (s.adapter != adapterCga) return false;
+            s.snowFree = true;
+            s.biosVideo = false;
+            return true;
+        case 2:
+            s.biosVideo = true;
+            s.snowFree = false;
+            return true;
+        case 3:
+            s.monoMapping = true;
+            s.composeNeeded = true;
+            return true;
+        case 4:
+            s.monoMapping = false;
+            s.composeNeeded = true;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool useBiosVideo() {
+    return state().biosVideo;
+}
+bool cgaSnow() {
+    return state().snowFree;
+}
+bool monochromeMapping() {
+    return state().monoMapping;
+}
+
+uint8_t monochromeAttribute(uint8_t attr) {
+    const uint8_t blink = attr & 0x80;
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 7;
+    // Light backgrounds become reverse video, dark ones plain text; on black, blue text is
+    // underlined as on a monochrome adapter, and black on black stays invisible.
+    if (bg == 2 || bg == 3 || bg == 6 || bg == 7) return blink | 0x70;
+    if (bg == 0 && fg == 0) return blink;
+    if (bg == 0 && (fg & 7) == 1) return static_cast<uint8_t>(blink | 0x01 | (fg & 8));
+    return static_cast<uint8_t>(blink | 0x07 | (fg & 8));
+}
+
+uint8_t mapAttribute(uint8_t attr) {
+    return state().monoMapping ? monochromeAttribute(attr) : attr;
+}
+
+void refreshScreen() {
+    State& s = state();
+    if (s.backend && s.programMode) s.backend->present();
+}
+
+void redrawScreen() {
+    State& s = state();
+    if (s.backend && s.programMode) s.backend->redraw();
+}
+
+void leaveProgramMode() {
+    State& s = state();
+    if (!s.programMode) return;
+    s.programMode = false;
+    if (s.backend) s.backend->leave();
+    // What the console wrote on a cleared screen stays readable on the user's terminal.
+    if (s.transcriptValid && !s.transcript.empty()) {
+        if (s.backend) s.backend->writeStraight(s.transcript);
+    }
+    s.transcript.clear();
+    s.transcriptValid = false;
+}
+
+void enterProgramMode() {
+    State& s = state();
+    s.resumeOnKey = false;
+    if (s.programMode || !s.backend) return;
+    s.programMode = true;
+    s.composeNeeded = true;
+    s.backend->enter();
+}
+
+bool inProgramMode() {
+    return state().programMode;
+}
+
+void stopVideo() {
+    State& s = state();
+    leaveProgramMode();
+    if (s.backend) s.backend->stop();
+}
+
+}  // namespace kit
