@@ -1,9 +1,11 @@
 // tovlin run whole in a pseudo-terminal on a sandboxed drive: the scan order, the prompting
 // screen, GENERIC.CTL and what stays on the terminal at the end.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -224,6 +226,39 @@ TEST(Tovlin, FileThatCannotBeCreatedIsAnError) {
     EXPECT_EQ(s.screenText().find_first_not_of('\n', 28), std::string::npos) << s.dump();
     EXPECT_EQ(s.screenText().substr(0, 28), "\nError: File open failure...");
     EXPECT_TRUE(std::filesystem::is_directory(work + "/GENERIC.CTL"));
+}
+
+// With input from a file or a pipe, its end answers Q at the entries and A at the question:
+// GENERIC.CTL is only replaced on an S that was really given.
+TEST(Tovlin, EndOfInputSavesNothing) {
+    struct Case {
+        const char* keys;
+        std::optional<std::string> file;
+    };
+    const std::vector<Case> cases = {
+        {"", "C:\\OLD \r\n"},
+        {"N", "C:\\OLD \r\n"},
+        {"NNA", "C:\\OLD \r\n"},
+        {"QS", "C:\\A \r\nC:\\B \r\n"},
+        {"Dfirst one\rQs", "C:\\A first_one\r\nC:\\B \r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        term::Sandbox box;
+        ASSERT_TRUE(term::makeTree(box.drive('C'), {term::dir("A"), term::dir("B")}));
+        const std::string work = box.directory("work");
+        std::ofstream(work + "/GENERIC.CTL", std::ios::binary) << "C:\\OLD \r\n";
+        std::ofstream(work + "/keys", std::ios::binary) << c.keys;
+        const std::string command = "cd '" + work + "' && DOS_DRIVES='" + box.dosDrives() +
+                                    ";W=" + work + "' '" + term::tovlinBinary() +
+                                    "' C: < keys > out";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(readFile(work + "/GENERIC.CTL"), c.file);
+        std::string out = readFile(work + "/out").value_or("");
+        EXPECT_EQ(out.substr(out.size() - 13), "\nAll done...\n");
+    }
 }
 
 // The four usage texts on standard output and exit status 1; nothing else is drawn.
