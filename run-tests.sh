@@ -13,6 +13,8 @@ if [ "${1:-}" = "--sanitize" ]; then
     shift
     build_dir=${BUILD_DIR:-build-asan}
     sanitize=ON
+    # Say where undefined behaviour happened, not only that it did.
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 fi
 
 ensure_packages
