@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -226,6 +227,24 @@ TEST(Tovlin, FileThatCannotBeCreatedIsAnError) {
     EXPECT_EQ(s.screenText().find_first_not_of('\n', 28), std::string::npos) << s.dump();
     EXPECT_EQ(s.screenText().substr(0, 28), "\nError: File open failure...");
     EXPECT_TRUE(std::filesystem::is_directory(work + "/GENERIC.CTL"));
+}
+
+// Ctrl-C at a prompt ends tovlin as the signal says, and writes nothing.
+TEST(Tovlin, CtrlCEndsWithoutWriting) {
+    term::Sandbox box;
+    ASSERT_TRUE(term::makeTree(box.drive('C'), {term::dir("A")}));
+    const std::string work = box.directory("work");
+    term::Session s;
+    term::Options o;
+    o.program = term::tovlinBinary();
+    o.arguments = {"C:"};
+    o.drives = box.dosDrives() + ";W=" + work;
+    o.workingDirectory = work;
+    ASSERT_TRUE(s.start(o)) << s.error();
+    ASSERT_TRUE(waitForEntry(s, 1, 1, "C:\\A"));
+    s.ctrl('c');
+    EXPECT_EQ(s.waitForExit(), 128 + SIGINT);
+    EXPECT_FALSE(std::filesystem::exists(work + "/GENERIC.CTL"));
 }
 
 // With input from a file or a pipe, its end answers Q at the entries and A at the question:
