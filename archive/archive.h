@@ -74,6 +74,10 @@ int quickArchiveCheck(const std::string& fullName);
 void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
                         const std::string& fileName);
 
+// The part of a stored name the report line shows: the text after its last '/'. A report line
+// starts with it (raw bytes from the archive), followed by '\n' when it is longer than 12.
+std::string shownName(const std::string& storedName);
+
 // Appends one report line and its stored name. Sizes are the archive's unsigned 32-bit fields.
 // Returns false (and sets moreMembers) when the listing is full; nothing is stored then.
 bool addListingLine(ArchiveListing& listing, const std::string& storedName,

@@ -42,6 +42,8 @@ int detectAfterImage(ArchiveFile& file, int32_t& archiveOffset) {
     if (tail.is(0, 0x1A)) return ArcPak;
     if (tail.is(0, 'Z')) return Zoo;
     if (tail.is(0, 'P')) return Zip;
+    // LHA 2.x programs put the archive right at the image length.
+    if (tail.is(3, 'l') && tail.is(4, 'h')) return Lzh;
     archiveOffset += 1;  // some makers leave one byte between image and archive
     if (tail.is(1, 'P')) return Zip;
     if (tail.is(4, 'l') && tail.is(5, 'h')) return Lzh;

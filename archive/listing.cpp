@@ -83,8 +83,7 @@ bool addListingLine(ArchiveListing& listing, const std::string& storedName,
         listing.moreMembers = true;
         return false;
     }
-    size_t slash = storedName.rfind('/');
-    std::string shown = slash == std::string::npos ? storedName : storedName.substr(slash + 1);
+    const std::string shown = shownName(storedName);
     const char* pattern = shown.size() <= 12 ? "%-12s  %8" PRId64 " %10s %8" PRId64 "  %3" PRId64
                                                "%%  %8s %8s %04X"
                                              : "%s\n              %8" PRId64 " %10s %8" PRId64

@@ -36,26 +36,59 @@ bool readLowLevel(ArchiveFile& file, LzhHeader& header) {
     return true;
 }
 
-// Extended headers of levels 2 and 3: type byte, data, size of the next one (0 ends).
+// Takes the name and directory from one extended header (type byte, data, next size).
+void takeExtendedName(const uint8_t* ext, size_t dataLength, std::string& fileName,
+                      std::string& directory) {
+    const char* data = reinterpret_cast<const char*>(ext + 1);
+    if (ext[0] == 0x01) fileName.assign(data, dataLength);
+    if (ext[0] == 0x02) directory.assign(data, dataLength);
+}
+
+// The directory's parts are separated by 0xFF.
+std::string joinedName(std::string directory, const std::string& fileName) {
+    for (char& c : directory) {
+        if (static_cast<uint8_t>(c) == 0xFF) c = '/';
+    }
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory + fileName;
+}
+
+// Extended headers of levels 2 and 3, inside the header: the size of the next one ends each
+// (0 ends the list).
 void readExtendedNames(LzhHeader& header, size_t first, size_t firstSize, size_t sizeWidth) {
     const std::vector<uint8_t>& h = header.bytes;
     std::string fileName, directory;
     size_t at = first, size = firstSize;
     while (size != 0) {
         if (size < 1 + sizeWidth || at + size > h.size()) break;
-        const char* data = reinterpret_cast<const char*>(h.data() + at + 1);
-        size_t dataLength = size - 1 - sizeWidth;
-        if (h[at] == 0x01) fileName.assign(data, dataLength);
-        if (h[at] == 0x02) directory.assign(data, dataLength);
+        takeExtendedName(h.data() + at, size - 1 - sizeWidth, fileName, directory);
         const uint8_t* next = h.data() + at + size - sizeWidth;
         at += size;
         size = sizeWidth == 2 ? le16(next) : le32(next);
     }
-    for (char& c : directory) {
-        if (static_cast<uint8_t>(c) == 0xFF) c = '/';
+    header.name = joinedName(directory, fileName);
+}
+
+// Level 1 keeps its extended headers after the base header, counted in the compressed size:
+// they may carry the name and its directory. Returns the bytes they take, or -1 when they do
+// not read whole or would not fit the compressed size.
+int64_t readLevelOneExtensions(ArchiveFile& file, LzhHeader& header, uint32_t compressedField) {
+    const std::vector<uint8_t>& base = header.bytes;
+    size_t size = le16(base.data() + base.size() - 2);
+    std::string fileName, directory;
+    int64_t taken = 0;
+    std::vector<uint8_t> ext;
+    while (size != 0) {
+        if (size < 3 || taken + static_cast<int64_t>(size) > compressedField) return -1;
+        ext.resize(size);
+        if (file.read(ext.data(), size) != size) return -1;
+        takeExtendedName(ext.data(), size - 3, fileName, directory);
+        taken += static_cast<int64_t>(size);
+        size = le16(ext.data() + size - 2);
     }
-    if (!directory.empty() && directory.back() != '/') directory += '/';
-    header.name = directory + fileName;
+    if (!fileName.empty()) header.name = fileName;
+    header.name = joinedName(directory, header.name);
+    return taken;
 }
 
 bool readHighLevel(ArchiveFile& file, LzhHeader& header) {
@@ -102,6 +135,13 @@ bool readLzhHeader(ArchiveFile& file, LzhHeader& header) {
     if (!read) return false;
     header.compressedSize = le32(header.bytes.data() + 7);
     header.uncompressedSize = le32(header.bytes.data() + 11);
+    if (header.level == 1) {
+        // A level-1 base header ends in the size of the first extended header.
+        if (header.bytes.size() < 22 + header.bytes[21] + 2u + 2u) return false;
+        int64_t extensions = readLevelOneExtensions(file, header, header.compressedSize);
+        if (extensions < 0) return false;
+        header.compressedSize -= static_cast<uint32_t>(extensions);
+    }
     return true;
 }
 

@@ -11,8 +11,8 @@ namespace archive {
 
 struct LzhHeader {
     int level = 0;
-    std::vector<uint8_t> bytes;  // the whole header as read
-    uint32_t compressedSize = 0;
+    std::vector<uint8_t> bytes;   // the whole header as read
+    uint32_t compressedSize = 0;  // member data after the header (and its extensions)
     uint32_t uncompressedSize = 0;
     std::string name;  // directory part joined with '/' for levels 2 and 3
     std::string dateText, timeText;

@@ -54,6 +54,7 @@ TEST_F(DetectArchiveType, MarksProgramsAndShortFiles) {
         {"ARC after a program image", fixtures::mzProgram(arc(), 700), ArcPak, 700},
         {"ZOO after a program image", fixtures::mzProgram(zoo(), 700), Zoo, 700},
         {"LZH one byte after the image", fixtures::mzProgram(lzh(), 1000, 1), Lzh, 1001},
+        {"LZH right after the image", fixtures::mzProgram(lzh(), 1000), Lzh, 1000},
         {"image of whole pages", fixtures::mzProgram(zip(), 1024), Zip, 1024},
         {"program without archive", fixtures::mzProgram(bytesOf("just code"), 600), archiveNone,
          601},

@@ -92,6 +92,26 @@ TEST_F(LzhReader, WhereTheWalkEnds) {
     EXPECT_EQ(readLzhDirectory(listing, "MISSING.LZH", 0), -1);
 }
 
+TEST_F(LzhReader, LevelOneExtendedHeadersGiveTheDirectory) {
+    LzhMember withDirectory = level1;
+    withDirectory.directory = "DOCS\xFFOLD\xFF";
+    LzhMember cut = withDirectory;
+    cut.compressedSize = 0;  // the extension would not fit the compressed size
+    put("e.lzh", lzhArchive({withDirectory, level0}));
+    ASSERT_EQ(readLzhDirectory(listing, "e.lzh", 0), Lzh);
+    EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"DOCS/OLD/NEWER.TXT", "OLD.TXT"}));
+    EXPECT_EQ(rows().at(0).compressedSize, 30);  // the data, not the extension
+    emptyListing(listing);
+
+    Bytes damaged = lzhArchive({withDirectory, level0});
+    // Compressed size smaller than the extended header; the checksum kept right.
+    damaged[1] = static_cast<uint8_t>(damaged[1] + 2 - damaged[7]);
+    damaged[7] = 2;
+    put("d.lzh", damaged);
+    ASSERT_EQ(readLzhDirectory(listing, "d.lzh", 0), Lzh);
+    EXPECT_EQ(listing.lineCount(), 0);
+}
+
 TEST_F(LzhReader, LongNamesStayWhole) {
     LzhMember longName = level0;
     longName.name = std::string(200, 'L');

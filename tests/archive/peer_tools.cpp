@@ -1,0 +1,176 @@
+#include "tests/archive/peer_tools.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+
+extern char** environ;
+
+namespace archive_test {
+
+ProgramOutput runProgram(const std::vector<std::string>& arguments, const std::string& directory) {
+    ProgramOutput out;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return out;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    int started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) out.text.append(buffer, size_t(n));
+    close(pipeEnds[0]);
+    if (started != 0) return out;
+    int status = 0;
+    waitpid(child, &status, 0);
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+bool onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+namespace {
+
+const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    size_t b = s.find_last_not_of(" \t\r");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+std::vector<PeerMember> parseUnzipVerbose(const std::string& text) {
+    std::vector<PeerMember> members;
+    std::istringstream lines(text);
+    std::string line;
+    bool nameNext = false;
+    const std::regex value(R"(^  (.+?):\s+(.*)$)");
+    while (std::getline(lines, line)) {
+        if (line.rfind("Central directory entry #", 0) == 0) {
+            members.emplace_back();
+            nameNext = true;
+            std::getline(lines, line);  // the underline
+            continue;
+        }
+        if (members.empty()) continue;
+        PeerMember& m = members.back();
+        if (nameNext && !trimmed(line).empty()) {
+            m.name = line.substr(2);
+            nameNext = false;
+            continue;
+        }
+        std::smatch match;
+        if (!std::regex_match(line, match, value)) continue;
+        const std::string key = match[1], v = match[2];
+        if (key == "compressed size") m.compressedSize = std::stoll(v);
+        if (key == "uncompressed size") m.size = std::stoll(v);
+        if (key == "32-bit CRC value (hex)") m.crc = std::stoll(v, nullptr, 16);
+        if (key == "file last modified on (DOS date/time)") {
+            int year = 0, day = 0;
+            char month[4] = {};
+            char clock[9] = {};
+            if (std::sscanf(v.c_str(), "%d %3s %d %8s", &year, month, &day, clock) == 4) {
+                int monthNumber = 0;
+                for (int i = 0; i < 12; ++i) {
+                    if (std::string(month) == months[i]) monthNumber = i + 1;
+                }
+                char iso[48];
+                std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, monthNumber, day);
+                m.date = iso;
+                m.time = clock;
+            }
+        }
+    }
+    return members;
+}
+
+std::vector<PeerMember> parseNomarch(const std::string& text) {
+    // name <tab> method <tab> packed size, size, date, time, CRC
+    std::vector<PeerMember> members;
+    const std::regex row(
+        R"(^(.*?)\s*\t(\d+)[^\t]*\t\s*(\d+)\s+(\d+)\s+(\d{4}-\d\d-\d\d)\s+(\d\d:\d\d)\s+([0-9A-Fa-f]{4})\s*$)");
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, row)) continue;
+        PeerMember p;
+        p.name = m[1];
+        p.method = m[2];
+        p.compressedSize = std::stoll(m[3]);
+        p.size = std::stoll(m[4]);
+        p.date = m[5];
+        p.time = m[6];
+        p.crc = std::stoll(m[7], nullptr, 16);
+        members.push_back(p);
+    }
+    return members;
+}
+
+std::vector<PeerMember> parseLsarJson(const std::string& text) {
+    // lsar writes one key per line; an entry's keys come in no fixed order.
+    std::vector<PeerMember> members;
+    std::istringstream lines(text);
+    std::string line;
+    const std::regex pair(R"re(^\s*"([A-Za-z0-9]+)": (.*?),?$)re");
+    bool inContents = false;
+    while (std::getline(lines, line)) {
+        if (line.find("\"lsarContents\"") != std::string::npos) inContents = true;
+        if (!inContents) continue;
+        if (trimmed(line) == "{") members.emplace_back();
+        if (trimmed(line) == "]" || trimmed(line) == "],") inContents = false;
+        std::smatch m;
+        if (members.empty() || !std::regex_match(line, m, pair)) continue;
+        const std::string key = m[1], v = m[2];
+        PeerMember& p = members.back();
+        auto unquoted = [&] { return v.size() >= 2 ? v.substr(1, v.size() - 2) : v; };
+        if (key == "XADFileName") p.name = unquoted();
+        if (key == "XADFileSize") p.size = std::stoll(v);
+        if (key == "XADCompressedSize") p.compressedSize = std::stoll(v);
+        if (key == "XADLastModificationDate") {
+            std::string stamp = unquoted();
+            p.date = stamp.substr(0, 10);
+            p.time = stamp.size() >= 19 ? stamp.substr(11, 8) : "";
+        }
+        if (key == "ZipCRC32" || key == "ARCCRC16" || key == "LHACRC16" || key == "ZooCRC16") {
+            p.crc = std::stoll(v);
+        }
+    }
+    return members;
+}
+
+std::string isoDate(const std::string& reportDate, bool centuryOnly) {
+    int month = 0, day = 0, year = 0;
+    if (std::sscanf(reportDate.c_str(), "%d-%d-%d", &month, &day, &year) != 3) return "";
+    year = centuryOnly ? (year >= 80 ? 1900 + year : 2000 + year) : 1900 + year;
+    char iso[48];
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
+    return iso;
+}
+
+}  // namespace archive_test

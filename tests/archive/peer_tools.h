@@ -1,0 +1,36 @@
+// Other programs that list archives, run without a shell, and their listings read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace archive_test {
+
+struct ProgramOutput {
+    int status = -1;
+    std::string text;  // standard output
+};
+// Starts the program found along PATH with the arguments, in `directory` when given.
+ProgramOutput runProgram(const std::vector<std::string>& arguments,
+                         const std::string& directory = "");
+bool onPath(const std::string& program);
+
+// One member as a listing program reports it. -1 and "" where it reports nothing.
+struct PeerMember {
+    std::string name;
+    int64_t size = -1, compressedSize = -1;
+    std::string date;    // "YYYY-MM-DD"
+    std::string time;    // "HH:MM" or "HH:MM:SS"
+    int64_t crc = -1;    // the member's CRC as the program reports it
+    std::string method;  // nomarch: the method number
+};
+std::vector<PeerMember> parseUnzipVerbose(const std::string& text);  // unzip -Zv
+std::vector<PeerMember> parseNomarch(const std::string& text);       // nomarch -lv
+std::vector<PeerMember> parseLsarJson(const std::string& text);      // lsar -j
+
+// Our report date "mm-dd-yy" / "mm-dd-1yy" as "YYYY-MM-DD". `centuryOnly`: the year is
+// within its century (LZH), 80 to 99 being 1980 to 1999.
+std::string isoDate(const std::string& reportDate, bool centuryOnly);
+
+}  // namespace archive_test

@@ -1,0 +1,43 @@
+#!/bin/sh
+# Builds the archive fuzz targets with clang and runs each for SECONDS (default 25), seeded
+# with the hand-made fixtures and, when present, the shared real-world archives.
+#   tests/fuzz/fuzz.sh [SECONDS] [BUILD_DIR] [TARGET...]
+# Exits non-zero when a target finds a crash, a hang or a leak; the input is kept in
+# BUILD_DIR/fuzz/artifacts.
+set -eu
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+seconds=25
+build=$source_dir/build-fuzz
+if [ $# -gt 0 ]; then seconds=$1; shift; fi
+if [ $# -gt 0 ]; then build=$1; shift; fi
+build=$(mkdir -p "$build" && cd "$build" && pwd)
+targets=${*:-detect arc zoo zip lzh dwc}
+
+cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZORBEL_FUZZ=ON \
+    -DZORBEL_SANITIZE=ON -DZORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fuzzers=""
+for t in $targets; do fuzzers="$fuzzers ${t}_fuzz"; done
+cmake --build "$build" -j4 --target make_archive_fixtures $fuzzers >/dev/null
+
+seeds="$build/fuzz/seeds"
+mkdir -p "$seeds" "$build/fuzz/artifacts"
+"$build/tests/make_archive_fixtures" "$seeds"
+shared="$source_dir/../shared/fixtures/archives"
+if [ -d "$shared" ]; then
+    find "$shared" -type f -size -300k -exec cp {} "$seeds/" \;
+fi
+
+status=0
+for t in $targets; do
+    corpus="$build/fuzz/corpus/$t"
+    mkdir -p "$corpus"
+    echo "fuzzing $t for ${seconds}s"
+    if ! "$build/fuzz/${t}_fuzz" "$corpus" "$seeds" -max_total_time="$seconds" -timeout=5 \
+        -rss_limit_mb=1024 -max_len=65536 -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz/artifacts/$t-" >"$build/fuzz/$t.log" 2>&1; then
+        echo "fuzz target $t failed; see $build/fuzz/$t.log"
+        status=1
+    fi
+    grep -E '^stat::number_of_executed_units' "$build/fuzz/$t.log" || true
+done
+exit $status
