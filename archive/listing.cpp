@@ -33,6 +33,11 @@ ArchiveHooks& archiveHooks() {
     return hooks;
 }
 
+std::string shownName(const std::string& storedName) {
+    size_t slash = storedName.rfind('/');
+    return slash == std::string::npos ? storedName : storedName.substr(slash + 1);
+}
+
 const char* archiveHeaderLabel(int type) {
     switch (type) {
         case ArcPak:

@@ -32,9 +32,7 @@ std::string headerText(std::string line) {
 
 // A report line is the shown name followed by text of our own; only the name is escaped.
 std::string reportText(const std::string& line, const std::string& storedName) {
-    size_t slash = storedName.rfind('/');
-    size_t shownLength =
-        slash == std::string::npos ? storedName.size() : storedName.size() - slash - 1;
+    size_t shownLength = archive::shownName(storedName).size();
     if (shownLength > line.size()) shownLength = line.size();
     return escaped(line.substr(0, shownLength)) + line.substr(shownLength);
 }
