@@ -2,6 +2,7 @@
 #include "tests/terminal/harness.h"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -218,6 +219,8 @@ bool Session::start(const Options& options) {
     }
     if (pid == 0) {
         close(report[0]);
+        // Descriptors of the test (other sessions' terminals among them) stay out of the child.
+        close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
         int stage = 0;
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
             stage = 1;
@@ -240,6 +243,7 @@ bool Session::start(const Options& options) {
     pid_ = pid;
     master_ = master;
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
     if (got == static_cast<ssize_t>(sizeof failure)) {
         reap(true);
         error_ = (failure[0] == 1 ? "cannot change to " + options.workingDirectory

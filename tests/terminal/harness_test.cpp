@@ -37,6 +37,8 @@ TEST(TerminalSession, ChildGetsTerminalDrivesDirectoryAndEnvironment) {
         {"unset although the test has it", std::nullopt, "EXTRA=(unset)"},
     };
     setenv("PROBE_EXTRA", "from the test", 1);
+    Probe other;  // its terminal must not leak into the next child
+    ASSERT_TRUE(other.start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         term::Sandbox box;
@@ -54,6 +56,7 @@ TEST(TerminalSession, ChildGetsTerminalDrivesDirectoryAndEnvironment) {
             s.waitForRow(2, "DRIVES=C=" + box.root() + "/drive-C;D=" + box.root() + "/drive-D"));
         EXPECT_TRUE(s.waitForRow(3, "CWD=" + box.drive('D')));
         EXPECT_TRUE(s.waitForRow(4, c.shown));
+        EXPECT_TRUE(s.waitForRow(7, "FDS=3"));
     }
     unsetenv("PROBE_EXTRA");
 }

@@ -1,10 +1,12 @@
-// A tiny full-screen program for testing the terminal harness: it shows its environment and a
-// few coloured cells on the alternate screen, and echoes every input byte in hex.
+// A tiny full-screen program for testing the terminal harness: it shows its environment, its
+// open descriptors and a few coloured cells on the alternate screen, and echoes every input
+// byte in hex.
 //
 //   term_probe [exit-code] [--app-keys] [--flood=N]
 //
 // Ctrl-R clears the echo row, Ctrl-T ends by SIGTERM, Ctrl-D leaves the alternate screen,
 // writes "Goodbye from probe" and ends with the exit code.
+#include <dirent.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -33,6 +35,18 @@ std::string at(int row, int column) {
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "(unset)";
+}
+
+int openDescriptors() {
+    int count = 0;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        while (dirent* entry = readdir(fds)) {
+            if (entry->d_name[0] != '.') ++count;
+        }
+        closedir(fds);
+        --count;  // the one reading the directory
+    }
+    return count;
 }
 
 void drawEcho(const std::string& input) {
@@ -82,6 +96,7 @@ int main(int argc, char** argv) {
     screen += at(2, 0) + "DRIVES=" + env("DOS_DRIVES");
     screen += at(3, 0) + "CWD=" + cwd;
     screen += at(4, 0) + "EXTRA=" + env("PROBE_EXTRA");
+    screen += at(7, 0) + "FDS=" + std::to_string(openDescriptors());
     screen += at(5, 0) +
               "\x1b[31;44mR\x1b[0m\x1b[1;33mB\x1b[0m\x1b[7mV\x1b[0m\x1b[93;100mH\x1b[0m"
               "\x1b[38;5;200;48;5;17mX\x1b[0m\x1b[5;4mK\x1b[0mD";
