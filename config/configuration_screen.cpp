@@ -85,7 +85,10 @@ bool editSettings(Settings& settings, VideoAnswers& answers, const Services& ser
         }
         if (kit::runForm(form) == kit::formCancelled) return false;
         int question = kit::openWindow(9, 24, 13, 57, kit::boxSingle, questionAttr, questionAttr);
-        if (question < 0) services.fatalExit(windowFailure);
+        if (question < 0) {
+            services.fatalExit(windowFailure);
+            return false;
+        }
         kit::windowPuts(
             "\nIs this information correct? \x1b"
             "A\x3eY\b");
@@ -140,7 +143,11 @@ void configurationScreen(Settings& settings, const Services& services, bool firs
     kit::pushHelpCategory();
     services.risingSweep();
     int window = kit::openWindow(2, 5, 22, 67, kit::boxDouble, formAttr, formAttr);
-    if (window < 0) services.fatalExit(windowFailure);
+    if (window < 0) {
+        services.fatalExit(windowFailure);
+        kit::popHelpCategory();
+        return;
+    }
     kit::windowTitle("[ Zorbel Configuration Options ]", kit::titleCentre, formAttr);
     if (firstRun) setFirstRunDefaults(settings);
     VideoAnswers answers{yesNo(kit::monochromeMapping()), yesNo(kit::useBiosVideo()),

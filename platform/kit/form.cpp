@@ -139,7 +139,10 @@ Step editKey(const Form& form, FormEdit& edit, int key) {
     std::string& value = edit.values[static_cast<size_t>(edit.current)];
     int length = fieldLength(field);
     int last = static_cast<int>(form.fields.size()) - 1;
-    if (edit.fresh && !isEditingKey(key) && !isMovingKey(key)) value.assign(value.size(), ' ');
+    if (edit.fresh && !isEditingKey(key) && !isMovingKey(key)) {
+        value.assign(value.size(), ' ');
+        edit.cursor = 0;
+    }
     edit.fresh = false;
     switch (key) {
         case keyEsc:
