@@ -13,7 +13,7 @@ namespace {
 std::string escaped(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F || c == '\\') {
+        if (c < 0x20 || c == 0x7F) {
             char code[8];
             std::snprintf(code, sizeof code, "\\x%02X", c);
             out += code;

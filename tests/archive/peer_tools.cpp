@@ -79,7 +79,7 @@ std::vector<PeerMember> parseUnzipVerbose(const std::string& text) {
         }
         if (members.empty()) continue;
         PeerMember& m = members.back();
-        if (nameNext && !trimmed(line).empty()) {
+        if (nameNext && !trimmed(line).empty() && line.rfind("  There are an extra", 0) != 0) {
             m.name = line.substr(2);
             nameNext = false;
             continue;
@@ -160,6 +160,22 @@ std::vector<PeerMember> parseLsarJson(const std::string& text) {
         if (key == "ZipCRC32" || key == "ARCCRC16" || key == "LHACRC16" || key == "ZooCRC16") {
             p.crc = std::stoll(v);
         }
+    }
+    return members;
+}
+
+std::vector<PeerMember> parseLhasa(const std::string& text) {
+    std::vector<PeerMember> members;
+    const std::regex row(R"(^\S.{0,30}?\s(\d+)\s+[0-9.*]+%\s+\w{3}\s+\d+\s+[0-9:]+\s(.*)$)");
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (line.rfind(" Total", 0) == 0 || !std::regex_match(line, m, row)) continue;
+        PeerMember p;
+        p.size = std::stoll(m[1]);
+        p.name = m[2];
+        members.push_back(p);
     }
     return members;
 }

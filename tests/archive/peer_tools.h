@@ -28,6 +28,7 @@ struct PeerMember {
 std::vector<PeerMember> parseUnzipVerbose(const std::string& text);  // unzip -Zv
 std::vector<PeerMember> parseNomarch(const std::string& text);       // nomarch -lv
 std::vector<PeerMember> parseLsarJson(const std::string& text);      // lsar -j
+std::vector<PeerMember> parseLhasa(const std::string& text);         // lhasa l: names, sizes
 
 // Our report date "mm-dd-yy" / "mm-dd-1yy" as "YYYY-MM-DD". `centuryOnly`: the year is
 // within its century (LZH), 80 to 99 being 1980 to 1999.

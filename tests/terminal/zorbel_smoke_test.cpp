@@ -14,15 +14,20 @@ testing::AssertionResult startAtOpeningBox(term::Sandbox& box, term::Session& s)
 
 // The column of `text` in a row, -1 when absent.
 int columnOf(const term::Session& s, int row, const std::string& text) {
-    size_t at = s.rowText(row).find(text);
-    return at == std::string::npos ? -1 : static_cast<int>(at);  // the rows here are ASCII
+    const std::string line = s.rowText(row);
+    size_t at = line.find(text);
+    if (at == std::string::npos) return -1;
+    // Frame glyphs take several bytes each: count characters, not bytes.
+    int column = 0;
+    for (size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+    return column;
 }
 
 bool statusShows(const term::Session& s, const std::string& text) {
-    return s.rowText(23).find(text, 10) == 10;
+    return columnOf(s, 23, text) == 10;
 }
 
-TEST(ZorbelSmoke, DISABLED_OpeningBoxMainScreenAndQuit) {
+TEST(ZorbelSmoke, OpeningBoxMainScreenAndQuit) {
     term::Sandbox box;
     term::Session s;
     ASSERT_TRUE(startAtOpeningBox(box, s));
@@ -58,7 +63,7 @@ TEST(ZorbelSmoke, DISABLED_OpeningBoxMainScreenAndQuit) {
     EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
 }
 
-TEST(ZorbelSmoke, DISABLED_QuitQuestionOnlyYesEnds) {
+TEST(ZorbelSmoke, QuitQuestionOnlyYesEnds) {
     term::Sandbox box;
     term::Session s;
     ASSERT_TRUE(startAtOpeningBox(box, s));

@@ -1,0 +1,137 @@
+#include <cctype>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+namespace {
+
+// The words for a failed change: the recorded critical error, else what DOS said.
+std::string changeFailure() {
+    switch (dos::criticalError()) {
+        case dos::critNone:
+            return dos::lastErrorText() + "...press any key";
+        case dos::critWriteProtected:
+            return "Disk is write-protected...press any key";
+        case dos::critNotReady:
+            return "Drive not ready...press any key";
+        case dos::critUnknownUnit:
+            return "Unknown unit...press any key";
+        default:
+            return "Disk error...press any key";
+    }
+}
+
+void ensureBackslash(std::string& text) {
+    if (text.empty() || text.back() != '\\') text += '\\';
+}
+
+// The part of the active window's mask field that a mask can use.
+constexpr size_t maskCapacity = 11;
+
+}  // namespace
+
+int changePath(Program& p, int w, int n, std::optional<std::string> given) {
+    FileWindow& fw = window(p, w);
+    pushHelpCategory(p);
+    setHelpCategory(p, 301);
+    if (!given) {
+        given = promptWithDefault(p, 80, "Enter new path ==> ", defaultTitle(fw.path));
+        if (!given) {
+            popHelpCategory(p);
+            return n;
+        }
+    }
+    std::string text = *given;
+    ensureBackslash(text);
+    if (fw.descriptionsChanged) {
+        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
+    }
+
+    bool hasDrive = text.size() >= 2 && text[1] == ':';
+    std::string directory = hasDrive ? text.substr(2) : text;
+    if (directory.size() > 1) directory.pop_back();
+
+    // Only what goes wrong from here on counts.
+    dos::clearCriticalError();
+    int drive = fw.driveNumber;
+    if (hasDrive) {
+        int letter = std::toupper(static_cast<unsigned char>(text[0]));
+        drive = letter - 'A';
+        // A character that is no letter is as invalid as one beyond the last drive.
+        if (letter < 'A' || letter > 'Z' || drive >= p.driveCount) {
+            messageAndWait(p, "Invalid drive designation...press any key");
+            popHelpCategory(p);
+            return n;
+        }
+        dos::selectDrive(drive);
+    }
+    // The path is taken only for a valid drive, so a refused one leaves the window's state
+    // as it was.
+    fw.path = directory;
+    bool selected = dos::currentDrive() == drive;
+    if (!selected || dos::criticalError() != dos::critNone || !dos::changeDirectory(directory)) {
+        p.criticalError = dos::criticalError();
+        messageAndWait(p, selected ? changeFailure() : "Drive not ready...press any key");
+        dos::selectDrive(fw.driveNumber);
+        dos::changeDirectory("\\");
+    } else {
+        fw.driveNumber = drive;
+    }
+    popHelpCategory(p);
+    return showWindow(p, w);
+}
+
+int changeDrive(Program& p, int w, int n) {
+    FileWindow& fw = window(p, w);
+    pushHelpCategory(p);
+    setHelpCategory(p, 302);
+    auto answer =
+        promptWithDefault(p, 2, "Enter new drive (ex. A, B, C) ==> ", defaultTitle(fw.drive));
+    if (answer) {
+        if (fw.descriptionsChanged) {
+            // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
+        }
+        n = changePath(p, w, n, *answer + ":\\");
+    }
+    popHelpCategory(p);
+    return n;
+}
+
+int changeMask(Program& p, int w, int n) {
+    FileWindow& fw = window(p, w);
+    auto answer = promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask));
+    if (!answer) return n;
+    fw.mask = answer->substr(0, maskCapacity);
+    writeDriveLine(p, w);
+    readDirectory(p, w, fw.mask);
+    if (p.ended) return fw.lastIndex;
+    kit::activateWindow(fw.listHandle);
+    drawEntriesLine(p, w);
+    clearTags(p, w);
+    drawTagStatus(p, otherWindow(w));
+    redrawList(p, w, 0, 0, fw.lastIndex);
+    return fw.lastIndex;
+}
+
+int enterDirectory(Program& p, int w) {
+    FileWindow& fw = window(p, w);
+    if (fw.descriptionsChanged) {
+        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
+    }
+    const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    fw.path = name;
+    clearPathField(p, w);
+    // The name is one component of the current directory: a backslash in a host name would
+    // make it a path, and "X:" in front would name a drive.
+    bool entered = name.find('\\') == std::string::npos && dos::changeDirectory(".\\" + name);
+    if (!entered) {
+        messageAndWait(p, "Path or file not found...press any key");
+        dos::changeDirectory("\\");
+    }
+    return showWindow(p, w);
+}
+
+}  // namespace core

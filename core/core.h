@@ -1,0 +1,219 @@
+// The application core of zorbel: the two file windows, the program state every command
+// receives, and the shared operations (start-up, command loop, screen services, file windows).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/settings.h"
+#include "platform/kit/screen.h"
+
+namespace core {
+
+// ---------------------------------------------------------------------------------------------
+// File windows.
+
+inline constexpr int maxEntries = 500;
+inline constexpr int listRows = 8;
+inline constexpr uint8_t tagMark = 0xFB;
+inline constexpr uint8_t tagBlank = ' ';
+// The longest command line DOS hands to a program.
+inline constexpr int commandLineRoom = 127;
+
+struct FileEntry {
+    std::string name;      // the host's name, whole
+    std::string dateText;  // "12-31-89"
+    std::string timeText;  // "23:59:58"
+    uint16_t attributes = 0;
+    int64_t size = 0;
+    std::string description;  // FILES.BBS text (sysop mode)
+};
+
+// Exactly the directory attribute: 0x10 plus other bits counts as a file.
+inline bool isDirectory(const FileEntry& entry) {
+    return entry.attributes == 0x10;
+}
+
+struct FileWindow {
+    // Entries 0..lastIndex, sorted by name. Held by reference so sorting moves pointers.
+    std::vector<std::unique_ptr<FileEntry>> entries;
+    std::array<uint8_t, maxEntries> tags{};  // tagBlank or tagMark per entry
+    int lastIndex = -1;
+    int cursor = 0;
+    int cursorRow = 0;
+    int tagCount = 0;
+    int tagNameChars = 0;
+    int64_t taggedBytes = 0;
+    bool descriptionsShown = false;
+    bool descriptionsChanged = false;
+    int archiveMember = -1;
+    int listedArchiveType = -1;
+    std::string drive;  // "C:"
+    std::string path;   // below the root, no leading or trailing backslash; "" at the root
+    std::string mask = "*.*";
+    int driveNumber = 0;  // A = 0
+    int listHandle = -1;  // kit window of the list area
+};
+
+// ---------------------------------------------------------------------------------------------
+// Program state.
+
+// Kit windows of the main screen, opened once at start.
+struct MainWindows {
+    int backdrop = -1;
+    int archiveList = -1;
+    int archiveHeader = -1;
+    int statusLine = -1;
+};
+
+// What the core knows of the archive listing until the archive subsystem fills this slot.
+struct ListingSlot {
+    int lineCount = 0;
+    int taggedMemberCount = 0;
+};
+
+// The two ways the process itself is touched; tests replace both.
+struct Hooks {
+    // Starts the terminal and returns the adapter code (0: no usable terminal).
+    std::function<int()> startVideo;
+    // Ends the process with an exit code. When a replacement returns, `ended` stays set and
+    // every command on the way out returns at once.
+    std::function<void(int exitCode)> endProgram;
+};
+
+struct Program {
+    std::array<FileWindow, 2> windows;
+    config::Settings settings;
+    ListingSlot listing;
+    int activeWindow = 0;
+    int criticalError = -1;  // dos::critNone; DOS code 0 is a write-protected disk
+    int lastKey = 0;
+    bool lastKeyExtended = false;
+    std::string startupDirectory;
+    int driveCount = 0;
+    bool bellsOn = true;
+    bool sysopMode = false;  // sysop mode is not built yet; stays false
+    int descriptionBox = -1;
+    MainWindows handles;
+    std::string programDirectory;
+    std::optional<kit::SavedScreen> screenCopy;  // the one whole-screen slot
+    // The help category and its stack, until the help facility keeps them.
+    int helpCategory = 0;
+    std::vector<int> helpStack;
+    Hooks hooks;
+    bool ended = false;
+    int exitCode = 0;
+
+    Program();
+};
+
+inline FileWindow& window(Program& p, int w) {
+    return p.windows[static_cast<size_t>(w)];
+}
+inline int otherWindow(int w) {
+    return 1 - w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up, command loop, the way out.
+
+void startUp(Program& p);
+// The last steps of start-up: both windows at their start paths, window 0 active.
+void openFileWindows(Program& p);
+[[noreturn]] void commandLoop(Program& p);
+// One pass of the loop: prompt, read one key, run its command.
+void commandPass(Program& p);
+// Reads one key through the kit (pushed keys, help key) into lastKey / lastKeyExtended and
+// returns the whole key code.
+int readCommandKey(Program& p);
+// Runs the command bound to a key code with activeWindow; unbound keys beep.
+void runKey(Program& p, int keyCode);
+void quitProgram(Program& p);  // Alt-X
+
+// Reserves memory from the far budget; when it is exhausted the program ends through
+// fatalExit. After every successful request the free memory is shown. Returns false only
+// when fatalExit returned (tests).
+bool guardedAlloc(Program& p, uint64_t bytes);
+void guardedRelease(uint64_t bytes);
+// Ends the program with exit code 1 and the text on a cleared screen.
+void fatalExit(Program& p, std::string_view text);
+
+// The settings subsystem's view of the screen services.
+config::Services settingsServices(Program& p);
+
+// Help context, kept until the help facility takes it over.
+void setHelpCategory(Program& p, int category);
+void pushHelpCategory(Program& p);
+void popHelpCategory(Program& p);
+void clearHelpCategories(Program& p);
+
+// ---------------------------------------------------------------------------------------------
+// Screen, status lines, prompts, sounds.
+
+void showOpeningBox(Program& p);
+void drawMainScreen(Program& p);
+void showStatus(Program& p, std::string_view text);
+// Beeps, shows the text in the status line, waits for a key; returns its character.
+int messageAndWait(Program& p, std::string_view text);
+// A framed prompt with room n (at most n - 1 characters). Nothing when nothing was typed.
+std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view prompt,
+                                             std::string_view title);
+// "[ Default: %s ]" with the value that stays when nothing is typed.
+std::string defaultTitle(std::string_view value);
+void showFreeMemory(Program& p);
+// False only when fatalExit returned (tests).
+bool saveWholeScreen(Program& p);
+void restoreWholeScreen(Program& p);
+void drawEntriesLine(Program& p, int w);
+void drawTagStatus(Program& p, int w);
+void drawMemberStatus(Program& p, int roomUsed);
+// Command-line room left for w's tagged names beside the other window's directory.
+int tagCommandRoom(const Program& p, int w);
+int memberCommandRoom(const Program& p, int roomUsed);
+int markActiveWindow(Program& p, int oldWindow);
+void showModeTitle(Program& p, std::string_view title);
+void beep(Program& p);
+void risingSweep(Program& p);
+void fallingSweep(Program& p);
+void toggleBells(Program& p);
+
+// The path field (row 12) and the drive line (row 1) of a window.
+void clearPathField(Program& p, int w);
+void writePathField(Program& p, int w, std::string_view fullDirectory);
+void writeDriveLine(Program& p, int w);
+
+// A number right-aligned in `width` columns; one that does not fit is shown in K, M, G or T.
+std::string fitFigure(int64_t value, int width);
+// A name in a 12-column field: cut to eleven cells and '~' when longer, padded otherwise.
+std::string nameField(std::string_view name, int width = 12);
+
+// ---------------------------------------------------------------------------------------------
+// File windows (w is 0 or 1). Operations that change the list return the new lastIndex.
+
+int readDirectory(Program& p, int w, const std::string& mask);
+void sortEntries(FileWindow& fw, int lo, int hi);
+void redrawList(Program& p, int w, int first, int row, int last);
+void drawLine(Program& p, int w, int row, int index, bool highlighted);
+std::string formatLine(const FileWindow& fw, int index);
+int showWindow(Program& p, int w);
+int changePath(Program& p, int w, int n, std::optional<std::string> given);
+int changeDrive(Program& p, int w, int n);
+int changeMask(Program& p, int w, int n);
+int enterDirectory(Program& p, int w);
+int switchWindow(Program& p, int w);
+void moveCursor(Program& p, int w, int key, int n);
+void toggleTag(Program& p, int w);
+void untagAll(Program& p, int w, int n);
+void clearTags(Program& p, int w);
+void showDescription(Program& p, std::string_view text);
+
+// "C:" "UTIL\ARC" "A.ZIP" -> "C:\UTIL\ARC\A.ZIP"; an empty path gives "C:\A.ZIP".
+std::string buildFullName(std::string_view drive, std::string_view path, std::string_view name);
+
+}  // namespace core

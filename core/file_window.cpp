@@ -1,0 +1,132 @@
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+namespace {
+
+constexpr int listAttr = 14;
+constexpr int highlightAttr = 112;
+
+// The memory a record takes, charged to the far budget while the window holds it.
+constexpr uint64_t entryBytes = sizeof(FileEntry);
+
+void releaseEntries(FileWindow& fw) {
+    for (size_t i = 0; i < fw.entries.size(); ++i) guardedRelease(entryBytes);
+    fw.entries.clear();
+}
+
+void fillEntry(FileEntry& entry, const dos::FindData& found) {
+    entry.name = found.name;
+    entry.attributes = found.attributes;
+    dos::DosDateTime when = dos::unpackDateTime(found.date, found.time);
+    entry.timeText = kit::formatText("%02d:%02d:%02d", when.hour, when.minute, when.second);
+    // Two year digits in every century, so the text keeps its eight characters.
+    entry.dateText = kit::formatText("%02d-%02d-%02d", when.month, when.day, when.year % 100);
+    entry.size = static_cast<int64_t>(found.size & INT64_MAX);
+    entry.description.clear();
+}
+
+void activateList(Program& p, int w) {
+    int handle = window(p, w).listHandle;
+    if (kit::activeWindow() != handle) kit::activateWindow(handle);
+}
+
+}  // namespace
+
+int readDirectory(Program& p, int w, const std::string& mask) {
+    FileWindow& fw = window(p, w);
+    untagAll(p, w, fw.lastIndex);
+    releaseEntries(fw);
+    showFreeMemory(p);
+    fw.lastIndex = -1;
+    fw.cursor = 0;
+    fw.cursorRow = 0;
+
+    if (p.sysopMode) {
+        // Sysop mode reads the directory's FILES.BBS here (readFilesBbs); not built yet.
+    }
+    fw.descriptionsShown = false;
+    if (p.descriptionBox > 0) {
+        // Sysop mode hides and discards the description box here; not built yet.
+    }
+
+    showStatus(p, "Getting current directory...");
+    dos::FindData found;
+    for (int status = dos::findFirst(mask, dos::attrDirectory, found); status == 0;
+         status = dos::findNext(found)) {
+        if (static_cast<int>(fw.entries.size()) == maxEntries) {
+            releaseEntries(fw);
+            fatalExit(p, "Too many directory files...aborting\n\r");
+            return -1;
+        }
+        if (!guardedAlloc(p, entryBytes)) {
+            releaseEntries(fw);
+            return -1;
+        }
+        auto entry = std::make_unique<FileEntry>();
+        fillEntry(*entry, found);
+        fw.entries.push_back(std::move(entry));
+    }
+
+    showStatus(p, "Sorting directory...");
+    int count = static_cast<int>(fw.entries.size());
+    sortEntries(fw, 0, count - 1);
+    fw.lastIndex = count - 1;
+    return fw.lastIndex;
+}
+
+std::string formatLine(const FileWindow& fw, int index) {
+    const FileEntry& e = *fw.entries[static_cast<size_t>(index)];
+    std::string line = nameField(e.name);
+    line += static_cast<char>(fw.tags[static_cast<size_t>(index)]);
+    if (isDirectory(e))
+        line += kit::formatText(" <DIR> %-8s %-8s", e.dateText.c_str(), e.timeText.c_str());
+    else
+        line += fitFigure(e.size, 6) +
+                kit::formatText(" %-8s %-8s", e.dateText.c_str(), e.timeText.c_str());
+    return line;
+}
+
+void drawLine(Program& p, int w, int row, int index, bool highlighted) {
+    activateList(p, w);
+    const FileWindow& fw = window(p, w);
+    int attr = highlighted ? highlightAttr : listAttr;
+    std::string line = formatLine(fw, index);
+    // The name goes apart from the rest, so that no byte of it can join the tag byte.
+    size_t nameBytes = nameField(fw.entries[static_cast<size_t>(index)]->name).size();
+    kit::writeAt(row, 0, attr, std::string_view(line).substr(0, nameBytes));
+    kit::writeAt(row, 12, attr, std::string_view(line).substr(nameBytes));
+    kit::setWindowAttribute(listAttr);
+}
+
+void redrawList(Program& p, int w, int first, int row, int last) {
+    activateList(p, w);
+    FileWindow& fw = window(p, w);
+    kit::setWindowAttribute(listAttr);
+    kit::clearWindow();
+    if (last < 0) {
+        kit::writeAt(0, 0, listAttr, "No files...");
+        return;
+    }
+    if (first < 0) first = 0;
+    if (first > last) first = last;
+    if (row > last) row = last;
+    for (int i = first, r = 0; i <= last && r < listRows; ++i, ++r) drawLine(p, w, r, i, false);
+    // The highlight stays on a shown entry even when the list ends above its row.
+    if (first + row > last) row = last - first;
+    fw.cursor = first + row;
+    fw.cursorRow = row;
+    drawLine(p, w, row, fw.cursor, true);
+    if (p.sysopMode && fw.descriptionsShown)
+        showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
+}
+
+void showDescription(Program& p, std::string_view text) {
+    // The description box belongs to sysop mode, which is not built yet.
+    (void)p;
+    (void)text;
+}
+
+}  // namespace core

@@ -1,0 +1,69 @@
+#include <cctype>
+
+#include "core/commands.h"
+
+namespace core {
+
+namespace {
+
+// Ordinary keys by character (letters upper case), extended keys by scan code.
+constexpr KeyBinding bindings[] = {
+    {false, 9, switchCommand},      // Tab
+    {false, 13, enterCommand},      // Enter
+    {false, 'C', notBuilt},         // examine archive
+    {false, 'D', driveCommand},     //
+    {false, 'E', notBuilt},         // view file
+    {false, 'M', maskCommand},      //
+    {false, 'P', pathCommand},      //
+    {false, 'R', rereadCommand},    //
+    {false, 'V', notBuilt},         // view archive member
+    {true, 0x11, notBuilt},         // Alt-W temporary work directory
+    {true, 0x12, notBuilt},         // Alt-E edit description
+    {true, 0x13, notBuilt},         // Alt-R remove entry
+    {true, 0x18, notBuilt},         // Alt-O DOS shell
+    {true, 0x1E, notBuilt},         // Alt-A add entry
+    {true, 0x1F, notBuilt},         // Alt-S sysop mode
+    {true, 0x20, notBuilt},         // Alt-D delete files
+    {true, 0x21, notBuilt},         // Alt-F configuration screen
+    {true, 0x2D, quitCommand},      // Alt-X
+    {true, 0x2E, notBuilt},         // Alt-C copy files
+    {true, 0x2F, notBuilt},         // Alt-V set viewer
+    {true, 0x31, bellsCommand},     // Alt-N
+    {true, 0x32, notBuilt},         // Alt-M move files
+    {true, 0x3C, notBuilt},         // F2 extract members
+    {true, 0x3D, notBuilt},         // F3 add files
+    {true, 0x3E, notBuilt},         // F4 delete members
+    {true, 0x3F, notBuilt},         // F5 transfer members
+    {true, 0x40, notBuilt},         // F6 create archive
+    {true, 0x41, notBuilt},         // F7 make directory
+    {true, 0x42, notBuilt},         // F8 remove directory
+    {true, 0x43, notBuilt},         // F9 rename file
+    {true, 0x47, homeCommand},      // Home
+    {true, 0x48, upCommand},        // Up
+    {true, 0x49, pageUpCommand},    // PgUp
+    {true, 0x4F, endCommand},       // End
+    {true, 0x50, downCommand},      // Down
+    {true, 0x51, pageDownCommand},  // PgDn
+    {true, 0x52, tagCommand},       // Ins
+    {true, 0x53, untagAllCommand},  // Del
+    {true, 0x59, notBuilt},         // Shift-F6 self-extracting file
+};
+
+}  // namespace
+
+std::span<const KeyBinding> keyBindings() {
+    return bindings;
+}
+
+const KeyBinding* findBinding(bool extended, int key) {
+    if (!extended && key < 128) key = std::toupper(key);
+    for (const KeyBinding& binding : bindings)
+        if (binding.extended == extended && binding.key == key) return &binding;
+    return nullptr;
+}
+
+void notBuilt(Program& p) {
+    beep(p);
+}
+
+}  // namespace core

@@ -1,0 +1,17 @@
+#include <cstdlib>
+
+#include "core/core.h"
+#include "platform/kit/video.h"
+
+namespace core {
+
+Program::Program() {
+    for (FileWindow& fw : windows) fw.tags.fill(tagBlank);
+    hooks.startVideo = [] { return kit::startVideo(); };
+    hooks.endProgram = [](int code) {
+        kit::stopVideo();
+        std::exit(code);
+    };
+}
+
+}  // namespace core

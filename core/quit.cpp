@@ -1,0 +1,65 @@
+#include <cctype>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+namespace {
+
+void autosaveStartPaths(Program& p) {
+    if (!config::answeredYes(p.settings.autosave)) return;
+    p.settings.leftStartPath = buildFullName(p.windows[0].drive, p.windows[0].path, "");
+    p.settings.rightStartPath = buildFullName(p.windows[1].drive, p.windows[1].path, "");
+    config::saveDefaults(p.settings, settingsServices(p));
+}
+
+// Both windows leave their directories: the other one first, then the active one.
+void writeChangedLists(Program& p) {
+    int w = p.activeWindow;
+    int o = switchWindow(p, w);
+    if (window(p, o).descriptionsChanged) {
+        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
+    }
+    switchWindow(p, o);
+    if (window(p, w).descriptionsChanged) {
+        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
+    }
+}
+
+void returnToStartPath(Program& p) {
+    if (!config::answeredYes(p.settings.returnToStartPath)) return;
+    const std::string& start = p.startupDirectory;
+    if (start.size() >= 2 && start[1] == ':')
+        dos::selectDrive(std::toupper(static_cast<unsigned char>(start[0])) - 'A');
+    dos::changeDirectory(start);
+}
+
+}  // namespace
+
+void quitProgram(Program& p) {
+    beep(p);
+    showStatus(p, "Are you sure? (y/N) ");
+    int key = kit::readConsoleKey();
+    if (std::toupper(kit::keyChar(key)) != 'Y') {
+        showStatus(p, " ");
+        return;
+    }
+    autosaveStartPaths(p);
+    writeChangedLists(p);
+    returnToStartPath(p);
+
+    kit::closeAllWindows();
+    kit::showCursor();
+    kit::textAttribute(15);
+    kit::clearScreen();
+    // On the user's own screen, where it stays after the program has gone.
+    kit::leaveProgramMode();
+    kit::cputs("Have a nice day!!\n");
+    p.ended = true;
+    p.exitCode = 0;
+    p.hooks.endProgram(0);
+}
+
+}  // namespace core

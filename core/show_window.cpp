@@ -1,0 +1,41 @@
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+int showWindow(Program& p, int w) {
+    FileWindow& fw = window(p, w);
+    fw.path.clear();
+    clearPathField(p, w);
+    std::string full = dos::currentDirectoryText();
+    fw.drive = full.substr(0, 2);
+    dos::getCurrentDirectory(fw.driveNumber, fw.path);
+    writePathField(p, w, full);
+    writeDriveLine(p, w);
+
+    readDirectory(p, w, fw.mask);
+    if (p.ended) return fw.lastIndex;
+    kit::activateWindow(fw.listHandle);
+    drawEntriesLine(p, w);
+    clearTags(p, w);
+    drawTagStatus(p, otherWindow(w));
+    redrawList(p, w, 0, 0, fw.lastIndex);
+    return fw.lastIndex;
+}
+
+int switchWindow(Program& p, int w) {
+    int o = markActiveWindow(p, w);
+    FileWindow& ow = window(p, o);
+    dos::selectDrive(ow.driveNumber);
+    dos::changeDirectory(ow.drive + "\\" + ow.path);
+    writePathField(p, o, dos::currentDirectoryText());
+    if (p.sysopMode && ow.descriptionsShown) {
+        // Sysop mode shows the description box with o's cursor entry here; not built yet.
+    } else if (p.descriptionBox > 0) {
+        // Sysop mode hides the description box here; not built yet.
+    }
+    return o;
+}
+
+}  // namespace core

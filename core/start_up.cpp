@@ -1,0 +1,91 @@
+#include <cctype>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+namespace {
+
+// The texts kept for the whole run, charged to the far budget as the fixed buffers they are
+// on DOS: per window mask, path and drive; the archive status text; prompt titles; the
+// settings texts; the list line; the start-up directory; the program directory scratch.
+bool allocateBuffers(Program& p) {
+    const uint64_t sizes[] = {12, 80, 5, 12, 80, 5, 70, 81, 81, 81, 81, 81, 81, 75, 50, 81, 80};
+    for (uint64_t size : sizes)
+        if (!guardedAlloc(p, size)) return false;
+    p.settings.bbsPath.clear();
+    return true;
+}
+
+void startHelp(Program& p) {
+    p.programDirectory = config::locateProgramDirectory();
+    if (p.programDirectory.empty()) return;  // the program runs without help
+    // The help facility starts here with programDirectory + "ZORBEL.HLP", the help key F1
+    // and the attributes 4, 14, 15 and 113.
+}
+
+void takeStartupDirectory(Program& p) {
+    p.startupDirectory = dos::currentDirectoryText();
+    int drive = std::toupper(static_cast<unsigned char>(p.startupDirectory[0])) - 'A';
+    p.driveCount = dos::selectDrive(drive);
+    for (FileWindow& fw : p.windows) {
+        fw.drive = p.startupDirectory.substr(0, 2);
+        fw.driveNumber = drive;
+        dos::getCurrentDirectory(drive, fw.path);
+    }
+}
+
+// A blank start path opens the window at the start-up directory; any other is changed to
+// without a prompt, and a bad one shows its error and leaves the window at its drive's root.
+void openAtStartPath(Program& p, int w, const std::string& startPath) {
+    FileWindow& fw = window(p, w);
+    if (config::isBlank(startPath)) {
+        dos::selectDrive(fw.driveNumber);
+        dos::changeDirectory(p.startupDirectory);
+        fw.lastIndex = showWindow(p, w);
+    } else {
+        fw.lastIndex = changePath(p, w, fw.lastIndex, startPath);
+    }
+}
+
+}  // namespace
+
+void startUp(Program& p) {
+    dos::clearCriticalError();
+    p.criticalError = dos::critNone;
+    p.listing.lineCount = 0;
+    for (FileWindow& fw : p.windows) fw.tags.fill(tagBlank);
+    if (!allocateBuffers(p)) return;
+    startHelp(p);
+    for (FileWindow& fw : p.windows) fw.mask = "*.*";
+
+    if (p.hooks.startVideo() == kit::adapterNone) {
+        fatalExit(p, "\r\nError - No compatible video system...\r\n");
+        return;
+    }
+    // The mouse needs no start: the kit uses it in menus and pick lists only.
+    if (kit::videoMode() == 7) kit::setVideoMethod(4);
+    showOpeningBox(p);
+    drawMainScreen(p);
+    if (p.ended) return;
+    config::readDefaults(p.settings, settingsServices(p));
+    openFileWindows(p);
+}
+
+void openFileWindows(Program& p) {
+    kit::textAttribute(14);
+    takeStartupDirectory(p);
+    kit::activateWindow(p.windows[0].listHandle);
+    openAtStartPath(p, 1, p.settings.rightStartPath);
+    if (p.ended) return;
+    openAtStartPath(p, 0, p.settings.leftStartPath);
+    if (p.ended) return;
+    p.activeWindow = markActiveWindow(p, 1);
+    drawMemberStatus(p, 0);
+    showModeTitle(p, "[ Normal Mode ]");
+    kit::hideCursor();
+}
+
+}  // namespace core

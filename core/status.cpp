@@ -1,0 +1,140 @@
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+namespace {
+
+constexpr int labelAttr = 2;
+constexpr int valueAttr = 14;
+constexpr int pieceAttr = 18;   // green on blue
+constexpr int figureAttr = 26;  // light green on blue
+constexpr int titleAttr = 23;   // light grey on blue
+
+// Status fields go straight into the screen's cells, so they never reach the user's terminal
+// while a child program has it; the console attribute is left at the labels' colour.
+void put(int row, int& col, int attr, std::string_view text) {
+    kit::writeScreenGlyphs(row, col, static_cast<uint8_t>(attr), text);
+    col += kit::displayWidth(text);
+}
+
+void bracketed(int row, int col, const char* label, const std::string& figure) {
+    put(row, col, pieceAttr, label);
+    put(row, col, figureAttr, figure);
+    put(row, col, pieceAttr, "]");
+    kit::textAttribute(labelAttr);
+}
+
+std::string twoDigits(int value) {
+    return kit::formatText("%02d", value);
+}
+
+}  // namespace
+
+void showStatus(Program& p, std::string_view text) {
+    int previous = kit::activeWindow();
+    kit::activateWindow(p.handles.statusLine);
+    kit::clearWindow();
+    kit::writeAt(0, 0, kit::windowAttribute(), text);
+    if (previous > 0) kit::activateWindow(previous);
+}
+
+int messageAndWait(Program& p, std::string_view text) {
+    beep(p);
+    showStatus(p, text);
+    return kit::keyChar(kit::waitKey());
+}
+
+void showFreeMemory(Program& p) {
+    (void)p;
+    int col = 56;
+    put(24, col, titleAttr,
+        "[ Mem: " + fitFigure(static_cast<int64_t>(dos::farMemoryFree() & INT64_MAX), 10) + " ]");
+    kit::textAttribute(labelAttr);
+}
+
+void drawEntriesLine(Program& p, int w) {
+    const FileWindow& fw = window(p, w);
+    int64_t free = dos::freeSpace(fw.driveNumber);
+    if (free < 0) free = 0;
+    int col = w == 0 ? 2 : 41;
+    put(2, col, pieceAttr, "[Entries:");
+    put(2, col, figureAttr, kit::formatText("%4d", fw.lastIndex + 1));
+    put(2, col, pieceAttr, "] [DiskSpace:");
+    put(2, col, figureAttr, fitFigure(free, 9));
+    put(2, col, pieceAttr, "]");
+    kit::textAttribute(labelAttr);
+}
+
+int tagCommandRoom(const Program& p, int w) {
+    const FileWindow& o = p.windows[static_cast<size_t>(otherWindow(w))];
+    int directory = static_cast<int>(o.drive.size() + o.path.size());
+    return commandLineRoom - 17 - directory - p.windows[static_cast<size_t>(w)].tagNameChars;
+}
+
+int memberCommandRoom(const Program& p, int roomUsed) {
+    int room = commandLineRoom - 17;
+    for (const FileWindow& fw : p.windows)
+        room -= static_cast<int>(fw.drive.size() + fw.path.size() + 2);
+    return room - roomUsed;
+}
+
+void drawTagStatus(Program& p, int w) {
+    const FileWindow& fw = window(p, w);
+    bracketed(11, w == 0 ? 2 : 67, "[Tagged:", twoDigits(fw.tagCount));
+    bracketed(11, w == 0 ? 20 : 44, "[CmdSpace:", kit::formatText("%03d", tagCommandRoom(p, w)));
+    bracketed(13, w == 0 ? 10 : 51, "[Bytes:", fitFigure(fw.taggedBytes, 9));
+}
+
+void drawMemberStatus(Program& p, int roomUsed) {
+    bracketed(22, 20, "[Tagged:", twoDigits(p.listing.taggedMemberCount));
+    bracketed(22, 45, "[CmdSpace:", kit::formatText("%03d", memberCommandRoom(p, roomUsed)));
+}
+
+int markActiveWindow(Program& p, int oldWindow) {
+    int o = otherWindow(oldWindow);
+    auto markerCol = [](int w) { return w == 0 ? 2 : 43; };
+    kit::putCell(1, markerCol(o), 0x11, valueAttr);
+    kit::putCell(1, markerCol(o) + 1, 0x10, valueAttr);
+    kit::putCell(1, markerCol(oldWindow), ' ', valueAttr);
+    kit::putCell(1, markerCol(oldWindow) + 1, ' ', valueAttr);
+    int col = o == 0 ? 17 : 57;
+    put(1, col, valueAttr, window(p, o).drive + " ");
+    kit::textAttribute(labelAttr);
+    kit::activateWindow(window(p, o).listHandle);
+    return o;
+}
+
+void showModeTitle(Program& p, std::string_view title) {
+    (void)p;
+    int col = 56;
+    put(0, col, titleAttr, title);
+    kit::textAttribute(labelAttr);
+}
+
+void clearPathField(Program& p, int w) {
+    (void)p;
+    int col = w == 0 ? 9 : 51;
+    put(12, col, valueAttr, std::string(26, ' '));
+    kit::textAttribute(labelAttr);
+}
+
+void writePathField(Program& p, int w, std::string_view fullDirectory) {
+    clearPathField(p, w);
+    int col = w == 0 ? 9 : 51;
+    put(12, col, valueAttr, kit::fitToCells(fullDirectory, 25));
+    kit::textAttribute(labelAttr);
+}
+
+void writeDriveLine(Program& p, int w) {
+    const FileWindow& fw = window(p, w);
+    int col = w == 0 ? 17 : 57;
+    put(1, col, valueAttr, fw.drive + "  ");
+    put(1, col, labelAttr, "Mask: ");
+    // Eleven cells, not ten: a shorter mask must cover the last cell of a longer one.
+    put(1, col, valueAttr, kit::fitToCells(fw.mask, 11));
+    kit::textAttribute(labelAttr);
+}
+
+}  // namespace core

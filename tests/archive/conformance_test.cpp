@@ -1,0 +1,161 @@
+// Every real-world archive of the shared fixtures, listed with arclist and with the peer tools
+// (unzip -Zv for ZIP, lhasa for self-extracting programs, lsar for the rest). Where they
+// disagree by design or by a peer's reading, the table below says why; any other difference
+// fails, and so does an entry of the table that no longer happens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "tests/archive/archive_test_support.h"
+#include "tests/archive/peer_tools.h"
+
+namespace {
+
+using namespace archive_test;
+namespace fs = std::filesystem;
+
+struct Listed {
+    int type = -1;
+    std::vector<std::string> names;
+    std::vector<Row> rows;
+};
+
+// arclist's output for one file: "type: ...", three header lines, then per member the report
+// line (one or two rows) and its stored name after a tab.
+Listed parseArclist(const std::string& text) {
+    Listed out;
+    std::istringstream lines(text);
+    std::string line, pending;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (lineNumber == 2) {
+            size_t open = line.find('(');
+            out.type = open == std::string::npos ? -1 : std::stoi(line.substr(open + 1));
+        }
+        if (lineNumber <= 5) continue;
+        if (line.rfind("(more members", 0) == 0) continue;
+        if (!line.empty() && line[0] == '\t') {
+            out.names.push_back(line.substr(1));
+            out.rows.push_back(parseRow(pending));
+            pending.clear();
+        } else {
+            pending += pending.empty() ? line : "\n" + line;
+        }
+    }
+    return out;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool plainAscii(const std::string& s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F; }) &&
+           s.find("\\x") == std::string::npos;
+}
+
+// Names as both sides can be compared: DOS separators and a directory's trailing slash go,
+// case does not count (the peers lower-case DOS names).
+std::string comparableName(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    while (!name.empty() && name.back() == '/') name.pop_back();
+    return lower(name);
+}
+
+// Known differences: file (relative to archives/) and field, and why.
+const std::map<std::pair<std::string, std::string>, std::string> expectedDifferences = {
+    {{"lzh/lhasa_larc333_lz5.lzs", "count"}, "LArc's -lz5- is no LZH mark"},
+    {{"sfx/lhasa_lhmelt_sfx_winsfx_213.exe", "count"},
+     "a Windows program: the archive is not behind the DOS image"},
+    {{"lzh/lhasa_os2_208_h3_lh0.lzh", "date"}, "lsar takes the OS/2 extended header's stamp"},
+    {{"lzh/lhasa_os2_208_h3_subdir.lzh", "date"}, "lsar takes the OS/2 extended header's stamp"},
+    {{"lzh/lhasa_regression_badterm.lzh", "date"}, "lsar takes the Unix stamp extension (UTC)"},
+    {{"lzh/lhasa_regression_dir.lzh", "date"}, "lsar takes the Unix stamp extension (UTC)"},
+    {{"lzh/patool_t.lzh", "date"}, "lsar takes the Unix stamp extension (UTC)"},
+    {{"lzh/libarchive_lha_header3.lzh", "date"}, "lsar reads level-3 stamps as negative"},
+};
+
+TEST(Conformance, SharedFixturesAgreeWithPeers) {
+    const fs::path root = fs::path(ZORBEL_SHARED_FIXTURES) / "archives";
+    if (!fs::is_directory(root)) GTEST_SKIP() << "no shared fixtures at " << root;
+    if (!onPath("lsar") || !onPath("unzip") || !onPath("lhasa")) {
+        GTEST_SKIP() << "lsar, unzip and lhasa are needed";
+    }
+    setenv("TZ", "UTC", 1);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const fs::path& file : files) {
+        const std::string relative = fs::relative(file, root).string();
+        const std::string folder = relative.substr(0, relative.find('/'));
+        Listed ours = parseArclist(runProgram({ARCLIST_PATH, file.string()}).text);
+        std::vector<PeerMember> peer;
+        // unzip reads the central directory, which a damaged archive may lack.
+        if (ours.type == archive::Zip && folder != "broken") {
+            peer = parseUnzipVerbose(runProgram({"unzip", "-Zv", file.string()}).text);
+        } else if (folder == "sfx") {
+            peer = parseLhasa(runProgram({"lhasa", "l", file.string()}).text);
+        } else {
+            peer = parseLsarJson(runProgram({"lsar", "-j", file.string()}).text);
+        }
+        auto differ = [&](const std::string& field, const std::string& detail) {
+            std::pair<std::string, std::string> key{relative, field};
+            if (expectedDifferences.count(key)) {
+                seen.insert(key);
+                return;
+            }
+            ADD_FAILURE() << relative << ": " << field << ": " << detail;
+        };
+        if (ours.rows.size() != peer.size()) {
+            differ("count", std::to_string(ours.rows.size()) + " / " + std::to_string(peer.size()));
+            continue;
+        }
+        const bool lzh = ours.type == archive::Lzh;
+        for (size_t i = 0; i < peer.size(); ++i) {
+            const Row& row = ours.rows[i];
+            const PeerMember& p = peer[i];
+            const std::string& name = ours.names[i];
+            if (plainAscii(name) && plainAscii(p.name) && !name.empty() &&
+                comparableName(name) != comparableName(p.name)) {
+                differ("name", name + " / " + p.name);
+            }
+            if (row.size != p.size) differ("size", name);
+            if (p.compressedSize >= 0 && row.compressedSize != p.compressedSize) {
+                differ("compressed", name);
+            }
+            if (!p.date.empty()) {
+                // LZH dates keep the year within its century only.
+                std::string date = isoDate(row.date, lzh);
+                bool same = lzh ? date.substr(2) == p.date.substr(2) : date == p.date;
+                if (!same || row.time != p.time) {
+                    differ("date",
+                           name + ": " + row.date + " " + row.time + " / " + p.date + " " + p.time);
+                }
+            }
+            // LZH shows the header checksum and ZOO the entry's own CRC: by design not the
+            // member CRC the peers show.
+            if (p.crc >= 0 && !lzh && ours.type != archive::Zoo) {
+                char crc[8];
+                std::snprintf(crc, sizeof crc, "%04X", unsigned(p.crc & 0xFFFF));
+                if (row.crc != crc) differ("crc", name + ": " + row.crc + " / " + crc);
+            }
+        }
+    }
+    for (const auto& [key, why] : expectedDifferences) {
+        EXPECT_TRUE(seen.count(key)) << key.first << " " << key.second << " agrees now (" << why
+                                     << "): take it out of the table";
+    }
+}
+
+}  // namespace

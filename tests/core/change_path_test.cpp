@@ -1,0 +1,211 @@
+// Changing a window's path, drive and mask, and entering directories.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/headless.h"
+#include "platform/kit/kit.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+
+using coretest::CoreTest;
+
+class ChangePathTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        kit::headless::onKeyWait([this] { statusSeen.push_back(text(23, 10, 69)); });
+    }
+    // Drives C and D (and E when asked), both windows opened on C's root.
+    void twoDrives(bool withF = false) {
+        tree.dir('C', "SUB");
+        tree.file('C', "SUB/IN.TXT", 3);
+        tree.dir('D', "FILES");
+        std::string table = "C=" + tree.drive('C') + ";D=" + tree.drive('D');
+        if (withF) table += ";F=" + tree.drive('F');
+        mount(table, tree.drive('C'));
+        core::drawMainScreen(p);
+        core::openFileWindows(p);
+        statusSeen.clear();
+    }
+    int change(const std::string& path) {
+        core::FileWindow& fw = core::window(p, 0);
+        fw.lastIndex = core::changePath(p, 0, fw.lastIndex, path);
+        return fw.lastIndex;
+    }
+    bool sawStatus(const std::string& message) const {
+        for (const std::string& s : statusSeen)
+            if (s.rfind(message, 0) == 0) return true;
+        return false;
+    }
+    std::vector<std::string> statusSeen;
+};
+
+TEST_F(ChangePathTest, GivenPathsChangeWithoutAPrompt) {
+    twoDrives();
+    struct Case {
+        const char* given;
+        const char* drive;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"SUB", "C:", "SUB"}, {"\\", "C:", ""},           {"D:\\FILES", "D:", "FILES"},
+        {"..", "D:", ""},     {"c:\\sub\\", "C:", "SUB"}, {"D:", "D:", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        change(c.given);
+        EXPECT_EQ(core::window(p, 0).drive, c.drive);
+        EXPECT_EQ(core::window(p, 0).path, c.path);
+        EXPECT_EQ(dos::currentDirectoryText(), std::string(c.drive) + "\\" + c.path);
+        EXPECT_EQ(text(12, 9, 26), kit::fitToCells(dos::currentDirectoryText(), 26));
+    }
+    EXPECT_TRUE(statusSeen.empty()) << statusSeen.front();
+}
+
+TEST_F(ChangePathTest, MissingDirectoryFallsBackToTheRootOfThePreviousDrive) {
+    twoDrives();
+    change("D:\\FILES");
+    kit::headless::typeKeys({kit::keySpace});
+    change("C:\\NOPE");
+    EXPECT_TRUE(sawStatus("Path not found...press any key"));
+    EXPECT_EQ(core::window(p, 0).drive, "D:");
+    EXPECT_EQ(core::window(p, 0).path, "");
+    EXPECT_EQ(core::window(p, 0).driveNumber, 3);
+    EXPECT_EQ(dos::currentDirectoryText(), "D:\\");
+
+    change("C:\\SUB");
+    kit::headless::typeKeys({kit::keySpace});
+    change("GONE\\DEEPER");
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    EXPECT_EQ(core::window(p, 0).lastIndex, 0);  // the root's SUB
+}
+
+TEST_F(ChangePathTest, InvalidDriveLetterLeavesTheWindowWhereItWas) {
+    twoDrives();
+    change("SUB");
+    int before = core::window(p, 0).lastIndex;
+    for (const char* given : {"E:\\", "Z:", "1:\\", "[:"}) {
+        SCOPED_TRACE(given);
+        statusSeen.clear();
+        kit::headless::typeKeys({kit::keySpace});
+        EXPECT_EQ(change(given), before);
+        EXPECT_TRUE(sawStatus("Invalid drive designation...press any key"));
+        EXPECT_EQ(core::window(p, 0).path, "SUB");
+        EXPECT_EQ(dos::currentDirectoryText(), "C:\\SUB");
+    }
+    EXPECT_EQ(p.driveCount, 4);
+}
+
+TEST_F(ChangePathTest, UnmappedDriveBelowTheLastIsNotReady) {
+    twoDrives(true);
+    change("SUB");
+    kit::headless::typeKeys({kit::keySpace});
+    change("E:\\");
+    EXPECT_TRUE(sawStatus("Drive not ready...press any key"));
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    change("F:\\");
+    EXPECT_EQ(dos::currentDirectoryText(), "F:\\");
+    EXPECT_EQ(core::window(p, 0).driveNumber, 5);
+}
+
+TEST_F(ChangePathTest, PromptsTakeTheAnswerOrKeepTheOldValue) {
+    twoDrives();
+    core::FileWindow& fw = core::window(p, 0);
+    struct Case {
+        const char* typed;
+        int command;  // 'P', 'D' or 'M'
+        const char* title;
+        const char* current;
+        const char* mask;
+    };
+    const Case cases[] = {
+        {"SUB\r", 'P', "[ Default:  ]", "C:\\SUB", "*.*"},
+        {"\r", 'P', "[ Default: SUB ]", "C:\\SUB", "*.*"},
+        {"*.TXT\r", 'M', "[ Default: *.* ]", "C:\\SUB", "*.TXT"},
+        {"\r", 'M', "[ Default: *.TXT ]", "C:\\SUB", "*.TXT"},
+        {"d\r", 'D', "[ Default: C: ]", "D:\\", "*.TXT"},
+        {"\r", 'D', "[ Default: D: ]", "D:\\", "*.TXT"},
+        {"\\\r", 'P', "[ Default:  ]", "D:\\", "*.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string title;
+        kit::headless::onKeyWait([&] { title = text(18, 2, 76); });
+        kit::headless::typeText(c.typed);
+        core::runKey(p, kit::charKey(static_cast<uint8_t>(c.command)));
+        EXPECT_NE(title.find(c.title), std::string::npos) << title;
+        EXPECT_EQ(dos::currentDirectoryText(), c.current);
+        EXPECT_EQ(fw.mask, c.mask);
+    }
+    EXPECT_EQ(text(1, 17, 21), "D:  Mask: *.TXT      ");
+}
+
+TEST_F(ChangePathTest, MaskAnswerIsKeptToTheFieldsElevenCharacters) {
+    twoDrives();
+    kit::headless::typeText("ABCDEFGH.IJKLMN\r");
+    core::runKey(p, kit::charKey('m'));
+    EXPECT_EQ(core::window(p, 0).mask, "ABCDEFGH.IJ");
+    kit::headless::typeText("*.*\r");
+    core::runKey(p, kit::charKey('m'));
+    EXPECT_EQ(text(1, 27, 11), "*.*        ");  // no cell of the longer mask left behind
+}
+
+TEST_F(ChangePathTest, EnterGoesIntoDirectoriesAndUpAgain) {
+    twoDrives();
+    core::FileWindow& fw = core::window(p, 0);
+    ASSERT_EQ(fw.entries[0]->name, "SUB");
+    core::runKey(p, kit::keyEnter);
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\SUB");
+    ASSERT_EQ(fw.lastIndex, 2);  // ".", "..", IN.TXT
+    EXPECT_EQ(text(12, 9, 6), "C:\\SUB");
+
+    core::moveCursor(p, 0, kit::keyDown, fw.lastIndex);
+    core::runKey(p, kit::keyEnter);  // ".."
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    EXPECT_EQ(fw.path, "");
+
+    // Enter on a file hands over to the V command.
+    change("SUB");
+    core::moveCursor(p, 0, kit::keyEnd, fw.lastIndex);
+    core::runKey(p, kit::keyEnter);
+    EXPECT_EQ(kit::readKey(), 0x2F76);
+}
+
+TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadShowsTheRoot) {
+    twoDrives();
+    change("SUB");
+    std::filesystem::create_directory(tree.drive('C') + "/SUB/LATER");
+    core::FileWindow& fw = core::window(p, 0);
+    fw.lastIndex = core::readDirectory(p, 0, "*.*");
+    std::filesystem::remove(tree.drive('C') + "/SUB/LATER");
+    ASSERT_EQ(fw.entries[3]->name, "LATER");
+    core::redrawList(p, 0, 3, 0, fw.lastIndex);
+    kit::headless::typeKeys({kit::keySpace});
+    core::runKey(p, kit::keyEnter);
+    EXPECT_TRUE(sawStatus("Path or file not found...press any key"));
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+}
+
+TEST_F(ChangePathTest, HostNameWithABackslashIsNotTakenForAPath) {
+    tree.dir('C', "A\\..");
+    tree.dir('C', "B");
+    tree.file('C', "B/X", 1);
+    std::string c = tree.drive('C');
+    mount("C=" + c, c);
+    core::drawMainScreen(p);
+    core::openFileWindows(p);
+    core::FileWindow& fw = core::window(p, 0);
+    ASSERT_EQ(fw.entries[0]->name, "A\\..");
+    kit::headless::typeKeys({kit::keySpace});
+    core::runKey(p, kit::keyEnter);
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    EXPECT_TRUE(sawStatus("Path or file not found...press any key"));
+}
+
+}  // namespace

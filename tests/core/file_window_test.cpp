@@ -1,0 +1,149 @@
+// Reading a directory into a window and drawing its list.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/headless.h"
+#include "platform/kit/kit.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+
+using coretest::CoreTest;
+
+class FileWindowTest : public CoreTest {};
+
+TEST_F(FileWindowTest, SubdirectoryListsDotsFirstThenNamesMixed) {
+    tree.dir('C', "SUB/ZED");
+    tree.file('C', "SUB/BETA.TXT", 20);
+    tree.dir('C', "SUB/ALPHA");
+    tree.file('C', "SUB/.hidden", 5);
+    startOnDriveC();
+    core::FileWindow& fw = core::window(p, 0);
+    ASSERT_TRUE(dos::changeDirectory("SUB"));
+    fw.lastIndex = core::showWindow(p, 0);
+
+    ASSERT_EQ(fw.lastIndex, 4);
+    const char* order[] = {".", "..", "ALPHA", "BETA.TXT", "ZED"};
+    for (int i = 0; i <= 4; ++i) EXPECT_EQ(fw.entries[static_cast<size_t>(i)]->name, order[i]);
+    EXPECT_EQ(listRow(0, 2).substr(0, 19), "ALPHA         <DIR>");
+    EXPECT_EQ(listRow(0, 3).substr(0, 19), "BETA.TXT" + std::string(9, ' ') + "20");
+    EXPECT_EQ(text(2, 2, 14), "[Entries:   5]");
+    EXPECT_EQ(fw.path, "SUB");
+}
+
+TEST_F(FileWindowTest, EntriesCarryDateTimeAttributesAndWholeSizes) {
+    tree.file('C', "BIG.DAT", int64_t{5} << 32);  // sparse, beyond 32 bits
+    tree.file('C', "a-rather-long-linux-name.txt", 7);
+    startOnDriveC();
+    core::FileWindow& fw = core::window(p, 0);
+    ASSERT_EQ(fw.lastIndex, 1);
+    const core::FileEntry& big = *fw.entries[0];
+    EXPECT_EQ(big.name, "BIG.DAT");
+    EXPECT_EQ(big.size, int64_t{5} << 32);
+    EXPECT_EQ(big.attributes, 0x20);
+    EXPECT_EQ(big.dateText.size(), 8u);
+    EXPECT_EQ(big.dateText[2], '-');
+    EXPECT_EQ(big.timeText.size(), 8u);
+    EXPECT_EQ(big.timeText[5], ':');
+    // The line keeps its columns: the size is scaled into six cells, the name cut to twelve.
+    EXPECT_EQ(core::formatLine(fw, 0).substr(0, 20), "BIG.DAT      20480M ");
+    EXPECT_EQ(core::formatLine(fw, 1).substr(0, 20), "a-rather-lo~      7 ");
+    EXPECT_EQ(fw.entries[1]->name, "a-rather-long-linux-name.txt");  // kept whole
+}
+
+TEST_F(FileWindowTest, EmptyWindowShowsNoFilesAndIgnoresKeys) {
+    startOnDriveC();  // an empty root: no files, no dots
+    core::FileWindow& fw = core::window(p, 0);
+    EXPECT_EQ(fw.lastIndex, -1);
+    EXPECT_EQ(listRow(0, 0), "No files...");
+    EXPECT_EQ(listAttr(0, 0), 14);
+    EXPECT_EQ(text(2, 2, 14), "[Entries:   0]");
+    std::string before = kit::headless::screenText(0, 0, 24, 79);
+    for (int key : {kit::keyDown, kit::keyUp, kit::keyEnd, kit::keyHome, kit::keyPgDn, kit::keyPgUp,
+                    kit::keyIns, kit::keyDel, kit::keyEnter}) {
+        core::runKey(p, key);
+    }
+    EXPECT_EQ(kit::headless::screenText(0, 0, 24, 79), before);
+    EXPECT_EQ(kit::pushedKeyCount(), 0);
+    EXPECT_EQ(fw.tagCount, 0);
+}
+
+TEST_F(FileWindowTest, MaskSelectsEntriesAndDirectoriesStillShow) {
+    tree.file('C', "A.ZIP", 1);
+    tree.file('C', "B.TXT", 1);
+    tree.dir('C', "DIR.ZIP");
+    tree.dir('C', "OTHER");
+    startOnDriveC();
+    EXPECT_EQ(core::readDirectory(p, 0, "*.ZIP"), 1);
+    EXPECT_EQ(core::window(p, 0).entries[0]->name, "A.ZIP");
+    EXPECT_EQ(core::window(p, 0).entries[1]->name, "DIR.ZIP");
+    EXPECT_EQ(core::readDirectory(p, 0, "*.XYZ"), -1);
+}
+
+TEST_F(FileWindowTest, FiveHundredEntriesFitAndTheNextEndsTheProgram) {
+    for (int i = 0; i < 500; ++i) tree.file('C', kit::formatText("SUB/F%03d", i));
+    startOnDriveC();
+    ASSERT_TRUE(dos::changeDirectory("SUB"));
+    // SUB holds 500 files and its two dots: read with a mask that leaves the dots out first.
+    EXPECT_EQ(core::readDirectory(p, 0, "F*"), 499);
+    EXPECT_TRUE(exitCodes.empty());
+
+    EXPECT_EQ(core::readDirectory(p, 0, "*.*"), -1);
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    EXPECT_NE(kit::headless::terminalOutput().find("Too many directory files...aborting\n\r"),
+              std::string::npos);
+    // The screen was cleared in bright white before the message.
+    EXPECT_EQ(kit::cellAt(12, 40).attr, 15);
+    EXPECT_EQ(kit::cellAt(0, 0).ch, ' ');
+}
+
+TEST_F(FileWindowTest, RedrawClampsFirstIndexAndRow) {
+    startOnDriveC();
+    struct Case {
+        int entries, first, row;
+        int cursor, cursorRow;
+    };
+    const Case cases[] = {
+        {20, -5, 3, 3, 3},   // first below 0
+        {20, 30, 0, 19, 0},  // first beyond the end: the last entry alone on row 0
+        {5, 0, 7, 4, 4},     // row beyond a short list
+        {11, 5, 7, 10, 5},   // the list ends above the row: highlight on the last entry
+        {20, 4, 7, 11, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.entries << " entries, first " << c.first << " row " << c.row);
+        setEntries(0, numberedNames(c.entries));
+        core::redrawList(p, 0, c.first, c.row, c.entries - 1);
+        const core::FileWindow& fw = core::window(p, 0);
+        EXPECT_EQ(fw.cursor, c.cursor);
+        EXPECT_EQ(fw.cursorRow, c.cursorRow);
+        int first = fw.cursor - fw.cursorRow;
+        for (int r = 0; r < core::listRows; ++r) {
+            int index = first + r;
+            std::string expected = index < c.entries ? kit::formatText("F%03d.TXT", index) : "";
+            EXPECT_EQ(listRow(0, r).substr(0, expected.size()), expected) << "row " << r;
+            if (index >= c.entries) {
+                EXPECT_EQ(listRow(0, r), "");
+            }
+            EXPECT_EQ(listAttr(0, r), r == c.cursorRow ? 112 : 14) << "row " << r;
+        }
+    }
+}
+
+TEST_F(FileWindowTest, ListLineColumnsAndHighlight) {
+    startOnDriveC();
+    setEntries(0, {"SUBDIR", "FILE.TXT"});
+    core::window(p, 0).entries[0]->attributes = 0x10;
+    core::window(p, 0).entries[1]->size = 123456;
+    core::redrawList(p, 0, 0, 1, 1);
+    EXPECT_EQ(listRow(0, 0), "SUBDIR        <DIR> 01-02-03 04:05:06");
+    EXPECT_EQ(listRow(0, 1), "FILE.TXT     123456 01-02-03 04:05:06");
+    EXPECT_EQ(attrs(4, 1, 38), coretest::repeat("70", 37) + "0E");
+    EXPECT_EQ(attrs(3, 1, 38), coretest::repeat("0E", 38));
+}
+
+}  // namespace

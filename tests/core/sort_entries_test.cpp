@@ -1,0 +1,100 @@
+// Order of a window's entries: unsigned bytes, "." and ".." first, directories among files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+
+namespace {
+
+core::FileWindow windowOf(const std::vector<std::string>& names) {
+    core::FileWindow fw;
+    for (const std::string& name : names) {
+        auto entry = std::make_unique<core::FileEntry>();
+        entry->name = name;
+        fw.entries.push_back(std::move(entry));
+    }
+    fw.lastIndex = static_cast<int>(names.size()) - 1;
+    return fw;
+}
+
+std::vector<std::string> namesOf(const core::FileWindow& fw) {
+    std::vector<std::string> names;
+    for (const auto& entry : fw.entries) names.push_back(entry->name);
+    return names;
+}
+
+struct SortCase {
+    const char* what;
+    std::vector<std::string> given;
+    std::vector<std::string> sorted;
+};
+
+TEST(SortEntries, OrdersByUnsignedBytes) {
+    const SortCase cases[] = {
+        {"dots before digits and letters",
+         {"ZIP", "1ST", "..", "A", "."},
+         {".", "..", "1ST", "A", "ZIP"}},
+        {"upper case before lower case", {"b", "B", "a", "A"}, {"A", "B", "a", "b"}},
+        {"a prefix before its extensions", {"AB.C", "A.B", "A", "AB"}, {"A", "A.B", "AB", "AB.C"}},
+        {"bytes above 0x7F after ASCII",
+         {"\xE9t\xE9", "zz", "\x80", "E"},
+         {"E", "zz", "\x80", "\xE9t\xE9"}},
+        {"two entries swapped", {"B", "A"}, {"A", "B"}},
+        {"equal names kept", {"X", "X", "A"}, {"A", "X", "X"}},
+        {"one entry", {"ONLY"}, {"ONLY"}},
+    };
+    for (const SortCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::FileWindow fw = windowOf(c.given);
+        core::sortEntries(fw, 0, fw.lastIndex);
+        EXPECT_EQ(namesOf(fw), c.sorted);
+    }
+}
+
+TEST(SortEntries, DirectoriesAndFilesMixedByName) {
+    core::FileWindow fw = windowOf({"ZDIR", "BFILE", "..", "ADIR", "CFILE"});
+    fw.entries[0]->attributes = 0x10;
+    fw.entries[3]->attributes = 0x10;
+    fw.entries[2]->attributes = 0x10;
+    core::sortEntries(fw, 0, fw.lastIndex);
+    EXPECT_EQ(namesOf(fw), (std::vector<std::string>{"..", "ADIR", "BFILE", "CFILE", "ZDIR"}));
+    EXPECT_TRUE(core::isDirectory(*fw.entries[1]));
+    EXPECT_TRUE(core::isDirectory(*fw.entries[4]));
+}
+
+// The pivot is taken as a record, so the swaps around it must not lose or repeat entries.
+TEST(SortEntries, AgreesWithAReferenceSortOnShuffledLists) {
+    std::mt19937 random(7);
+    auto unsignedLess = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+    };
+    for (int size : {3, 8, 17, 100, 500}) {
+        SCOPED_TRACE(size);
+        std::vector<std::string> names;
+        std::uniform_int_distribution<int> byte(0x20, 0xFF);
+        std::uniform_int_distribution<int> length(1, 12);
+        for (int i = 0; i < size; ++i) {
+            std::string name;
+            for (int k = length(random); k > 0; --k) name += static_cast<char>(byte(random));
+            names.push_back(i % 7 == 0 && i > 0 ? names[static_cast<size_t>(i - 1)] : name);
+        }
+        core::FileWindow fw = windowOf(names);
+        core::sortEntries(fw, 0, fw.lastIndex);
+        std::sort(names.begin(), names.end(), unsignedLess);
+        EXPECT_EQ(namesOf(fw), names);
+    }
+}
+
+TEST(SortEntries, SortsOnlyTheGivenRange) {
+    core::FileWindow fw = windowOf({"Z", "D", "C", "B", "A"});
+    core::sortEntries(fw, 1, 3);
+    EXPECT_EQ(namesOf(fw), (std::vector<std::string>{"Z", "B", "C", "D", "A"}));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// zorbel's main screen in a real terminal: frame, labels and colours, the active-window
+// marker, entering a directory and the quit question.
+#include <string>
+
+#include "tests/terminal/harness.h"
+#include "tests/terminal/zorbel_launch.h"
+
+namespace {
+
+// The text `count` columns wide at (row, col), as the cells show it.
+std::string at(const term::Session& s, int row, int col, int count) {
+    std::string out;
+    for (int c = col; c < col + count; ++c) out += static_cast<char>(s.cp437At(row, c));
+    return out;
+}
+
+bool statusShows(const term::Session& s, const std::string& text) {
+    return at(s, 23, 10, static_cast<int>(text.size())) == text;
+}
+
+// zorbel in C:\ZORBEL (its program directory) holding DATA\ONE.TXT, at the command prompt.
+testing::AssertionResult startAtPrompt(term::Sandbox& box, term::Session& s) {
+    testing::AssertionResult made = term::makeTree(
+        box.drive('C'), {term::dir("ZORBEL/DATA"), term::file("ZORBEL/DATA/ONE.TXT", 1234)});
+    if (!made) return made;
+    if (!s.start(term::zorbelOptions(box))) return testing::AssertionFailure() << s.error();
+    testing::AssertionResult box_ = s.waitForText(24, "Press any key to continue");
+    if (!box_) return box_;
+    s.type(" ");
+    return s.waitUntil(
+        [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
+        "the command prompt");
+}
+
+TEST(ZorbelMainScreen, FrameLabelsAndFieldsWithTheirColours) {
+    term::Sandbox box;
+    term::Session s;
+    ASSERT_TRUE(startAtPrompt(box, s));
+    struct Label {
+        int row, col;
+        const char* text;
+        int attr;
+    };
+    const Label labels[] = {
+        {0, 34, "[ Zorbel ]", 2},   {1, 9, "Drive: ", 2},
+        {1, 49, "Drive: ", 2},      {12, 2, "Path: ", 2},
+        {12, 44, "Path: ", 2},      {12, 37, "View", 2},
+        {23, 2, "Status:", 2},      {0, 56, "[ Normal Mode ]", 23},
+        {1, 17, "C:", 14},          {1, 21, "Mask: ", 2},
+        {1, 27, "*.*", 14},         {12, 9, "C:\\ZORBEL", 14},
+        {12, 51, "C:\\ZORBEL", 14}, {2, 2, "[Entries:", 18},
+        {2, 41, "[Entries:", 18},   {11, 2, "[Tagged:", 18},
+        {11, 10, "00", 26},         {11, 20, "[CmdSpace:", 18},
+        {11, 30, "102", 26},        {13, 10, "[Bytes:", 18},
+        {22, 20, "[Tagged:", 18},   {22, 45, "[CmdSpace:", 18},
+        {24, 56, "[ Mem: ", 23},    {23, 10, "Enter command, F1 for help", 14},
+    };
+    for (const Label& l : labels) {
+        SCOPED_TRACE(l.text);
+        int width = static_cast<int>(std::string(l.text).size());
+        EXPECT_EQ(at(s, l.row, l.col, width), l.text) << s.dump();
+        for (int c = l.col; c < l.col + width; ++c)
+            EXPECT_EQ(term::pcAttribute(s.cell(l.row, c)), l.attr) << "column " << c;
+    }
+    struct Glyph {
+        int row, col, cp437;
+    };
+    const Glyph frame[] = {{0, 0, 0xD5},   {24, 79, 0xBE}, {2, 39, 0xD8}, {11, 39, 0xCF},
+                           {11, 35, 0xD1}, {13, 42, 0xCF}, {22, 0, 0xC6}, {5, 39, 0xB3}};
+    for (const Glyph& g : frame) {
+        SCOPED_TRACE(testing::Message() << g.row << "," << g.col);
+        EXPECT_EQ(s.cp437At(g.row, g.col), g.cp437);
+        EXPECT_EQ(term::pcAttribute(s.cell(g.row, g.col)), 113);
+    }
+    // The first entry highlighted black on grey, the others yellow.
+    EXPECT_EQ(at(s, 3, 1, 13), ".            ");
+    EXPECT_EQ(term::pcAttribute(s.cell(3, 1)), 112);
+    EXPECT_EQ(at(s, 4, 1, 2), "..");
+    EXPECT_EQ(term::pcAttribute(s.cell(4, 1)), 14);
+    EXPECT_FALSE(s.cursorVisible());
+}
+
+TEST(ZorbelMainScreen, TabMovesTheMarkerBetweenWindows) {
+    term::Sandbox box;
+    term::Session s;
+    ASSERT_TRUE(startAtPrompt(box, s));
+    EXPECT_EQ(s.cp437At(1, 2), 0x11);
+    EXPECT_EQ(s.cp437At(1, 3), 0x10);
+    EXPECT_EQ(at(s, 1, 43, 2), "  ");
+    s.press(term::Key::Tab);
+    ASSERT_TRUE(s.waitUntil([](const term::Session& t) { return t.cp437At(1, 43) == 0x11; },
+                            "the marker at the right window"));
+    EXPECT_EQ(s.cp437At(1, 44), 0x10);
+    EXPECT_EQ(at(s, 1, 2, 2), "  ");
+    EXPECT_EQ(term::pcAttribute(s.cell(1, 43)), 14);
+    s.press(term::Key::Tab);
+    ASSERT_TRUE(s.waitUntil([](const term::Session& t) { return t.cp437At(1, 2) == 0x11; },
+                            "the marker back at the left window"));
+    EXPECT_EQ(at(s, 1, 43, 2), "  ");
+}
+
+TEST(ZorbelMainScreen, EnterOpensTheDirectoryAtTheCursor) {
+    term::Sandbox box;
+    term::Session s;
+    ASSERT_TRUE(startAtPrompt(box, s));
+    // ".", "..", "DATA", ...: two Downs reach DATA.
+    s.press(term::Key::Down);
+    s.press(term::Key::Down);
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) {
+            return at(t, 5, 1, 4) == "DATA" && term::pcAttribute(t.cell(5, 1)) == 112;
+        },
+        "the highlight on DATA"));
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(12, "C:\\ZORBEL\\DATA"));
+    EXPECT_EQ(at(s, 12, 9, 14), "C:\\ZORBEL\\DATA");
+    EXPECT_EQ(at(s, 2, 2, 14), "[Entries:   3]");
+    EXPECT_EQ(at(s, 5, 1, 19), "ONE.TXT        1234");
+    EXPECT_EQ(term::pcAttribute(s.cell(3, 1)), 112);
+    // The other window stays where it was.
+    EXPECT_EQ(at(s, 12, 51, 10), "C:\\ZORBEL ");
+}
+
+TEST(ZorbelMainScreen, QuitAnsweredNoThenYes) {
+    term::Sandbox box;
+    term::Session s;
+    ASSERT_TRUE(startAtPrompt(box, s));
+    s.alt('x');
+    ASSERT_TRUE(s.waitForText(23, "Are you sure? (y/N)"));
+    s.type("n");
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
+        "the command prompt again"));
+    EXPECT_TRUE(s.running());
+
+    s.alt('x');
+    ASSERT_TRUE(s.waitForText(23, "Are you sure? (y/N)"));
+    s.type("y");
+    EXPECT_EQ(s.waitForExit(), 0) << s.dump();
+    EXPECT_NE(s.screenText().find("Have a nice day!!"), std::string::npos) << s.dump();
+    EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
+}
+
+}  // namespace
