@@ -1,5 +1,6 @@
 #include "archive/archive_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos/dos.h"
@@ -9,38 +10,62 @@ namespace archive {
 bool ArchiveFile::open(const std::string& fileName) {
     close();
     readError_ = false;
+    position_ = bufferAt_ = layerAt_ = 0;
+    buffered_ = 0;
     handle_ = dos::openFile(fileName, dos::OpenMode::read);
-    return handle_ >= 0;
+    if (handle_ < 0) return false;
+    length_ = dos::fileLength(handle_);
+    if (length_ < 0) length_ = 0;
+    return true;
 }
 
 void ArchiveFile::close() {
     if (handle_ >= 0) dos::closeFile(handle_);
     handle_ = -1;
+    buffered_ = 0;
+}
+
+// Reads the buffer full from the current position.
+bool ArchiveFile::fill() {
+    buffered_ = 0;
+    bufferAt_ = position_;
+    if (layerAt_ != position_) {
+        if (dos::seekFile(handle_, position_, dos::SeekFrom::start) != position_) return false;
+        layerAt_ = position_;
+    }
+    int64_t got = dos::readFile(handle_, buffer_, bufferSize);
+    if (got < 0) {
+        readError_ = true;
+        return false;
+    }
+    buffered_ = static_cast<size_t>(got);
+    layerAt_ += got;
+    return buffered_ > 0;
 }
 
 size_t ArchiveFile::read(void* buffer, size_t count) {
-    if (handle_ < 0 || count == 0) return 0;
-    int64_t got = dos::readFile(handle_, buffer, count);
-    if (got < 0) readError_ = true;
-    return got > 0 ? static_cast<size_t>(got) : 0;
+    if (handle_ < 0) return 0;
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        const int64_t end = bufferAt_ + static_cast<int64_t>(buffered_);
+        if (position_ < bufferAt_ || position_ >= end) {
+            if (!fill()) break;
+            continue;
+        }
+        size_t offset = static_cast<size_t>(position_ - bufferAt_);
+        size_t n = std::min(count - done, buffered_ - offset);
+        std::memcpy(out + done, buffer_ + offset, n);
+        done += n;
+        position_ += static_cast<int64_t>(n);
+    }
+    return done;
 }
 
 bool ArchiveFile::seek(int64_t position) {
     if (handle_ < 0 || position < 0) return false;
-    return dos::seekFile(handle_, position, dos::SeekFrom::start) == position;
-}
-
-bool ArchiveFile::skip(int64_t count) {
-    int64_t here = position();
-    return here >= 0 && seek(here + count);
-}
-
-int64_t ArchiveFile::position() {
-    return handle_ < 0 ? -1 : dos::seekFile(handle_, 0, dos::SeekFrom::current);
-}
-
-int64_t ArchiveFile::length() {
-    return handle_ < 0 ? -1 : dos::fileLength(handle_);
+    position_ = position;
+    return true;
 }
 
 std::string fixedName(const uint8_t* field, size_t width) {

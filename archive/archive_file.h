@@ -8,6 +8,8 @@
 
 namespace archive {
 
+// Reads go through a small buffer: the readers take many short headers, and a seek that lands
+// inside what was read costs no call to the DOS layer.
 class ArchiveFile {
   public:
     ArchiveFile() = default;
@@ -20,15 +22,25 @@ class ArchiveFile {
     // Bytes read, 0 at the end of the file and on a read error.
     size_t read(void* buffer, size_t count);
     bool seek(int64_t position);
-    bool skip(int64_t count);
-    int64_t position();
-    int64_t length();
-    bool atEnd() { return position() >= length(); }
+    bool skip(int64_t count) { return seek(position_ + count); }
+    int64_t position() const { return position_; }
+    int64_t length() const { return length_; }
+    bool atEnd() const { return position_ >= length_; }
     bool readError() const { return readError_; }
 
   private:
+    static constexpr size_t bufferSize = 512;
+
+    bool fill();
+
     int handle_ = -1;
     bool readError_ = false;
+    int64_t position_ = 0;  // where the next read starts
+    int64_t length_ = 0;
+    int64_t bufferAt_ = 0;  // file position of buffer_[0]
+    size_t buffered_ = 0;   // valid bytes in buffer_
+    int64_t layerAt_ = 0;   // the DOS layer's own file position
+    uint8_t buffer_[bufferSize];
 };
 
 inline uint16_t le16(const uint8_t* p) {
