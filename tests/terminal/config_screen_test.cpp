@@ -150,6 +150,37 @@ TEST_F(ConfigTerminal, AltWStoresTheTemporaryDirectoryAsTyped) {
     ASSERT_TRUE(quit());
 }
 
+TEST_F(ConfigTerminal, F1InAFieldShowsThatFieldsHelp) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(atCommandPrompt());
+    s.alt('f');
+    ASSERT_TRUE(atConfigurationForm({4, 28}));
+    s.press(term::Key::F1);
+    ASSERT_TRUE(s.waitForText("[ Help ]"));
+    ASSERT_TRUE(s.waitForText("File Viewer: the command"));
+    s.press(term::Key::Esc);
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return t.screenText().find("[ Help ]") == std::string::npos; },
+        "the help window to close"));
+    s.press(term::Key::Tab);
+    ASSERT_TRUE(s.waitUntil([](const term::Session& t) { return t.cursor().first == 6; },
+                            "the cursor in the second field"));
+    s.press(term::Key::F1);
+    ASSERT_TRUE(s.waitForText("Temporary Work Directory Path: where"));
+    s.press(term::Key::Esc);
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return t.screenText().find("[ Help ]") == std::string::npos; },
+        "the help window to close"));
+    s.press(term::Key::Esc);
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) {
+            return t.screenText().find("Zorbel Configuration Options") == std::string::npos;
+        },
+        "the configuration window to close"));
+    ASSERT_TRUE(atCommandPrompt());
+    ASSERT_TRUE(quit());
+}
+
 struct AutosaveCase {
     const char* name;
     std::string autosave;
