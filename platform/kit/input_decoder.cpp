@@ -284,16 +284,22 @@ void InputDecoder::decode(bool final) {
                 events_.push_back(keyEvent(alt != 0 ? alt : plainKey(b & 0x7F)));
                 p.erase(0, 1);
             } else {
-                // UTF-8: the character's CP437 byte, when CP437 has it.
-                const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-                if (p.size() < need && !final) return;
-                const std::vector<Cell> cells = decodeGlyphs(p.substr(0, std::min(need, p.size())));
-                if (cells.size() == 1 && cells[0].ch != '?' && cells[0].uni == 0) {
-                    events_.push_back(keyEvent(cells[0].ch));
-                    p.erase(0, need);
-                } else {
-                    p.erase(0, cells.size() == 1 ? need : 1);  // not representable: dropped
+                // UTF-8: the character's CP437 byte, when CP437 has it; stray bytes and
+                // characters CP437 lacks are dropped.
+                const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+                if (need > 1 && p.size() < need && !final) return;
+                if (need == 1 || p.size() < need) {
+                    p.erase(0, 1);
+                    continue;
                 }
+                const std::vector<Cell> cells = decodeGlyphs(p.substr(0, need));
+                if (cells.size() != 1) {
+                    p.erase(0, 1);
+                    continue;
+                }
+                if (cells[0].ch != '?' && cells[0].uni == 0)
+                    events_.push_back(keyEvent(cells[0].ch));
+                p.erase(0, need);
             }
             continue;
         }

@@ -113,35 +113,48 @@ int axisWeight(uint8_t a, bool vertical) {
 // Joins the cell (r, c) of a new line to its neighbour in direction d when the neighbour is a
 // line piece that reaches toward the cell, or a bare line (no crossing) along `bareVertical`:
 // beside a line that is the end of a crossing line, beyond a line's end a line it meets.
-uint8_t join(Window& w, int r, int c, uint8_t mine, int d, int weight, bool bareVertical) {
+uint8_t join(Window& w, int r, int c, uint8_t mine, int d, int weight, bool bareVertical,
+             bool beyondEnd) {
     const int nr = r + rowStep[static_cast<size_t>(d)], nc = c + colStep[static_cast<size_t>(d)];
     if (!inRect(w, nr, nc)) return mine;
     const uint8_t theirs = armsAt(w, nr, nc);
     if (theirs == 0) return mine;
     const bool towardMe = arm(theirs, opposite(d)) != 0;
-    if (!towardMe && !onlyAxis(theirs, bareVertical)) return mine;
+    const bool across = bareVertical ? (arm(theirs, up) || arm(theirs, down))
+                                     : (arm(theirs, left) || arm(theirs, right));
+    // Beside a line only the bare end of a crossing line joins; beyond a line's end any
+    // crossing line does.
+    if (!towardMe && !(beyondEnd ? across : onlyAxis(theirs, bareVertical))) return mine;
     const int wt = axisWeight(theirs, verticalDir(d)) ? axisWeight(theirs, verticalDir(d)) : weight;
     setArms(w, nr, nc, withArm(theirs, opposite(d), wt), -1);
     return withArm(mine, d, wt);
 }
 
-// A line in window-rectangle coordinates, drawn only where it lies inside the frame.
+// A line in window-rectangle coordinates, drawn only where it lies inside the frame. Its
+// first and last drawn cells join what lies beyond them (a crossing line, or the frame where
+// the line was cut).
 void drawLine(Window& w, int r0, int c0, int length, bool vertical, int weight, int attr) {
     const int back = vertical ? up : left, fwd = vertical ? down : right;
     const int perpA = vertical ? left : up, perpB = vertical ? right : down;
     const int lo = w.inset(), rowHi = w.height() - 1 - w.inset(), colHi = w.width() - 1 - w.inset();
-    for (int i = 0; i < length; ++i) {
+    const auto inside = [&](int i) {
         const int r = r0 + (vertical ? i : 0), c = c0 + (vertical ? 0 : i);
-        if (r < lo || r > rowHi || c < lo || c > colHi) continue;
+        return r >= lo && r <= rowHi && c >= lo && c <= colHi;
+    };
+    int first = 0, last = length - 1;
+    while (first < length && !inside(first)) ++first;
+    while (last >= first && !inside(last)) --last;
+    for (int i = first; i <= last; ++i) {
+        const int r = r0 + (vertical ? i : 0), c = c0 + (vertical ? 0 : i);
         uint8_t a = armsAt(w, r, c);
         for (int d : {back, fwd})
             if (arm(a, d)) a = withArm(a, d, weight);
         if (i > 0 || length == 1) a = withArm(a, back, weight);
         if (i < length - 1) a = withArm(a, fwd, weight);
-        a = join(w, r, c, a, perpA, weight, !vertical);
-        a = join(w, r, c, a, perpB, weight, !vertical);
-        if (i == 0) a = join(w, r, c, a, back, weight, !vertical);
-        if (i == length - 1) a = join(w, r, c, a, fwd, weight, !vertical);
+        a = join(w, r, c, a, perpA, weight, !vertical, false);
+        a = join(w, r, c, a, perpB, weight, !vertical, false);
+        if (i == first) a = join(w, r, c, a, back, weight, !vertical, true);
+        if (i == last) a = join(w, r, c, a, fwd, weight, !vertical, true);
         setArms(w, r, c, a, attr);
     }
 }

@@ -1,11 +1,8 @@
-// The renderer and key reader on a real terminal, through ncursesw. ncurses keeps the
-// terminal's picture and sends only what changed; keys are read as raw bytes and decoded by
-// InputDecoder, so that the Esc wait and the DOS key codes are ours.
-#define NCURSES_NOMACROS 1
-#define NCURSES_WIDECHAR 1
-#include <ncursesw/curses.h>
-
-#include <fcntl.h>
+// The renderer and key reader on a real terminal. Capabilities come from ncursesw's terminfo;
+// the renderer keeps what the terminal shows and sends only the cells that changed, with the
+// terminal's attributes left as they are between updates (ncurses' own refresh resets them
+// after every update, which costs some 30 bytes per change). Keys are read as raw bytes and
+// decoded by InputDecoder, so that the Esc wait and the DOS key codes are ours.
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -15,7 +12,6 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -52,9 +48,18 @@ void writeAll(int fd, std::string_view text) {
     }
 }
 
-// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to curses order.
-constexpr short cursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
+constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+enum Flags : unsigned { flagBold = 1, flagBlink = 2, flagReverse = 4, flagUnderline = 8 };
+
+// How one PC attribute is shown: ANSI colours (-1 none) and flags.
+struct Look {
+    int fg = -1, bg = -1;
+    unsigned flags = 0;
+    bool invisible = false;
+    bool operator==(const Look&) const = default;
+};
 
 class TerminalBackend final : public Backend {
   public:
@@ -64,50 +69,33 @@ class TerminalBackend final : public Backend {
         in_ = inFd;
         out_ = outFd;
         if (!isatty(inFd) || !isatty(outFd)) return false;
-        const TerminalFacts facts = probeTerminal(termName, outFd);
-        if (!facts.known) return false;
+        facts_ = probeTerminal(termName, outFd);
+        if (!facts_.known) return false;
         int rows = 0, cols = 0;
         if (!terminalSize(outFd, rows, cols) || rows < screenRows || cols < screenCols)
             return false;
+        if (tcgetattr(inFd, &saved_) != 0) return false;
+        rows_ = rows;
+        cols_ = cols;
         if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_CTYPE, "");
         utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-        decoder_ = InputDecoder(!utf8_ && facts.metaKey);
-        for (const auto& [seq, key] : facts.keys) decoder_.addSequence(seq, key);
-        mouse_ = facts.mouse;
+        decoder_ = InputDecoder(!utf8_ && facts_.metaKey);
+        for (const auto& [seq, key] : facts_.keys) decoder_.addSequence(seq, key);
         if (const char* wait = std::getenv("ESCDELAY")) {
             const int ms = std::atoi(wait);
             if (ms > 0 && ms < 2000) escWait_ = ms;
         }
-
-        outFile_ = fdopen(dup(outFd), "w");
-        inFile_ = fdopen(dup(inFd), "r");
-        if (outFile_ == nullptr || inFile_ == nullptr) return false;
-        screen_ = newterm(termName, outFile_, inFile_);
-        if (screen_ == nullptr) return false;
-        set_term(screen_);
-        raw();
-        noecho();
-        nonl();
-        colour_ = facts.colours && has_colors();
-        if (colour_) {
-            start_color();
-            assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is PC grey on black
-            colours16_ = COLORS >= 16 && COLOR_PAIRS >= 128;
-        }
-        win_ = newwin(screenRows, screenCols, 0, 0);
-        if (win_ == nullptr) return false;
-        scrollok(win_, FALSE);
+        colours16_ = facts_.colourCount >= 16;
         shown_.assign(static_cast<size_t>(screenRows * screenCols), Cell{});
-        inside_ = true;
-        full_ = true;
 
         struct sigaction sa {};
         sa.sa_handler = onResize;
         sigemptyset(&sa.sa_mask);
         sigaction(SIGWINCH, &sa, nullptr);
 
-        adapter = colour_ ? adapterVga : adapterMda;
-        mode = colour_ ? 3 : 7;
+        enter();
+        adapter = facts_.colourCount >= 8 ? adapterVga : adapterMda;
+        mode = facts_.colourCount >= 8 ? 3 : 7;
         return true;
     }
 
@@ -119,10 +107,7 @@ class TerminalBackend final : public Backend {
                 events_.pop_front();
                 return true;
             }
-            if (resizePending) {
-                resize();
-                if (inside_) present();
-            }
+            if (resizePending && inside_) present();
             const int timeout = decoder_.waiting() ? escWait_ : (wait ? -1 : 0);
             pollfd p{in_, POLLIN, 0};
             const int r = poll(&p, 1, timeout);
@@ -139,10 +124,7 @@ class TerminalBackend final : public Backend {
             char buffer[512];
             const ssize_t n = ::read(in_, buffer, sizeof buffer);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n <= 0) {
-                // The terminal is gone: nobody can answer any more.
-                std::exit(1);
-            }
+            if (n <= 0) std::exit(1);  // the terminal is gone: nobody can answer any more
             decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)));
             take();
         }
@@ -158,41 +140,61 @@ class TerminalBackend final : public Backend {
         if (!inside_ || stopped_) return;
         if (resizePending) resize();
         if (small_) return;
+        out_buffer_.clear();
+        if (full_) {
+            out_buffer_ += facts_.sgr0 + facts_.clear;
+            termRow_ = termCol_ = facts_.clear.empty() ? -1 : 0;
+            look_ = Look{};
+            lookKnown_ = !facts_.sgr0.empty();
+        }
         const std::vector<Cell>& cells = composedScreen();
         for (int r = 0; r < screenRows; ++r) {
             for (int c = 0; c < screenCols; ++c) {
                 const size_t i = static_cast<size_t>(r * screenCols + c);
-                Cell shown = cells[i];
-                shown.attr = mapAttribute(shown.attr);
-                if (!full_ && shown == shown_[i]) continue;
-                shown_[i] = shown;
-                drawCell(r, c, shown);
+                Cell cell = cells[i];
+                cell.attr = mapAttribute(cell.attr);
+                if (!full_ && cell == shown_[i]) continue;
+                if (r == screenRows - 1 && c == screenCols - 1 && !facts_.lastCellSafe &&
+                    rows_ == screenRows && cols_ == screenCols)
+                    continue;  // the terminal would scroll
+                shown_[i] = cell;
+                if (termRow_ != r || termCol_ != c) {
+                    // A short gap of cells already right costs less than a cursor move.
+                    const int gap = c - termCol_;
+                    if (termRow_ == r && gap > 0 && gap <= 3 && sameLook(r, termCol_, c)) {
+                        for (int g = termCol_; g < c; ++g)
+                            glyph(shown_[static_cast<size_t>(r * screenCols + g)]);
+                    } else {
+                        out_buffer_ += fillCapability(facts_.cup, r, c);
+                    }
+                }
+                setLook(lookOf(cell.attr));
+                glyph(cell);
+                termRow_ = r;
+                termCol_ = c + 1;
+                if (termCol_ >= screenCols) termRow_ = -1;  // the terminal may wrap
             }
         }
         full_ = false;
         const State& s = state();
         if (s.cursorVisible != cursorShown_) {
-            curs_set(s.cursorVisible ? 1 : 0);
+            out_buffer_ += s.cursorVisible ? facts_.cnorm : facts_.civis;
             cursorShown_ = s.cursorVisible;
         }
-        wmove(win_, s.cursorRow, s.cursorCol);
-        wnoutrefresh(win_);
-        doupdate();
+        if (s.cursorVisible && (termRow_ != s.cursorRow || termCol_ != s.cursorCol)) {
+            out_buffer_ += fillCapability(facts_.cup, s.cursorRow, s.cursorCol);
+            termRow_ = s.cursorRow;
+            termCol_ = s.cursorCol;
+        }
+        writeAll(out_, out_buffer_);
     }
 
     void redraw() override {
-        if (!inside_) return;
-        clearok(curscr, TRUE);
         full_ = true;
         present();
     }
 
-    void bell() override {
-        if (inside_)
-            beep();
-        else
-            writeAll(out_, "\a");
-    }
+    void bell() override { writeAll(out_, facts_.bel.empty() ? "\a" : facts_.bel); }
 
     void sleep(int milliseconds) override {
         timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
@@ -203,14 +205,34 @@ class TerminalBackend final : public Backend {
     void leave() override {
         if (!inside_ || stopped_) return;
         trackMouse(false);
-        endwin();
+        std::string out = facts_.sgr0 + facts_.cnorm;
+        if (!facts_.rmcup.empty())
+            out += facts_.rmcup;
+        else
+            out += fillCapability(facts_.cup, rows_ - 1, 0) + "\r\n";
+        writeAll(out_, out);
+        tcsetattr(in_, TCSADRAIN, &saved_);
         inside_ = false;
     }
 
     void enter() override {
         if (inside_ || stopped_) return;
+        termios t = saved_;
+        t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT);
+        t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        tcsetattr(in_, TCSADRAIN, &t);
         inside_ = true;
+        writeAll(out_, facts_.smcup);
         cursorShown_ = !state().cursorVisible;
+        lookKnown_ = false;
+        int rows = 0, cols = 0;
+        if (terminalSize(out_, rows, cols)) {
+            rows_ = rows;
+            cols_ = cols;
+            small_ = rows < screenRows || cols < screenCols;
+        }
         redraw();
     }
 
@@ -220,20 +242,13 @@ class TerminalBackend final : public Backend {
         if (stopped_) return;
         leave();
         stopped_ = true;
-        if (win_ != nullptr) delwin(win_);
-        win_ = nullptr;
-        if (screen_ != nullptr) delscreen(screen_);
-        screen_ = nullptr;
-        if (outFile_ != nullptr) std::fclose(outFile_);
-        if (inFile_ != nullptr) std::fclose(inFile_);
-        outFile_ = inFile_ = nullptr;
     }
 
     bool unicode() const override { return utf8_; }
-    bool mouse() const override { return mouse_; }
+    bool mouse() const override { return facts_.mouse; }
 
     void trackMouse(bool on) override {
-        if (!mouse_ || !inside_ || on == tracking_) return;
+        if (!facts_.mouse || !inside_ || on == tracking_) return;
         tracking_ = on;
         writeAll(out_, on ? "\x1b[?1000h\x1b[?1006h" : "\x1b[?1006l\x1b[?1000l");
     }
@@ -266,104 +281,108 @@ class TerminalBackend final : public Backend {
         resizePending = 0;
         int rows = 0, cols = 0;
         if (!terminalSize(out_, rows, cols)) return;
-        resize_term(rows, cols);
+        rows_ = rows;
+        cols_ = cols;
         small_ = rows < screenRows || cols < screenCols;
-        if (!inside_) return;
         if (small_) {
-            werase(stdscr);
-            mvwaddstr(stdscr, 0, 0, "Please make the terminal at least 80x25.");
-            wrefresh(stdscr);
-            return;
+            writeAll(out_, facts_.sgr0 + facts_.clear + "Please make the terminal at least 80x25.");
+            lookKnown_ = false;
         }
-        if (win_ != nullptr) delwin(win_);
-        win_ = newwin(screenRows, screenCols, 0, 0);
-        werase(stdscr);
-        wnoutrefresh(stdscr);
-        clearok(curscr, TRUE);
         full_ = true;
     }
 
-    short pairFor(int fg, int bg) {
-        short n = colours16_ ? static_cast<short>(bg * 16 + fg) : static_cast<short>(bg * 8 + fg);
-        if (n == 7) return 0;  // grey on black is the default pair
-        if (n == 0) n = 7;     // black on black takes the place it left
-        if (n >= static_cast<short>(pairReady_.size()))
-            pairReady_.resize(static_cast<size_t>(n) + 1);
-        if (!pairReady_[static_cast<size_t>(n)]) {
-            const short f = static_cast<short>(cursesColour[fg & 7] + ((fg & 8) ? 8 : 0));
-            init_pair(n, f, cursesColour[bg & 7]);
-            pairReady_[static_cast<size_t>(n)] = true;
-        }
-        return n;
-    }
-
-    void drawCell(int r, int c, const Cell& cell) {
-        attr_t a = A_NORMAL;
-        short pair = 0;
-        bool blank = false;
-        const uint8_t attr = cell.attr;
-        if (!colour_ || state().monoMapping) {
-            const uint8_t m = colour_ ? attr : monochromeAttribute(attr);
+    Look lookOf(uint8_t attr) const {
+        Look l;
+        if (facts_.colourCount < 8 || state().monoMapping) {
+            const uint8_t m = facts_.colourCount < 8 ? monochromeAttribute(attr) : attr;
             switch (m & 0x7F) {
                 case 0x00:
-                    blank = true;
+                    l.invisible = true;
                     break;
                 case 0x70:
-                    a = A_REVERSE;
+                    l.flags = flagReverse;
                     break;
                 case 0x01:
-                    a = A_UNDERLINE;
+                    l.flags = flagUnderline;
                     break;
                 case 0x09:
-                    a = A_UNDERLINE | A_BOLD;
+                    l.flags = flagUnderline | flagBold;
                     break;
                 case 0x0F:
-                    a = A_BOLD;
+                    l.flags = flagBold;
                     break;
                 default:
                     break;
             }
-            if (m & 0x80) a |= A_BLINK;
-        } else {
-            const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
-            if (colours16_) {
-                pair = pairFor(fg, bg);
-            } else {
-                pair = pairFor(fg & 7, bg);
-                if (fg & 8) a |= A_BOLD;
-            }
-            if (attr & 0x80) a |= A_BLINK;
+            if (m & 0x80) l.flags |= flagBlink;
+            return l;
         }
-        if (utf8_) {
-            wchar_t text[2] = {
-                blank ? L' '
-                      : static_cast<wchar_t>(cell.uni != 0 ? cell.uni : cp437ToUnicode(cell.ch)),
-                0};
-            cchar_t cc;
-            setcchar(&cc, text, a, pair, nullptr);
-            mvwadd_wch(win_, r, c, &cc);
+        const int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+        l.bg = ansiColour[bg];
+        if (colours16_) {
+            l.fg = ansiColour[fg & 7] + ((fg & 8) ? 8 : 0);
         } else {
-            const char ch = blank ? ' ' : (cell.uni != 0 ? '?' : asciiLookalike(cell.ch));
-            mvwaddch(win_, r, c,
-                     static_cast<chtype>(static_cast<unsigned char>(ch)) | a |
-                         static_cast<chtype>(COLOR_PAIR(pair)));
+            l.fg = ansiColour[fg & 7];
+            if (fg & 8) l.flags |= flagBold;
+        }
+        if (attr & 0x80) l.flags |= flagBlink;
+        return l;
+    }
+
+    bool sameLook(int row, int from, int to) const {
+        for (int c = from; c < to; ++c)
+            if (!(lookOf(shown_[static_cast<size_t>(row * screenCols + c)].attr) == look_))
+                return false;
+        return lookKnown_;
+    }
+
+    void setLook(const Look& want) {
+        if (lookKnown_ && want == look_) return;
+        const bool dropFlags =
+            !lookKnown_ || (look_.flags & ~want.flags) != 0 || (look_.fg >= 0 && want.fg < 0);
+        if (dropFlags) {
+            out_buffer_ += facts_.sgr0;
+            look_ = Look{};
+        }
+        if ((want.flags & flagBold) && !(look_.flags & flagBold)) out_buffer_ += facts_.bold;
+        if ((want.flags & flagBlink) && !(look_.flags & flagBlink)) out_buffer_ += facts_.blink;
+        if ((want.flags & flagReverse) && !(look_.flags & flagReverse)) out_buffer_ += facts_.rev;
+        if ((want.flags & flagUnderline) && !(look_.flags & flagUnderline))
+            out_buffer_ += facts_.smul;
+        if (want.fg >= 0 && want.fg != look_.fg)
+            out_buffer_ += fillCapability(facts_.setaf, want.fg);
+        if (want.bg >= 0 && want.bg != look_.bg)
+            out_buffer_ += fillCapability(facts_.setab, want.bg);
+        look_ = want;
+        lookKnown_ = true;
+    }
+
+    void glyph(const Cell& cell) {
+        if (lookOf(cell.attr).invisible) {
+            out_buffer_ += ' ';
+        } else if (utf8_) {
+            out_buffer_ += cellToUtf8(cell);
+        } else {
+            out_buffer_ += cell.uni != 0 ? '?' : asciiLookalike(cell.ch);
         }
     }
 
     int in_ = -1, out_ = -1;
-    FILE* outFile_ = nullptr;
-    FILE* inFile_ = nullptr;
-    SCREEN* screen_ = nullptr;
-    WINDOW* win_ = nullptr;
-    bool utf8_ = false, colour_ = false, colours16_ = false;
+    TerminalFacts facts_;
+    termios saved_{};
+    int rows_ = 0, cols_ = 0;
+    bool utf8_ = false, colours16_ = false;
     bool inside_ = false, stopped_ = false, small_ = false, full_ = true;
-    bool mouse_ = false, tracking_ = false;
+    bool tracking_ = false;
     bool cursorShown_ = true;
     int escWait_ = 50;
     InputDecoder decoder_;
     std::deque<InputEvent> events_;
     std::vector<Cell> shown_;
-    std::vector<bool> pairReady_;
+    std::string out_buffer_;
+    int termRow_ = -1, termCol_ = -1;
+    Look look_;
+    bool lookKnown_ = false;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
+#include <algorithm>
+
 #include "platform/kit/keys.h"
 #include "platform/kit/terminfo_probe.h"
 
@@ -11,6 +13,17 @@ namespace {
 
 bool present(const char* s) {
     return s != nullptr && s != reinterpret_cast<char*>(-1) && *s != 0;
+}
+
+std::string capability(const char* name) {
+    std::string n(name);
+    const char* s = tigetstr(n.data());
+    return present(s) ? std::string(s) : std::string();
+}
+
+bool flag(const char* name) {
+    std::string n(name);
+    return tigetflag(n.data()) > 0;
 }
 
 struct KeyCap {
@@ -37,19 +50,39 @@ TerminalFacts probeTerminal(const char* termName, int fd) {
     if (termName == nullptr || *termName == 0) return facts;
     int error = 0;
     if (setupterm(termName, fd, &error) != OK) return facts;
-    char cup[] = "cup", colors[] = "colors", km[] = "km", kmous[] = "kmous", hc[] = "hc";
-    facts.known = present(tigetstr(cup)) && tigetflag(hc) <= 0;
-    facts.colourCount = tigetnum(colors);
-    facts.colours = facts.colourCount >= 8;
-    facts.metaKey = tigetflag(km) > 0;
-    facts.mouse = present(tigetstr(kmous));
+    facts.cup = capability("cup");
+    facts.known = !facts.cup.empty() && !flag("hc");
+    char colors[] = "colors";
+    facts.colourCount = std::max(0, tigetnum(colors));
+    facts.metaKey = flag("km");
+    facts.mouse = !capability("kmous").empty();
+    facts.lastCellSafe = !flag("am") || flag("xenl");
+    facts.sgr0 = capability("sgr0");
+    facts.setaf = capability("setaf");
+    facts.setab = capability("setab");
+    if (facts.setaf.empty() || facts.setab.empty()) facts.colourCount = 0;
+    facts.bold = capability("bold");
+    facts.blink = capability("blink");
+    facts.rev = capability("rev");
+    facts.smul = capability("smul");
+    facts.civis = capability("civis");
+    facts.cnorm = capability("cnorm");
+    facts.smcup = capability("smcup");
+    facts.rmcup = capability("rmcup");
+    facts.clear = capability("clear");
+    facts.bel = capability("bel");
     for (const KeyCap& cap : keyCaps) {
-        std::string name(cap.name);
-        const char* seq = tigetstr(name.data());
-        if (present(seq) && seq[0] == 0x1B && seq[1] != 0) facts.keys.emplace_back(seq, cap.key);
+        const std::string seq = capability(cap.name);
+        if (seq.size() > 1 && seq[0] == 0x1B) facts.keys.emplace_back(seq, cap.key);
     }
-    del_curterm(cur_term);
     return facts;
+}
+
+std::string fillCapability(const std::string& cap, int a, int b) {
+    if (cap.empty()) return {};
+    std::string copy = cap;
+    const char* s = tiparm(copy.c_str(), a, b);
+    return s != nullptr ? std::string(s) : std::string();
 }
 
 }  // namespace kit::detail

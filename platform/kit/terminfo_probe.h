@@ -9,14 +9,19 @@
 namespace kit::detail {
 
 struct TerminalFacts {
-    bool known = false;    // terminfo has the type and it can address the cursor
-    bool colours = false;  // at least 8 colours
-    int colourCount = 0;
-    bool metaKey = false;                           // Alt may set the 8th bit
-    bool mouse = false;                             // reports the mouse (kmous)
+    bool known = false;        // terminfo has the type and it can address the cursor
+    int colourCount = 0;       // 0 for a terminal without colours
+    bool metaKey = false;      // Alt may set the 8th bit
+    bool mouse = false;        // reports the mouse (kmous)
+    bool lastCellSafe = true;  // writing the bottom-right cell does not scroll
     std::vector<std::pair<std::string, int>> keys;  // key sequences with their DOS key codes
+    // Output capabilities ("" when the terminal lacks one).
+    std::string cup, sgr0, setaf, setab, bold, blink, rev, smul, civis, cnorm, smcup, rmcup, clear,
+        bel;
 };
 
 TerminalFacts probeTerminal(const char* termName, int fd);
+// A capability with one or two numbers filled in (tparm).
+std::string fillCapability(const std::string& cap, int a, int b = 0);
 
 }  // namespace kit::detail

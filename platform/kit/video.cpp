@@ -28,7 +28,7 @@ void installGuards() {
     state();  // constructed before the exit handler, so it outlives it
     std::atexit(stopVideo);
     for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) std::signal(s, onFatalSignal);
-    dos::setChildHooks([] { leaveProgramMode(); }, [] { state().resumeOnKey = true; });
+    dos::setChildHooks(beforeChild, afterChild);
 }
 
 }  // namespace
@@ -149,6 +149,15 @@ void enterProgramMode() {
 
 bool inProgramMode() {
     return state().programMode;
+}
+
+void beforeChild() {
+    leaveProgramMode();
+}
+
+void afterChild() {
+    State& s = state();
+    if (!s.programMode) s.resumeOnKey = true;
 }
 
 void stopVideo() {

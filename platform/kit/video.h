@@ -53,6 +53,9 @@ void redrawScreen();
 void leaveProgramMode();
 void enterProgramMode();
 bool inProgramMode();
+// The child hooks themselves (startVideo registers them with the DOS layer).
+void beforeChild();
+void afterChild();
 // Ends the kit for good (also run at exit): the terminal is left sane.
 void stopVideo();
 
