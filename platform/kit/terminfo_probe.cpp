@@ -75,6 +75,7 @@ TerminalFacts probeTerminal(const char* termName, int fd) {
         const std::string seq = capability(cap.name);
         if (seq.size() > 1 && seq[0] == 0x1B) facts.keys.emplace_back(seq, cap.key);
     }
+    del_curterm(cur_term);  // everything needed is copied out
     return facts;
 }
 
