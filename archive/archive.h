@@ -46,8 +46,11 @@ struct ArchiveListing {
 
 // What the screen side of the program plugs in. Every hook may stay empty (tools, tests).
 struct ArchiveHooks {
-    // Writes a header text into the active kit window (the kit's window printf).
+    // Write the header lines into the active kit window: the program's own text (line ends
+    // included; kit::windowPuts) and the file name within it (every byte a glyph;
+    // kit::windowPutsGlyphs). Without printHeaderName the name goes to printHeaderText.
     void (*printHeaderText)(const std::string& text) = nullptr;
+    void (*printHeaderName)(const std::string& name) = nullptr;
     // Shows a one-line failure and waits for a key (messageAndWait).
     void (*messageAndWait)(const std::string& text) = nullptr;
     // Called after the listing took or released memory (showFreeMemory).

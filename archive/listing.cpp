@@ -76,9 +76,12 @@ void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
         "  Filename        N-Size   Method     C-Size  Ratio   Date     Time   CRC\r\n";
     listing.headerLines[2] =
         "  --------        ------   ------     ------  -----   ----     ----   ---";
-    if (hooks.printHeaderText) {
-        for (const std::string& line : listing.headerLines) hooks.printHeaderText(line);
-    }
+    if (!hooks.printHeaderText) return;
+    hooks.printHeaderText("  Archive file type: " + headerLabel + "   Filename: ");
+    (hooks.printHeaderName ? hooks.printHeaderName : hooks.printHeaderText)(fileName);
+    hooks.printHeaderText("\r\n");
+    hooks.printHeaderText(listing.headerLines[1]);
+    hooks.printHeaderText(listing.headerLines[2]);
 }
 
 bool addListingLine(ArchiveListing& listing, const std::string& storedName,

@@ -97,20 +97,35 @@ TEST(Listing, EmptyingReleasesEveryPairAndLeavesTags) {
     EXPECT_EQ(listing.memberTags.at(1), archive::memberTagged);
 }
 
-TEST(ListingHeader, ThreeLinesKeptAndPrintedInOrder) {
+TEST(ListingHeader, ThreeLinesKeptAndPrintedWithTheNameApart) {
     archive::archiveHooks().printHeaderText = [](const std::string& t) { printed.push_back(t); };
+    archive::archiveHooks().printHeaderName = [](const std::string& t) {
+        printed.push_back("name:" + t);
+    };
     ArchiveListing listing;
     printed.clear();
-    archive::writeListingHeader(listing, "ZOO", "GAMES.ZOO");
+    archive::writeListingHeader(listing, "ZOO",
+                                "GAMES\x1B"
+                                "A.ZOO");
     archive::archiveHooks() = {};
-    const std::vector<std::string> expected = {
-        "  Archive file type: ZOO   Filename: GAMES.ZOO\r\n",
+    const std::vector<std::string> kept = {
+        "  Archive file type: ZOO   Filename: GAMES\x1B"
+        "A.ZOO\r\n",
         "  Filename        N-Size   Method     C-Size  Ratio   Date     Time   CRC\r\n",
         "  --------        ------   ------     ------  -----   ----     ----   ---",
     };
-    EXPECT_EQ(printed, expected);
     EXPECT_EQ(std::vector<std::string>(listing.headerLines.begin(), listing.headerLines.end()),
-              expected);
+              kept);
+    // A name's bytes never reach the write that acts on control bytes.
+    const std::vector<std::string> expected = {
+        "  Archive file type: ZOO   Filename: ",
+        "name:GAMES\x1B"
+        "A.ZOO",
+        "\r\n",
+        kept[1],
+        kept[2],
+    };
+    EXPECT_EQ(printed, expected);
 }
 
 struct StampCase {
