@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_file.h"
+#include "archive/dwc_trailer.h"
 #include "platform/dos/dos.h"
 
 namespace archive {
@@ -91,6 +92,8 @@ int detectArchiveType(const std::string& fileName, int32_t& archiveOffset) {
         archiveOffset = lastPage == 0 ? pages * 512 : (pages - 1) * 512 + lastPage;
         return detectAfterImage(file, archiveOffset);
     }
+    // DWC has no mark at its start; without this its reader would never be reached.
+    if (hasDwcTrailer(file)) return Dwc;
     return archiveNone;
 }
 

@@ -5,6 +5,7 @@
 #include "archive/archive.h"
 #include "archive/archive_file.h"
 #include "archive/date_text.h"
+#include "archive/dwc_trailer.h"
 #include "archive/find_text.h"
 
 namespace archive {
@@ -45,6 +46,14 @@ int64_t findTrailer(ArchiveFile& file, int64_t fileLength) {
 }
 
 }  // namespace
+
+bool hasDwcTrailer(ArchiveFile& file) {
+    const int64_t fileLength = file.length();
+    const int64_t distance = findTrailer(file, fileLength);
+    uint8_t t[trailerSize] = {};
+    return distance >= 0 && distance <= fileLength && file.seek(fileLength - distance) &&
+           file.read(t, trailerSize) == trailerSize && le16(t) == trailerSize;
+}
 
 int readDwcDirectory(ArchiveListing& listing, const std::string& fileName) {
     ArchiveFile file;

@@ -65,6 +65,9 @@ TEST_F(DetectArchiveType, MarksProgramsAndShortFiles) {
         {"program word beyond the end", withBytes(200, {{6, 'L'}, {7, 'H'}}), archiveNone, 0},
         {"program header cut short", raw("MZ\x10"), archiveNone, 0},
         {"plain text", bytesOf("hello, world"), archiveNone, 0},
+        {"DWC trailer at the end",
+         fixtures::dwcArchive({{"A.TXT", 900, 0, 500, 1, 0}, {"B.TXT", 1, 0, 1, 0, 0}}), Dwc, 0},
+        {"DWC mark with a wrong trailer size", fixtures::raw("text text text DWC"), archiveNone, 0},
     };
     for (const DetectCase& c : cases) {
         put("x.bin", c.file);
@@ -146,6 +149,7 @@ TEST_F(ListArchive, RunsTheReaderOfTheType) {
          false},
         {"ZIP inside a program", fixtures::mzProgram(zip(), 600, 1), Zip, 1, true},
         {"not an archive", bytesOf("hello"), archiveNone, 0, false},
+        {"DWC", fixtures::dwcArchive({{"A.TXT", 900, 0, 500, 1, 0}}), Dwc, 1, true},
     };
     for (const Case& c : cases) {
         put("l.bin", c.file);
