@@ -67,7 +67,8 @@ TEST_F(DetectArchiveType, MarksProgramsAndShortFiles) {
         {"plain text", bytesOf("hello, world"), archiveNone, 0},
         {"DWC trailer at the end",
          fixtures::dwcArchive({{"A.TXT", 900, 0, 500, 1, 0}, {"B.TXT", 1, 0, 1, 0, 0}}), Dwc, 0},
-        {"DWC mark with a wrong trailer size", fixtures::raw("text text text DWC"), archiveNone, 0},
+        {"DWC mark without a trailer", withBytes(600, {{597, 'D'}, {598, 'W'}, {599, 'C'}}),
+         archiveNone, 0},
     };
     for (const DetectCase& c : cases) {
         put("x.bin", c.file);
