@@ -13,6 +13,11 @@ if [ $# -gt 0 ]; then build=$1; shift; fi
 build=$(mkdir -p "$build" && cd "$build" && pwd)
 targets=${*:-detect arc zoo zip lzh dwc}
 
+if ! command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz.sh: clang++ is not installed (Debian: clang, libclang-rt-14-dev); fuzzing skipped"
+    exit 0
+fi
+
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZORBEL_FUZZ=ON \
     -DZORBEL_SANITIZE=ON -DZORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fuzzers=""
