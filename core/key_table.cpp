@@ -12,7 +12,8 @@ constexpr KeyBinding bindings[] = {
     {false, 13, enterCommand},    // Enter
     {false, 'C', notBuilt},       // examine archive
     {false, 'D', driveCommand},   //
-    {false, 'E', notBuilt},       // view file
+    {false, 'E',                  // view file
+     [](Program& p) { viewFile(p, p.activeWindow); }},
     {false, 'M', maskCommand},    //
     {false, 'P', pathCommand},    //
     {false, 'R', rereadCommand},  //
@@ -21,7 +22,12 @@ constexpr KeyBinding bindings[] = {
      [](Program& p) { config::setTempArea(p.settings, settingsServices(p)); }},
     {true, 0x12, notBuilt},  // Alt-E edit description
     {true, 0x13, notBuilt},  // Alt-R remove entry
-    {true, 0x18, notBuilt},  // Alt-O DOS shell
+    {true, 0x18,             // Alt-O DOS shell
+     [](Program& p) {
+         dosShell(p, p.activeWindow);
+         drawEntriesLine(p, 0);
+         drawEntriesLine(p, 1);
+     }},
     {true, 0x1E, notBuilt},  // Alt-A add entry
     {true, 0x1F, notBuilt},  // Alt-S sysop mode
     {true, 0x20, notBuilt},  // Alt-D delete files
@@ -29,7 +35,7 @@ constexpr KeyBinding bindings[] = {
      [](Program& p) { config::configurationScreen(p.settings, settingsServices(p), false); }},
     {true, 0x2D, quitCommand},      // Alt-X
     {true, 0x2E, notBuilt},         // Alt-C copy files
-    {true, 0x2F, notBuilt},         // Alt-V set viewer
+    {true, 0x2F, setViewer},        // Alt-V
     {true, 0x31, bellsCommand},     // Alt-N
     {true, 0x32, notBuilt},         // Alt-M move files
     {true, 0x3C, notBuilt},         // F2 extract members

@@ -1,0 +1,64 @@
+#include <string>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+
+namespace core {
+
+CommandLine& CommandLine::command(std::string_view text) {
+    pieces.push_back({Kind::command, std::string(text)});
+    return *this;
+}
+
+CommandLine& CommandLine::name(std::string_view text) {
+    pieces.push_back({Kind::name, std::string(text)});
+    return *this;
+}
+
+CommandLine& CommandLine::path(std::string_view dosPath) {
+    pieces.push_back({Kind::path, std::string(dosPath)});
+    return *this;
+}
+
+std::string shownCommandLine(const CommandLine& line) {
+    std::string shown;
+    for (const CommandLine::Piece& piece : line.pieces) {
+        if (&piece != &line.pieces.front()) shown += ' ';
+        shown += piece.text;
+    }
+    return shown;
+}
+
+int runCommandLine(Program& p, const CommandLine& line) {
+    (void)p;
+    if (static_cast<int>(shownCommandLine(line).size()) > commandTextRoom) return -1;
+    // The interpreter reads only the command pieces; every name and path is a positional
+    // parameter, quoted where it is expanded.
+    std::string text;
+    std::vector<std::string> data;
+    for (const CommandLine::Piece& piece : line.pieces) {
+        if (&piece != &line.pieces.front()) text += ' ';
+        if (piece.kind == CommandLine::Kind::command) {
+            text += piece.text;
+            continue;
+        }
+        std::string number = std::to_string(data.size() + 1);
+        if (piece.kind == CommandLine::Kind::path) {
+            text += "\"${" + number + "}\"";
+            data.push_back(piece.text);
+        } else {
+            // The DOS layer hands a parameter that looks like a DOS path ("C:X", "\X") over as
+            // a host path; a name is a name in the current directory, so it travels behind
+            // "./" and the interpreter takes that off again.
+            text += "\"${" + number + "#./}\"";
+            data.push_back("./" + piece.text);
+        }
+    }
+    return dos::runCommand(text, data) < 0 ? -1 : 0;
+}
+
+int runCommandLine(Program& p, std::string_view text) {
+    return runCommandLine(p, CommandLine{}.command(text));
+}
+
+}  // namespace core

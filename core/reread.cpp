@@ -1,0 +1,26 @@
+#include "core/core.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+void rereadWindow(Program& p, int w) {
+    FileWindow& fw = window(p, w);
+    if (fw.descriptionsChanged) {
+        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
+    }
+    fw.lastIndex = readDirectory(p, w, fw.mask);
+    if (p.ended) return;
+    kit::activateWindow(fw.listHandle);
+    redrawList(p, w, 0, 0, fw.lastIndex);
+}
+
+void rereadBothWindows(Program& p, int w) {
+    showStatus(p, "Moment please...getting directories");
+    int o = switchWindow(p, w);
+    rereadWindow(p, o);
+    if (p.ended) return;
+    switchWindow(p, o);
+    rereadWindow(p, w);
+}
+
+}  // namespace core

@@ -1,0 +1,54 @@
+#include <string>
+
+#include "core/core.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+namespace {
+
+void removeTrailingBlanks(std::string& text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+}  // namespace
+
+void setViewer(Program& p) {
+    pushHelpCategory(p);
+    setHelpCategory(p, 304);
+    std::string& viewer = p.settings.viewerCommand;
+    removeTrailingBlanks(viewer);
+    auto typed = promptWithDefault(p, 15, "Enter file viewer ==> ", defaultTitle(viewer));
+    if (typed) {
+        viewer = *typed;
+        removeTrailingBlanks(viewer);
+        config::saveDefaults(p.settings, settingsServices(p));
+    }
+    popHelpCategory(p);
+}
+
+void viewFile(Program& p, int w) {
+    const FileWindow& fw = window(p, w);
+    if (fw.lastIndex < 0) return;  // "No files...": nothing to view
+    std::string viewer = p.settings.viewerCommand;
+    removeTrailingBlanks(viewer);
+    // Without a viewer the name would stand where the interpreter looks for a program.
+    if (viewer.empty()) {
+        messageAndWait(p, "No file viewer set (Alt-V)...press any key");
+        return;
+    }
+    CommandLine line;
+    line.command(viewer).name(fw.entries[static_cast<size_t>(fw.cursor)]->name);
+
+    if (!saveWholeScreen(p)) return;
+    kit::clearScreenWith(7);
+    kit::showCursor();
+    int started = runCommandLine(p, line);
+    kit::hideCursor();
+    kit::cputs("\n\nPress any key to continue...");
+    kit::waitKey();
+    restoreWholeScreen(p);
+    if (started < 0) messageAndWait(p, "Error in OS shell...press any key");
+}
+
+}  // namespace core
