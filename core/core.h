@@ -103,9 +103,6 @@ struct Program {
     MainWindows handles;
     std::string programDirectory;
     std::optional<kit::SavedScreen> screenCopy;  // the one whole-screen slot
-    // The help category and its stack, until the help facility keeps them.
-    int helpCategory = 0;
-    std::vector<int> helpStack;
     Hooks hooks;
     bool ended = false;
     int exitCode = 0;
@@ -147,7 +144,7 @@ void fatalExit(Program& p, std::string_view text);
 // The settings subsystem's view of the screen services.
 config::Services settingsServices(Program& p);
 
-// Help context, kept until the help facility takes it over.
+// Help context: the help facility's categories.
 void setHelpCategory(Program& p, int category);
 void pushHelpCategory(Program& p);
 void popHelpCategory(Program& p);

@@ -1,30 +1,27 @@
 #include "core/core.h"
+#include "platform/kit/help.h"
 
 namespace core {
 
-namespace {
-constexpr size_t helpStackDepth = 20;
-}
-
+// The help facility keeps the category and its stack; until it is started they do nothing.
 void setHelpCategory(Program& p, int category) {
-    p.helpCategory = category;
+    (void)p;
+    kit::setHelpCategory(category);
 }
 
-// A push onto a full stack is refused; the matching pop then restores an older number, as
-// the help facility does.
 void pushHelpCategory(Program& p) {
-    if (p.helpStack.size() < helpStackDepth) p.helpStack.push_back(p.helpCategory);
+    (void)p;
+    kit::pushHelpCategory();
 }
 
 void popHelpCategory(Program& p) {
-    if (p.helpStack.empty()) return;
-    p.helpCategory = p.helpStack.back();
-    p.helpStack.pop_back();
+    (void)p;
+    kit::popHelpCategory();
 }
 
 void clearHelpCategories(Program& p) {
-    p.helpCategory = 0;
-    p.helpStack.clear();
+    (void)p;
+    kit::clearHelpCategories();
 }
 
 }  // namespace core

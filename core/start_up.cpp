@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "platform/dos/dos.h"
+#include "platform/kit/help.h"
 #include "platform/kit/kit.h"
 
 namespace core {
@@ -22,8 +23,8 @@ bool allocateBuffers(Program& p) {
 void startHelp(Program& p) {
     p.programDirectory = config::locateProgramDirectory();
     if (p.programDirectory.empty()) return;  // the program runs without help
-    // The help facility starts here with programDirectory + "ZORBEL.HLP", the help key F1
-    // and the attributes 4, 14, 15 and 113.
+    kit::startHelp(p.programDirectory + "ZORBEL.HLP", kit::keyF1,
+                   kit::HelpAttributes{4, 14, 15, 113});
 }
 
 void takeStartupDirectory(Program& p) {

@@ -30,6 +30,11 @@ std::string twoDigits(int value) {
     return kit::formatText("%02d", value);
 }
 
+// A room far below zero is shown as -999, so that the field never grows over the frame.
+std::string roomFigure(int room) {
+    return kit::formatText("%03d", room < -999 ? -999 : room);
+}
+
 }  // namespace
 
 void showStatus(Program& p, std::string_view text) {
@@ -83,13 +88,13 @@ int memberCommandRoom(const Program& p, int roomUsed) {
 void drawTagStatus(Program& p, int w) {
     const FileWindow& fw = window(p, w);
     bracketed(11, w == 0 ? 2 : 67, "[Tagged:", twoDigits(fw.tagCount));
-    bracketed(11, w == 0 ? 20 : 44, "[CmdSpace:", kit::formatText("%03d", tagCommandRoom(p, w)));
+    bracketed(11, w == 0 ? 20 : 44, "[CmdSpace:", roomFigure(tagCommandRoom(p, w)));
     bracketed(13, w == 0 ? 10 : 51, "[Bytes:", fitFigure(fw.taggedBytes, 9));
 }
 
 void drawMemberStatus(Program& p, int roomUsed) {
     bracketed(22, 20, "[Tagged:", twoDigits(p.listing.taggedMemberCount));
-    bracketed(22, 45, "[CmdSpace:", kit::formatText("%03d", memberCommandRoom(p, roomUsed)));
+    bracketed(22, 45, "[CmdSpace:", roomFigure(memberCommandRoom(p, roomUsed)));
 }
 
 int markActiveWindow(Program& p, int oldWindow) {

@@ -8,6 +8,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
+#include "platform/kit/help.h"
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
 
@@ -116,30 +117,39 @@ TEST_F(ChangePathTest, UnmappedDriveBelowTheLastIsNotReady) {
 
 TEST_F(ChangePathTest, PromptsTakeTheAnswerOrKeepTheOldValue) {
     twoDrives();
+    kit::startHelp("C:\\ZORBEL.HLP", kit::keyF1, kit::HelpAttributes{});
+    kit::setHelpCategory(1);
     core::FileWindow& fw = core::window(p, 0);
     struct Case {
         const char* typed;
         int command;  // 'P', 'D' or 'M'
+        int helpCategory;
         const char* title;
         const char* current;
         const char* mask;
     };
     const Case cases[] = {
-        {"SUB\r", 'P', "[ Default:  ]", "C:\\SUB", "*.*"},
-        {"\r", 'P', "[ Default: SUB ]", "C:\\SUB", "*.*"},
-        {"*.TXT\r", 'M', "[ Default: *.* ]", "C:\\SUB", "*.TXT"},
-        {"\r", 'M', "[ Default: *.TXT ]", "C:\\SUB", "*.TXT"},
-        {"d\r", 'D', "[ Default: C: ]", "D:\\", "*.TXT"},
-        {"\r", 'D', "[ Default: D: ]", "D:\\", "*.TXT"},
-        {"\\\r", 'P', "[ Default:  ]", "D:\\", "*.TXT"},
+        {"SUB\r", 'P', 301, "[ Default:  ]", "C:\\SUB", "*.*"},
+        {"\r", 'P', 301, "[ Default: SUB ]", "C:\\SUB", "*.*"},
+        {"*.TXT\r", 'M', 1, "[ Default: *.* ]", "C:\\SUB", "*.TXT"},
+        {"\r", 'M', 1, "[ Default: *.TXT ]", "C:\\SUB", "*.TXT"},
+        {"d\r", 'D', 302, "[ Default: C: ]", "D:\\", "*.TXT"},
+        {"\r", 'D', 302, "[ Default: D: ]", "D:\\", "*.TXT"},
+        {"\\\r", 'P', 301, "[ Default:  ]", "D:\\", "*.TXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         std::string title;
-        kit::headless::onKeyWait([&] { title = text(18, 2, 76); });
+        int category = 0;
+        kit::headless::onKeyWait([&] {
+            title = text(18, 2, 76);
+            category = kit::helpCategory();
+        });
         kit::headless::typeText(c.typed);
         core::runKey(p, kit::charKey(static_cast<uint8_t>(c.command)));
         EXPECT_NE(title.find(c.title), std::string::npos) << title;
+        EXPECT_EQ(category, c.helpCategory);
+        EXPECT_EQ(kit::helpCategory(), 1);  // given back when the command ends
         EXPECT_EQ(dos::currentDirectoryText(), c.current);
         EXPECT_EQ(fw.mask, c.mask);
     }

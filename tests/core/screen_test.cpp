@@ -7,6 +7,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
+#include "platform/kit/help.h"
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
 
@@ -116,6 +117,8 @@ TEST_F(ScreenTest, MarkerFollowsTabAndTheCurrentDirectoryFollowsTheWindow) {
 
 TEST_F(ScreenTest, LoopPromptsAndUnboundKeysOnlyBeep) {
     startOnDriveC();
+    kit::startHelp("C:\\ZORBEL.HLP", kit::keyF1, kit::HelpAttributes{});
+    kit::setHelpCategory(301);
     std::vector<std::string> status;
     kit::headless::onKeyWait([&] { status.push_back(text(23, 10, 26)); });
     int bells = kit::headless::bellCount();
@@ -127,7 +130,7 @@ TEST_F(ScreenTest, LoopPromptsAndUnboundKeysOnlyBeep) {
     EXPECT_EQ(kit::headless::screenText(0, 0, 22, 79), before);
     EXPECT_EQ(p.lastKey, 0x2C);  // Alt-Z's scan code
     EXPECT_TRUE(p.lastKeyExtended);
-    EXPECT_EQ(p.helpCategory, 1);
+    EXPECT_EQ(kit::helpCategory(), 1);
 }
 
 TEST_F(ScreenTest, BellsToggleSilencesBeepsAndSweeps) {

@@ -132,6 +132,14 @@ TEST_F(TagsTest, CommandRoomDependsOnTheOtherWindowsDirectory) {
     }
 }
 
+TEST_F(TagsTest, RoomFarBelowZeroKeepsOffTheFrame) {
+    startOnDriveC();
+    core::window(p, 0).tagNameChars = 500 * 40;  // 500 tagged long host names
+    core::drawTagStatus(p, 0);
+    EXPECT_EQ(text(11, 20, 15), "[CmdSpace:-999]");
+    EXPECT_EQ(kit::cellAt(11, 35).ch, 0xD1);
+}
+
 TEST_F(TagsTest, OtherWindowChangingDirectoryRedrawsThisWindowsRoom) {
     tree.dir('C', "LONGNAME.DIR");
     startOnDriveC();

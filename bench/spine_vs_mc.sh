@@ -1,0 +1,177 @@
+#!/bin/sh
+# zorbel against GNU Midnight Commander (mc -u) in the same 80x25 pseudo-terminal, on the same
+# directory of 500 files: time from start to the first complete screen, bytes sent to the
+# terminal and latency per Down key, peak memory. Targets: zorbel's start-up at most a fifth
+# of mc's, its bytes per Down at most half, its peak memory at most half.
+#   bench/spine_vs_mc.sh [path/to/zorbel]
+set -eu
+
+ZORBEL=${1:-$(dirname "$0")/../build/bin/zorbel}
+[ -x "$ZORBEL" ] || { echo "no zorbel at $ZORBEL (pass its path)" >&2; exit 2; }
+ZORBEL=$(cd "$(dirname "$ZORBEL")" && pwd)/$(basename "$ZORBEL")
+command -v mc > /dev/null || { echo "mc is not installed (Debian package mc)" >&2; exit 2; }
+command -v python3 > /dev/null || { echo "python3 is needed to drive the terminals" >&2; exit 2; }
+
+TREE=$(mktemp -d "${TMPDIR:-/tmp}/spine_bench.XXXXXX")
+trap 'rm -rf "$TREE"' EXIT
+# The files are the root of drive D, so zorbel lists exactly 500 entries (no "." and "..").
+mkdir -p "$TREE/D" "$TREE/C/ZORBEL" "$TREE/home"
+i=0
+while [ "$i" -lt 500 ]; do
+  head -c $(( (i * 37) % 5000 )) /dev/zero > "$TREE/D/FILE$i.DAT"
+  i=$((i + 1))
+done
+# zorbel's program directory: the program and the defaults the first-run screen writes.
+ln -s "$ZORBEL" "$TREE/C/ZORBEL/zorbel"
+printf 'README\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\n0\r\n0\r\n0\r\n0\r\n' > "$TREE/C/ZORBEL/ZORBEL.DEF"
+
+python3 - "$TREE" <<'PY'
+import fcntl, os, pty, select, signal, struct, sys, termios, time
+
+tree = sys.argv[1]
+files = os.path.join(tree, "D")
+IDLE = 0.25      # the screen counts as complete after this long without output
+RUNS = 9
+PRESSES = 100
+DOWN = b"\x1bOB"  # both programs put the keypad into application mode
+
+
+def spawn(argv, env):
+    pid, fd = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.chdir(files)
+        os.execvpe(argv[0], argv, env)
+    return pid, fd
+
+
+def read_until(fd, marker, start, buf):
+    """Reads until `marker` has been seen and the output has then been idle; returns the time
+    of the last byte before the idle spell."""
+    last = start
+    seen = False
+    while True:
+        ready, _, _ = select.select([fd], [], [], IDLE if seen else 10)
+        if not ready:
+            if seen:
+                return last
+            raise SystemExit("timed out waiting for %r" % marker)
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            raise SystemExit("program ended while waiting for %r: %r" % (marker, bytes(buf[-600:])))
+        last = time.monotonic()
+        buf += chunk
+        if marker in buf:
+            seen = True
+
+
+def respond(fd):
+    """Bytes and latency (first byte, last byte) of the answer to one key."""
+    t0 = time.monotonic()
+    first = last = None
+    count = 0
+    while True:
+        ready, _, _ = select.select([fd], [], [], 0.05 if first else 2)
+        if not ready:
+            break
+        chunk = os.read(fd, 65536)
+        now = time.monotonic()
+        first = first or now
+        last = now
+        count += len(chunk)
+    if first is None:
+        return 0, 0.0, 0.0
+    return count, (first - t0) * 1000, (last - t0) * 1000
+
+
+def peak_kib(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def stop(pid, fd):
+    os.kill(pid, signal.SIGTERM)
+    time.sleep(0.1)
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    os.waitpid(pid, 0)
+    os.close(fd)
+
+
+base = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", HOME=os.path.join(tree, "home"))
+zorbel_env = dict(base, DOS_DRIVES="C=%s;D=%s" % (os.path.join(tree, "C"), files),
+                  PATH=os.path.join(tree, "C", "ZORBEL") + ":" + os.environ.get("PATH", ""))
+programs = {
+    "zorbel": ([os.path.join(tree, "C", "ZORBEL", "zorbel")], zorbel_env),
+    "mc": (["mc", "-u"], base),
+}
+
+
+def session(name, measure_keys):
+    argv, env = programs[name]
+    buf = bytearray()
+    t0 = time.monotonic()
+    pid, fd = spawn(argv, env)
+    result = {}
+    if name == "zorbel":
+        result["first"] = read_until(fd, b"Press any key to continue", t0, buf) - t0
+        # The opening box waits for a key: count from the key, not from the idle spell.
+        del buf[:]
+        pressed = time.monotonic()
+        os.write(fd, b" ")
+        done = read_until(fd, b"Enter command, F1 for help", pressed, buf)
+        result["main"] = result["first"] + (done - pressed)
+    else:
+        result["first"] = read_until(fd, b"Quit", t0, buf) - t0
+        result["main"] = result["first"]
+    if measure_keys:
+        answers = []
+        for _ in range(PRESSES):
+            os.write(fd, DOWN)
+            answers.append(respond(fd))
+        result["bytes"] = sum(a[0] for a in answers) / len(answers)
+        result["latency_first"] = sorted(a[1] for a in answers)[len(answers) // 2]
+        result["latency_last"] = sorted(a[2] for a in answers)[len(answers) // 2]
+        result["peak"] = peak_kib(pid)
+    stop(pid, fd)
+    return result
+
+
+figures = {}
+for name in programs:
+    starts = sorted(session(name, False)["first"] for _ in range(RUNS))
+    mains = sorted(session(name, False)["main"] for _ in range(RUNS))
+    keys = session(name, True)
+    figures[name] = dict(keys, first=starts[RUNS // 2], main=mains[RUNS // 2])
+
+z, m = figures["zorbel"], figures["mc"]
+print("directory: 500 files, 80x25 pseudo-terminal, medians of %d starts, %d Down keys"
+      % (RUNS, PRESSES))
+print("%-34s %12s %12s" % ("", "zorbel", "mc -u"))
+print("%-34s %12.1f %12.1f" % ("start to first complete screen ms", z["first"] * 1000,
+                               m["first"] * 1000))
+print("%-34s %12.1f %12s" % ("... and on to the main screen ms", z["main"] * 1000, "-"))
+print("%-34s %12.1f %12.1f" % ("bytes per Down", z["bytes"], m["bytes"]))
+print("%-34s %12.2f %12.2f" % ("Down latency to first byte ms", z["latency_first"],
+                               m["latency_first"]))
+print("%-34s %12.2f %12.2f" % ("Down latency to last byte ms", z["latency_last"],
+                               m["latency_last"]))
+print("%-34s %12d %12d" % ("peak memory KiB (VmHWM)", z["peak"], m["peak"]))
+
+
+def verdict(name, ours, theirs, limit):
+    ratio = ours / theirs if theirs else float("inf")
+    print("%-34s %8.2f (target at most %.2f) %s" % (name, ratio, limit,
+                                                    "ok" if ratio <= limit else "OVER TARGET"))
+
+
+verdict("start-up ratio", z["first"], m["first"], 0.2)
+verdict("bytes per Down ratio", z["bytes"], m["bytes"], 0.5)
+verdict("peak memory ratio", z["peak"], m["peak"], 0.5)
+PY
