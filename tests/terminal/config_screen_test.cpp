@@ -216,4 +216,19 @@ TEST_F(ConfigTerminal, AutosaveOnlyWithACapitalY) {
     }
 }
 
+TEST_F(ConfigTerminal, StartPathsFromTheFileOpenTheWindowsAndAutosaveKeepsThem) {
+    ASSERT_TRUE(term::makeTree(box.drive('C'), {term::dir("SUB")}));
+    term::ZorbelSetup setup;
+    setup.defaults[2] = "C:\\";
+    setup.defaults[3] = "C:\\SUB\\";
+    setup.defaults[6] = "Y";
+    ASSERT_TRUE(start(setup));
+    ASSERT_TRUE(atCommandPrompt());
+    ASSERT_TRUE(s.waitForText(12, "C:\\SUB"));
+    EXPECT_EQ(s.cp437Row(12).substr(9, 4), "C:\\ ");
+    EXPECT_EQ(s.cp437Row(12).substr(51, 7), "C:\\SUB ");
+    ASSERT_TRUE(quit());
+    EXPECT_EQ(readFile(defaultsPath), dosText(setup.defaults)) << "a root is saved as C:\\";
+}
+
 }  // namespace
