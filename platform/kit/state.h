@@ -2,6 +2,7 @@
 // platform/kit.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -100,6 +101,7 @@ struct State {
     bool resumeOnKey = false;  // out of program mode after a child, until the next key
 
     std::unique_ptr<Backend> backend;
+    std::chrono::steady_clock::time_point lastShown;  // of the last update between reads
 };
 
 State& state();

@@ -2,7 +2,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -45,6 +50,13 @@ struct Pty {
         }
         return out;
     }
+    void resize(int rows, int cols) const {
+        winsize ws{};
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
+        ioctl(master, TIOCSWINSZ, &ws);
+        kill(getpid(), SIGWINCH);
+    }
     void type(const std::string& bytes) const {
         ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
@@ -78,6 +90,7 @@ TEST(Terminal, UnusableTerminalsGiveNoAdapterAndAreLeftAlone) {
 }
 
 TEST(Terminal, SendsOnlyWhatChangedAndDecodesKeys) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
     Pty pty(30, 100);  // a larger terminal: the screen sits at its top left
     ASSERT_GE(pty.master, 0);
     ASSERT_EQ(kit::startVideoOn(pty.slave, pty.slave, "xterm-256color"), kit::adapterVga);
@@ -110,6 +123,53 @@ TEST(Terminal, SendsOnlyWhatChangedAndDecodesKeys) {
     kit::stopVideo();
     const std::string end = pty.drain();
     EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);  // the normal screen is back
+}
+
+TEST(Terminal, ResizeRedrawsTheWholeScreen) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    Pty pty(25, 80);
+    ASSERT_EQ(kit::startVideoOn(pty.slave, pty.slave, "xterm-256color"), kit::adapterVga);
+    kit::openWindow(0, 0, 24, 79, kit::boxNone, 0x07, 0x07);
+    kit::writeAt(3, 3, 0x0E, "Hello");
+    kit::refreshScreen();
+    pty.drain();
+
+    pty.resize(30, 100);
+    kit::refreshScreen();
+    EXPECT_NE(pty.drain().find("Hello"), std::string::npos);
+
+    pty.resize(20, 60);
+    kit::refreshScreen();
+    const std::string small = pty.drain();
+    EXPECT_NE(small.find("80x25"), std::string::npos);
+    EXPECT_EQ(small.find("Hello"), std::string::npos);
+
+    pty.resize(25, 80);
+    kit::refreshScreen();
+    EXPECT_NE(pty.drain().find("Hello"), std::string::npos);
+}
+
+TEST(Terminal, PlainLocaleGetsAsciiLookalikesOnly) {
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old != nullptr ? old : "";
+    setenv("LC_ALL", "C", 1);
+    std::setlocale(LC_CTYPE, "C");
+    {
+        Pty pty(25, 80);
+        ASSERT_EQ(kit::startVideoOn(pty.slave, pty.slave, "xterm-256color"), kit::adapterVga);
+        kit::openWindow(0, 0, 4, 20, kit::boxDouble, 0x1F, 0x1F);
+        kit::writeAt(0, 0, 0x1E, "caf\xc3\xa9 \xfb");
+        kit::refreshScreen();
+        const std::string out = pty.drain();
+        EXPECT_NE(out.find("cafe *"), std::string::npos);
+        EXPECT_NE(out.find("+==="), std::string::npos);
+        for (unsigned char c : out) EXPECT_LT(c, 0x80);
+    }
+    if (old != nullptr)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
 }  // namespace
