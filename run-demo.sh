@@ -1,19 +1,39 @@
 #!/bin/sh
 # Builds zorbel and starts it on a small demo tree: drive C is demo/C, drive D is demo/D.
-# The tree is made afresh each time (tools/make_demo_tree.sh); zorbel keeps its ZORBEL.DEF
-# next to the program in build/bin.
+# The tree is made afresh each time (tools/make_demo_tree.sh). zorbel is "installed" in
+# C:\ZORBEL (links to the build) and found there through PATH; its ZORBEL.DEF is kept from one
+# run to the next.
 set -eu
 cd "$(dirname "$0")"
 top=$(pwd)
 . tools/setup.sh
 
+build_dir=${BUILD_DIR:-build}
+case $build_dir in
+    /*) ;;
+    *) build_dir="$top/$build_dir" ;;
+esac
 ensure_packages
-configure_and_build "${BUILD_DIR:-build}"
+configure_and_build "$build_dir"
+bin="$build_dir/bin"
+
+program="$top/demo/C/ZORBEL"
+saved=""
+if [ -f "$program/ZORBEL.DEF" ]; then
+    saved=$(mktemp)
+    cp "$program/ZORBEL.DEF" "$saved"
+fi
 tools/make_demo_tree.sh demo
-bin="$top/${BUILD_DIR:-build}/bin"
-cd demo/C
+mkdir -p "$program"
+ln -sf "$bin/zorbel" "$program/zorbel"
+[ -f "$bin/ZORBEL.HLP" ] && ln -sf "$bin/ZORBEL.HLP" "$program/ZORBEL.HLP"
+if [ -n "$saved" ]; then
+    mv "$saved" "$program/ZORBEL.DEF"
+fi
+
 if [ ! -t 0 ] || [ ! -t 1 ]; then
-    echo "The demo tree is ready in $top/demo; start zorbel from a terminal to see it."
+    echo "The demo tree is ready in $top/demo; start ./run-demo.sh from a terminal to see zorbel."
     exit 0
 fi
-DOS_DRIVES="C=$top/demo/C;D=$top/demo/D" PATH="$bin:$PATH" exec "$bin/zorbel"
+cd "$top/demo/C"
+DOS_DRIVES="C=$top/demo/C;D=$top/demo/D" PATH="$program:$PATH" exec "$program/zorbel"
