@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <cerrno>
+
 #include "platform/kit/state.h"
 
 namespace kit {
@@ -25,7 +27,7 @@ void pause(int milliseconds) {
         return;
     }
     timespec t{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-    while (nanosleep(&t, &t) != 0) {
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
     }
 }
 
