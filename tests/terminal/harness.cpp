@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -222,6 +223,13 @@ bool Session::start(const Options& options) {
         // Descriptors of the test (other sessions' terminals among them) stay out of the child.
         close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
         int stage = 0;
+        if (options.stdinFromNull) {
+            int null = open("/dev/null", O_RDONLY);
+            if (null > 0) {
+                dup2(null, STDIN_FILENO);
+                close(null);
+            }
+        }
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) {
             stage = 1;
         } else {
@@ -282,6 +290,15 @@ void Session::sendRaw(std::string_view bytes) {
 
 void Session::type(std::string_view text) {
     sendRaw(text);
+}
+
+void Session::resize(int rows, int columns) {
+    if (!vt_) return;
+    vterm_set_size(vt_->vt, rows, columns);
+    struct winsize size = {};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void Session::alt(char letter) {

@@ -63,6 +63,7 @@ struct Options {
     std::string termName = "xterm-256color";
     int rows = kRows;
     int columns = kColumns;
+    bool stdinFromNull = false;  // standard input from /dev/null instead of the terminal
 };
 
 enum class Key {
@@ -134,6 +135,8 @@ class Session {
     void alt(char letter);
     void ctrl(char letter);  // Ctrl-A is 0x01 ...
     void sendRaw(std::string_view bytes);
+    // Resizes the terminal; the program gets SIGWINCH.
+    void resize(int rows, int columns);
 
     // Waits; each reads output until the condition holds, the program ends or time runs out.
     testing::AssertionResult waitForText(std::string_view text, Millis timeout = kTimeout);

@@ -51,7 +51,7 @@ TEST(TerminalSession, ChildGetsTerminalDrivesDirectoryAndEnvironment) {
         Probe probe;
         ASSERT_TRUE(probe.start({}, options));
         term::Session& s = probe.session;
-        EXPECT_EQ(s.rowText(1).substr(0, 34), "TERM=xterm-256color SIZE=80x25    ");
+        EXPECT_TRUE(s.waitForRow(1, "TERM=xterm-256color SIZE=80x25 STDIN=terminal"));
         EXPECT_TRUE(
             s.waitForRow(2, "DRIVES=C=" + box.root() + "/drive-C;D=" + box.root() + "/drive-D"));
         EXPECT_TRUE(s.waitForRow(3, "CWD=" + box.drive('D')));
@@ -59,6 +59,42 @@ TEST(TerminalSession, ChildGetsTerminalDrivesDirectoryAndEnvironment) {
         EXPECT_TRUE(s.waitForRow(7, "FDS=3"));
     }
     unsetenv("PROBE_EXTRA");
+}
+
+TEST(TerminalSession, TerminalAsAskedForAndResized) {
+    struct Case {
+        const char* name;
+        int rows, columns;
+        const char* termName;
+        bool stdinFromNull;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"smaller, another TERM", 24, 79, "vt100", false, "TERM=vt100 SIZE=79x24 STDIN=terminal"},
+        {"input not a terminal", 25, 80, "xterm-256color", true,
+         "TERM=xterm-256color SIZE=80x25 STDIN=other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        term::Options options;
+        options.program = term::probeBinary();
+        options.rows = c.rows;
+        options.columns = c.columns;
+        options.termName = c.termName;
+        options.stdinFromNull = c.stdinFromNull;
+        term::Session s;
+        ASSERT_TRUE(s.start(options)) << s.error();
+        EXPECT_TRUE(s.waitForRow(1, c.shown));
+        if (c.stdinFromNull) {
+            EXPECT_EQ(s.waitForExit(), 3);  // its input ended at once
+        }
+    }
+    Probe probe;
+    ASSERT_TRUE(probe.start());
+    probe.session.resize(30, 100);
+    EXPECT_TRUE(probe.session.waitForRow(1, "SIZE=100x30"));
+    probe.session.type("x");
+    EXPECT_TRUE(probe.session.waitForRow(20, "IN: 78"));
 }
 
 TEST(TerminalSession, CellsCarryCharacterColoursAndAttributes) {

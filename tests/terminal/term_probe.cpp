@@ -5,13 +5,16 @@
 //   term_probe [exit-code] [--app-keys] [--flood=N]
 //
 // Ctrl-R clears the echo row, Ctrl-T ends by SIGTERM, Ctrl-D leaves the alternate screen,
-// writes "Goodbye from probe" and ends with the exit code.
+// writes "Goodbye from probe" and ends with the exit code. A resize shows the new size; the end
+// of input ends the probe with 3.
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +38,14 @@ std::string at(int row, int column) {
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "(unset)";
+}
+
+volatile sig_atomic_t resized = 0;
+
+std::string sizeText() {
+    struct winsize size = {};
+    ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
+    return std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row);
 }
 
 int openDescriptors() {
@@ -84,15 +95,16 @@ int main(int argc, char** argv) {
     }
     for (long i = 0; i < flood; ++i) put("flood line " + std::to_string(i) + "\r\n");
 
-    struct winsize size = {};
-    ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
+    struct sigaction onResize = {};
+    onResize.sa_handler = [](int) { resized = 1; };
+    sigaction(SIGWINCH, &onResize, nullptr);
     char cwd[4096] = "?";
     if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, "?");
 
     std::string screen = "\x1b[?1049h\x1b[H\x1b[2J\x1b[?25l";
     if (appKeys) screen += "\x1b[?1h\x1b=";
-    screen += at(1, 0) + "TERM=" + env("TERM") + " SIZE=" + std::to_string(size.ws_col) + "x" +
-              std::to_string(size.ws_row);
+    screen += at(1, 0) + "TERM=" + env("TERM") + " SIZE=" + sizeText() +
+              (isTerminal ? " STDIN=terminal" : " STDIN=other");
     screen += at(2, 0) + "DRIVES=" + env("DOS_DRIVES");
     screen += at(3, 0) + "CWD=" + cwd;
     screen += at(4, 0) + "EXTRA=" + env("PROBE_EXTRA");
@@ -106,8 +118,24 @@ int main(int argc, char** argv) {
     put(screen);
     drawEcho("");
 
+    // SIGWINCH is let in only while waiting, so that no resize is missed.
+    sigset_t blocked, waiting;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &blocked, &waiting);
+    sigdelset(&waiting, SIGWINCH);
+
     std::string input;
     for (;;) {
+        if (resized) {
+            resized = 0;
+            put(at(1, 0) + "\x1b[2KSIZE=" + sizeText() + at(22, 10));
+        }
+        struct pollfd in = {STDIN_FILENO, POLLIN, 0};
+        if (ppoll(&in, 1, nullptr, &waiting) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
         unsigned char buffer[256];
         ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
         if (n <= 0) break;
