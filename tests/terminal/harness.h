@@ -4,11 +4,10 @@
 //
 //     term::Sandbox box;                            // temp dir, removed at the end
 //     ASSERT_TRUE(term::makeTree(box.drive('C'), {term::file("UTIL/A.TXT", 100)}));
+//     term::Options o = term::zorbelOptions(box);   // zorbel_launch.h: C:\ZORBEL, ZORBEL.DEF
+//     // or by hand: o.program = term::tovlinBinary(); o.drives = box.dosDrives();
+//     //             o.workingDirectory = box.drive('C');
 //     term::Session s;
-//     term::Options o;
-//     o.program = term::zorbelBinary();
-//     o.drives = box.dosDrives();                   // "C=/tmp/.../C"
-//     o.workingDirectory = box.drive('C');
 //     ASSERT_TRUE(s.start(o)) << s.error();
 //     ASSERT_TRUE(s.waitForText("Press any key"));  // never sleep: wait on the screen
 //     s.type(" ");
