@@ -51,6 +51,11 @@ void writeAll(int fd, std::string_view text) {
 // PC colour order (black, blue, green, cyan, red, magenta, brown, grey) to ANSI order.
 constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// xterm sends Alt-letter as a Latin-1 letter in UTF-8 unless told to use an ESC prefix; the
+// user's own setting is saved and put back. Other terminals ignore both.
+constexpr const char* metaPrefix = "\x1b[?1036s\x1b[?1036h";
+constexpr const char* metaRestore = "\x1b[?1036r";
+
 enum Flags : unsigned { flagBold = 1, flagBlink = 2, flagReverse = 4, flagUnderline = 8 };
 
 // How one PC attribute is shown: ANSI colours (-1 none) and flags.
@@ -205,7 +210,7 @@ class TerminalBackend final : public Backend {
     void leave() override {
         if (!inside_ || stopped_) return;
         trackMouse(false);
-        std::string out = facts_.sgr0 + facts_.cnorm;
+        std::string out = facts_.sgr0 + facts_.cnorm + metaRestore;
         if (!facts_.rmcup.empty())
             out += facts_.rmcup;
         else
@@ -224,7 +229,7 @@ class TerminalBackend final : public Backend {
         t.c_cc[VTIME] = 0;
         tcsetattr(in_, TCSADRAIN, &t);
         inside_ = true;
-        writeAll(out_, facts_.smcup);
+        writeAll(out_, facts_.smcup + metaPrefix);
         cursorShown_ = !state().cursorVisible;
         lookKnown_ = false;
         int rows = 0, cols = 0;
