@@ -21,9 +21,13 @@ ensure_packages
 configure_and_build "$build_dir" -DZORBEL_SANITIZE=$sanitize -DZORBEL_TESTS=ON
 
 log="$build_dir/ctest.log"
-status=0
-ctest --test-dir "$build_dir" --output-on-failure -j "$(job_count)" "$@" </dev/null >"$log" 2>&1 || status=$?
-cat "$log"
+{
+    status=0
+    ctest --test-dir "$build_dir" --output-on-failure -j "$(job_count)" "$@" </dev/null 2>&1 ||
+        status=$?
+    echo "$status" >"$log.status"
+} | tee "$log"
+status=$(cat "$log.status")
 echo
 grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || echo "ctest ended with status $status"
-exit $status
+exit "$status"
