@@ -1,8 +1,6 @@
 // arclist as scripts and users see it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "tests/archive/archive_test_support.h"
 #include "tests/archive/peer_tools.h"
 
@@ -16,17 +14,12 @@ TEST_F(Arclist, TypeHeaderLinesAndStoredNamesPerFile) {
     put("a.zip", fixtures::zipArchive(
                      {{0, "SUB/EVIL\x1B]2;X\x07.TXT", 0x2A6F, 0x6000, 0xABCD1234, 5, 10, ""}}));
     put("n.txt", fixtures::bytesOf("no archive here"));
-    ProgramOutput out = runProgram({ARCLIST_PATH, hostPath("a.zip"), "n.txt"}, directory_);
+    ProgramOutput out = runProgram({ARCLIST_PATH, "a.zip", "n.txt"}, directory_);
     EXPECT_EQ(out.status, 1);  // one of the files was no archive
-    // Without DOS_DRIVES the whole host is drive C.
-    std::string dosName = "C:" + hostPath("a.zip");
-    std::replace(dosName.begin(), dosName.end(), '/', '\\');
     const std::string expected =
-        "== " + hostPath("a.zip") +
-        "\n"
+        "== a.zip\n"
         "type: ZIP (2)  offset: 0\n"
-        "  Archive file type: ZIP   Filename: " +
-        dosName + "\n" +
+        "  Archive file type: ZIP   Filename: a.zip\n"
         "  Filename        N-Size   Method     C-Size  Ratio   Date     Time   CRC\n"
         "  --------        ------   ------     ------  -----   ----     ----   ---\n"
         "EVIL\\x1B]2;X\\x07.TXT\n"
