@@ -14,6 +14,7 @@ TEST_F(Arclist, TypeHeaderLinesAndStoredNamesPerFile) {
     put("a.zip", fixtures::zipArchive(
                      {{0, "SUB/EVIL\x1B]2;X\x07.TXT", 0x2A6F, 0x6000, 0xABCD1234, 5, 10, ""}}));
     put("n.txt", fixtures::bytesOf("no archive here"));
+    setenv("DOS_DRIVES", "C=/", 1);
     ProgramOutput out = runProgram({ARCLIST_PATH, "a.zip", "n.txt"}, directory_);
     EXPECT_EQ(out.status, 1);  // one of the files was no archive
     const std::string expected =

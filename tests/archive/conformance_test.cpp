@@ -88,6 +88,7 @@ TEST(Conformance, SharedFixturesAgreeWithPeers) {
         GTEST_SKIP() << "lsar, unzip and lhasa are needed";
     }
     setenv("TZ", "UTC", 1);
+    setenv("DOS_DRIVES", "C=/", 1);  // arclist is given host paths
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_regular_file()) files.push_back(entry.path());
