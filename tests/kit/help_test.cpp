@@ -548,6 +548,29 @@ TEST_F(HelpWindow, LinksFormABarMenu) {
     }
 }
 
+TEST_F(HelpWindow, MouseClickFollowsTheLinkUnderItAndRightButtonCloses) {
+    putHelpFile(makeHelpFile({{7, "Seven", "^One^ ^Two^\r\n*E\r\n"},
+                              {8, "One", "one text\r\n*E\r\n"},
+                              {9, "Two", "two text\r\n*E\r\n"}}));
+    kit::startHelp("C:\\ZORBEL.HLP", kit::keyF1, {}, [this] { snaps.clear(); });
+    kit::setHelpCategory(7);
+    kit::MouseEvent left;
+    left.row = 4;  // the first row inside the window, on "Two"
+    left.col = 9 + 5;
+    left.button = 1;
+    left.pressed = true;
+    kit::MouseEvent right = left;
+    right.button = 2;
+    kit::headless::typeKeys({kit::keyF1});
+    kit::headless::typeMouse(left);
+    kit::headless::typeMouse(right);
+    kit::headless::typeKeys({kit::charKey('z')});
+    EXPECT_EQ(kit::readKey(), kit::charKey('z'));
+    ASSERT_GE(snaps.size(), 2u);
+    EXPECT_EQ(snaps[1].rows[0], "two text");
+    EXPECT_FALSE(kit::mouseReporting());
+}
+
 TEST_F(HelpWindow, F1InsideOpensNothingAndEverythingIsPutBack) {
     int hotCalls = 0;
     kit::setHotKey(kit::charKey('h'), [&] { ++hotCalls; });
