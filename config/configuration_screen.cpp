@@ -42,7 +42,9 @@ std::vector<FieldRow> fieldRows(Settings& s, VideoAnswers& v) {
     const std::string path(50, 'F');
     const auto upper = kit::Conversion::upper;
     return {
-        {"File Viewer:", 1, 1, 16, std::string(15, 'F'), upper, 101, &s.viewerCommand},
+        // Command names are case-sensitive here, so the viewer keeps the case typed.
+        {"File Viewer:", 1, 1, 16, std::string(15, 'F'), kit::Conversion::none, 101,
+         &s.viewerCommand},
         {"Temporary Work Directory Path:", 2, 3, 1, path, upper, 102, &s.tempPath},
         {"Default left window startup drive/path:", 4, 5, 1, path, upper, 103, &s.leftStartPath},
         {"Default right window startup drive/path:", 6, 7, 1, path, upper, 104, &s.rightStartPath},

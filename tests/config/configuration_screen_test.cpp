@@ -118,7 +118,7 @@ TEST_F(ConfigurationScreenTest, EditedFieldsAreNormalisedAndSaved) {
         {"viewer and description lose surrounding blanks",
          fill({{viewer, " view "}, {description, "  Hello there  "}}) + yes,
          [](const Settings& s) {
-             EXPECT_EQ(s.viewerCommand, "VIEW");
+             EXPECT_EQ(s.viewerCommand, "view");  // a command name keeps its case
              EXPECT_EQ(s.defaultDescription, "Hello there");
          }},
         {"a blank temporary path becomes empty", fill({{temp, "   "}}) + yes,
@@ -131,10 +131,10 @@ TEST_F(ConfigurationScreenTest, EditedFieldsAreNormalisedAndSaved) {
         {"N at the question shows the form again with the edits",
          fill({{viewer, "edit"}}) + Keys{kit::charKey('N')} +
              Keys{kit::keyTab, kit::keyCtrlEnter, kit::keyEnter},
-         [](const Settings& s) { EXPECT_EQ(s.viewerCommand, "EDIT"); }},
+         [](const Settings& s) { EXPECT_EQ(s.viewerCommand, "edit"); }},
         {"Esc at the question also goes back to the form",
          fill({{viewer, "edit"}}) + Keys{kit::keyEsc, kit::keyCtrlEnter} + yes,
-         [](const Settings& s) { EXPECT_EQ(s.viewerCommand, "EDIT"); }},
+         [](const Settings& s) { EXPECT_EQ(s.viewerCommand, "edit"); }},
         {"Esc in the form keeps the old values but cuts them to their fields", Keys{kit::keyEsc},
          [](const Settings& s) {
              EXPECT_EQ(s.viewerCommand, "ABCDEFGHIJKLMNO");
