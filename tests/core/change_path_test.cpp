@@ -137,14 +137,14 @@ TEST_F(ChangePathTest, PromptsTakeTheAnswerOrKeepTheOldValue) {
         {"\r", 'D', 302, "[ Default: D: ]", "D:\\", "*.TXT"},
         {"\\\r", 'P', 301, "[ Default:  ]", "D:\\", "*.TXT"},
     };
+    std::string title;
+    int category = 0;
+    kit::headless::onKeyWait([&] {
+        title = text(18, 2, 76);
+        category = kit::helpCategory();
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        std::string title;
-        int category = 0;
-        kit::headless::onKeyWait([&] {
-            title = text(18, 2, 76);
-            category = kit::helpCategory();
-        });
         kit::headless::typeText(c.typed);
         core::runKey(p, kit::charKey(static_cast<uint8_t>(c.command)));
         EXPECT_NE(title.find(c.title), std::string::npos) << title;

@@ -167,14 +167,14 @@ TEST_F(ScreenTest, PromptFrameAnswerAndTheScreenPutBack) {
         {2, "ab\r", std::string("a")},
         {5, "abcdef\r", std::string("abcd")},
     };
+    std::string frame;
+    std::vector<std::string> frameAttrs;
+    kit::headless::onKeyWait([&] {
+        frame = text(18, 2, 77);
+        frameAttrs = {attrs(18, 2, 1), attrs(19, 3, 1)};
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        std::string frame;
-        std::vector<std::string> frameAttrs;
-        kit::headless::onKeyWait([&] {
-            frame = text(18, 2, 77);
-            frameAttrs = {attrs(18, 2, 1), attrs(19, 3, 1)};
-        });
         kit::headless::typeText(c.typed);
         EXPECT_EQ(core::promptWithDefault(p, c.n, "Enter new path ==> ", "[ Default: X ]"),
                   c.answer);
@@ -189,11 +189,11 @@ TEST_F(ScreenTest, PromptFrameAnswerAndTheScreenPutBack) {
 
 TEST_F(ScreenTest, QuitAsksAndOnlyYesEnds) {
     startOnDriveC();
+    std::string question;
+    kit::headless::onKeyWait([&] { question = text(23, 10, 21); });
     for (int answer :
          {kit::charKey('n'), int{kit::keyEnter}, int{kit::keyEsc}, kit::charKey('x')}) {
         SCOPED_TRACE(answer);
-        std::string question;
-        kit::headless::onKeyWait([&] { question = text(23, 10, 21); });
         kit::headless::typeKeys({answer});
         core::runKey(p, kit::altKey('x'));
         EXPECT_EQ(question, "Are you sure? (y/N)  ");
