@@ -6,8 +6,10 @@ namespace core {
 
 void dosShell(Program& p, int w) {
     int remembered = kit::activeWindow();
-    kit::activateWindow(p.handles.backdrop);
+    // The copy is taken before the backdrop comes to the front: raised, it covers the
+    // windows of the view area and the status line, and the copy would keep it that way.
     if (!saveWholeScreen(p)) return;
+    kit::activateWindow(p.handles.backdrop);
     kit::clearScreenWith(7);
     kit::showCursor();
     kit::cputs("Type EXIT to return...\n");

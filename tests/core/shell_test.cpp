@@ -1,0 +1,57 @@
+// Alt-O on the headless kit: the screen around the shell and both windows afterwards.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/headless.h"
+#include "platform/kit/kit.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+
+using coretest::CoreTest;
+
+// Every row with its attributes; the status line apart, which the command loop rewrites.
+std::vector<std::string> screenRows() {
+    std::vector<std::string> rows;
+    for (int r = 0; r < kit::screenRows; ++r)
+        rows.push_back(r == 23 ? "" : kit::headless::rowText(r) + kit::headless::rowAttributes(r));
+    return rows;
+}
+
+class ShellTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        if (const char* set = getenv("SHELL")) shell = set;
+    }
+    void TearDown() override {
+        if (shell.empty())
+            unsetenv("SHELL");
+        else
+            setenv("SHELL", shell.c_str(), 1);
+        CoreTest::TearDown();
+    }
+    std::string shell;
+};
+
+TEST_F(ShellTest, TheScreenComesBackCellForCell) {
+    tree.file('C', "ONE.TXT", 3);
+    startOnDriveC();
+    std::vector<std::string> before = screenRows();
+    for (const char* program : {"/bin/true", "/no/such/shell"}) {
+        SCOPED_TRACE(program);
+        setenv("SHELL", program, 1);
+        core::runKey(p, kit::altKey('o'));
+        std::vector<std::string> after = screenRows();
+        for (int r = 0; r < kit::screenRows; ++r) EXPECT_EQ(after[r], before[r]) << "row " << r;
+        EXPECT_FALSE(kit::cursorVisible());
+        EXPECT_EQ(kit::activeWindow(), core::window(p, 0).listHandle);
+    }
+}
+
+}  // namespace
