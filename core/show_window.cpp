@@ -28,7 +28,13 @@ int switchWindow(Program& p, int w) {
     int o = markActiveWindow(p, w);
     FileWindow& ow = window(p, o);
     dos::selectDrive(ow.driveNumber);
-    dos::changeDirectory(ow.drive + "\\" + ow.path);
+    if (!dos::changeDirectory(ow.drive + "\\" + ow.path)) {
+        // The directory went away while the other window was active. Staying in that window's
+        // directory would let o's names act on files there, so o shows its drive's root.
+        dos::changeDirectory("\\");
+        ow.lastIndex = showWindow(p, o);
+        return o;
+    }
     writePathField(p, o, dos::currentDirectoryText());
     if (p.sysopMode && ow.descriptionsShown) {
         // Sysop mode shows the description box with o's cursor entry here; not built yet.

@@ -1,6 +1,7 @@
 // The main screen, its status fields, prompts, sounds and the ways out of the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,17 @@ TEST_F(ScreenTest, MarkerFollowsTabAndTheCurrentDirectoryFollowsTheWindow) {
     core::runKey(p, kit::keyTab);
     EXPECT_EQ(p.activeWindow, 0);
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\LEFT");
+    // LEFT goes away while the right window is active: back in the left window, the names
+    // listed must be those of the current directory.
+    core::runKey(p, kit::keyTab);
+    tree.file('C', "ROOTFILE", 1);
+    std::filesystem::remove(tree.drive('C') + "/LEFT");
+    core::runKey(p, kit::keyTab);
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    EXPECT_EQ(core::window(p, 0).path, "");
+    ASSERT_EQ(core::window(p, 0).lastIndex, 0);
+    EXPECT_EQ(core::window(p, 0).entries[0]->name, "ROOTFILE");
+    EXPECT_EQ(text(12, 9, 4), "C:\\ ");
 }
 
 TEST_F(ScreenTest, LoopPromptsAndUnboundKeysOnlyBeep) {
