@@ -15,11 +15,19 @@ namespace {
 
 using coretest::CoreTest;
 
-// Every row with its attributes; the status line apart, which the command loop rewrites.
+// Every cell as its byte and attribute. Left out: the status line, which the command loop
+// rewrites, and the free-space figures, which follow a disk that others write to.
 std::vector<std::string> screenRows() {
     std::vector<std::string> rows;
-    for (int r = 0; r < kit::screenRows; ++r)
-        rows.push_back(r == 23 ? "" : kit::headless::rowText(r) + kit::headless::rowAttributes(r));
+    for (int r = 0; r < kit::screenRows; ++r) {
+        std::string row;
+        for (int c = 0; c < kit::screenCols; ++c) {
+            bool freeSpace = r == 2 && ((c >= 28 && c <= 36) || (c >= 67 && c <= 75));
+            if (r == 23 || freeSpace) continue;
+            row += kit::formatText("%02X%02X ", kit::cellAt(r, c).ch, kit::cellAt(r, c).attr);
+        }
+        rows.push_back(row);
+    }
     return rows;
 }
 
