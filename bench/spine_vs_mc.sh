@@ -59,6 +59,8 @@ def read_until(fd, marker, start, buf):
         try:
             chunk = os.read(fd, 65536)
         except OSError:
+            if seen:  # the program wrote its screen and ended (the baseline does)
+                return last
             raise SystemExit("program ended while waiting for %r: %r" % (marker, bytes(buf[-600:])))
         last = time.monotonic()
         buf += chunk
@@ -111,6 +113,8 @@ programs = {
     "zorbel": ([os.path.join(tree, "C", "ZORBEL", "zorbel")], zorbel_env),
     "mc": (["mc", "-u"], base),
 }
+# What starting any program in this pseudo-terminal costs: one that writes a line and ends.
+baseline = (["printf", "Quit"], base)
 
 
 def session(name, measure_keys):
@@ -143,6 +147,17 @@ def session(name, measure_keys):
     return result
 
 
+def baseline_start():
+    buf = bytearray()
+    t0 = time.monotonic()
+    pid, fd = spawn(*baseline)
+    done = read_until(fd, b"Quit", t0, buf) - t0
+    os.waitpid(pid, 0)
+    os.close(fd)
+    return done
+
+
+floor = sorted(baseline_start() for _ in range(RUNS))[RUNS // 2]
 figures = {}
 for name in programs:
     starts = sorted(session(name, False)["first"] for _ in range(RUNS))
@@ -157,6 +172,9 @@ print("%-34s %12s %12s" % ("", "zorbel", "mc -u"))
 print("%-34s %12.1f %12.1f" % ("start to first complete screen ms", z["first"] * 1000,
                                m["first"] * 1000))
 print("%-34s %12.1f %12s" % ("... and on to the main screen ms", z["main"] * 1000, "-"))
+print("%-34s %12.1f %12.1f" % ("first screen less process start ms", (z["first"] - floor) * 1000,
+                               (m["first"] - floor) * 1000))
+print("(process start in this terminal, printf: %.1f ms)" % (floor * 1000))
 print("%-34s %12.1f %12.1f" % ("bytes per Down", z["bytes"], m["bytes"]))
 print("%-34s %12.2f %12.2f" % ("Down latency to first byte ms", z["latency_first"],
                                m["latency_first"]))
@@ -172,6 +190,7 @@ def verdict(name, ours, theirs, limit):
 
 
 verdict("start-up ratio", z["first"], m["first"], 0.2)
+verdict("start-up ratio less process start", z["first"] - floor, m["first"] - floor, 0.2)
 verdict("bytes per Down ratio", z["bytes"], m["bytes"], 0.5)
 verdict("peak memory ratio", z["peak"], m["peak"], 0.5)
 PY
