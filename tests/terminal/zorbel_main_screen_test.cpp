@@ -1,6 +1,7 @@
 // zorbel's main screen in a real terminal: frame, labels and colours, the active-window
 // marker, entering a directory and the quit question.
 #include <string>
+#include <vector>
 
 #include "tests/terminal/harness.h"
 #include "tests/terminal/zorbel_launch.h"
@@ -138,6 +139,22 @@ TEST(ZorbelMainScreen, QuitAnsweredNoThenYes) {
     s.type("y");
     EXPECT_EQ(s.waitForExit(), 0) << s.dump();
     EXPECT_NE(s.screenText().find("Have a nice day!!"), std::string::npos) << s.dump();
+    EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
+}
+
+// More entries than a window holds end the program; the reason stays on the user's terminal.
+TEST(ZorbelMainScreen, TooManyEntriesEndWithTheMessageLeftOnTheTerminal) {
+    term::Sandbox box;
+    std::vector<term::TreeItem> items;
+    for (int i = 0; i < 500; ++i) items.push_back(term::file("ZORBEL/F" + std::to_string(i), 1));
+    ASSERT_TRUE(term::makeTree(box.drive('C'), items));
+    term::Session s;
+    ASSERT_TRUE(s.start(term::zorbelOptions(box))) << s.error();
+    ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
+    s.type(" ");
+    EXPECT_EQ(s.waitForExit(), 1) << s.dump();
+    EXPECT_NE(s.screenText().find("Too many directory files...aborting"), std::string::npos)
+        << s.dump();
     EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
 }
 
