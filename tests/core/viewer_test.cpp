@@ -127,9 +127,9 @@ TEST_F(ViewerTest, TheViewerRunsOnTheCursorEntryAndTheScreenComesBackWhole) {
         core::runKey(p, kit::charKey('e'));
         ASSERT_FALSE(viewer.calls().empty());
         EXPECT_EQ(viewer.calls().back().arguments, std::vector<std::string>{name});
-        // One key, on a screen cleared in attribute 7 with the prompt two rows down.
+        // One key, on a screen cleared in attribute 7, the prompt two rows down in the
+        // console's colour (the labels' green).
         ASSERT_EQ(seen.size(), 1u);
-        // Written in the console's colour (the labels' green) on a screen cleared in 7.
         std::string pressAnyKey = "Press any key to continue..." + std::string(52, ' ');
         EXPECT_EQ(seen[0].substr(0, 3 * (80 + 160 + 1)),
                   repeatRow(std::string(80, ' '), 2) + pressAnyKey + coretest::repeat("02", 28) +
