@@ -242,6 +242,19 @@ TEST_F(ScreenTest, ReturnToStartPathOnQuit) {
     }
 }
 
+TEST_F(ScreenTest, AutosaveTakesBothWindowsDirectoriesAsStartPaths) {
+    tree.dir('C', "SUB");
+    startOnDriveC();
+    p.activeWindow = core::switchWindow(p, 0);
+    core::window(p, 1).lastIndex = core::changePath(p, 1, 0, std::string("SUB"));
+    p.settings.autosave = "Y";
+    kit::headless::typeKeys({kit::charKey('y'), kit::keyEsc});
+    core::quitProgram(p);
+    EXPECT_EQ(p.settings.leftStartPath, "C:\\");
+    EXPECT_EQ(p.settings.rightStartPath, "C:\\SUB\\");
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
 TEST_F(ScreenTest, OpeningBoxWaitsForAKeyAndCloses) {
     std::string c = tree.drive('C');
     mount("C=" + c, c);
