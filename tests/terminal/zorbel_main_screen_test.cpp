@@ -158,4 +158,15 @@ TEST(ZorbelMainScreen, TooManyEntriesEndWithTheMessageLeftOnTheTerminal) {
     EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
 }
 
+TEST(ZorbelMainScreen, TerminalSmallerThan80x25EndsWithNoVideoSystem) {
+    term::Sandbox box;
+    term::Options o = term::zorbelOptions(box);
+    o.rows = 24;
+    term::Session s;
+    ASSERT_TRUE(s.start(o)) << s.error();
+    EXPECT_EQ(s.waitForExit(), 1) << s.dump();
+    EXPECT_NE(s.screenText().find("Error - No compatible video system..."), std::string::npos)
+        << s.dump();
+}
+
 }  // namespace
