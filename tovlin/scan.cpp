@@ -7,7 +7,7 @@
 namespace tovlin {
 namespace {
 
-bool isAncestor(const ScanState& state, const dos::DirectoryIdentity& identity) {
+bool isAncestor(const ScanState& state, const dos::FileIdentity& identity) {
     return std::find(state.ancestors.begin(), state.ancestors.end(), identity) !=
            state.ancestors.end();
 }
@@ -35,15 +35,13 @@ ScanResult scanEntry(ScanState& state, const std::string& d, const dos::FindData
             break;
     }
 
-    dos::DirectoryIdentity identity;
-    bool known = dos::foundDirectoryIdentity(found, identity);
-    if (known && isAncestor(state, identity)) {
+    if (isAncestor(state, found.identity)) {
         state.leftOut.push_back({s, LeftOutReason::linkToAncestor});
         return ScanResult::done;
     }
-    if (known) state.ancestors.push_back(identity);
+    state.ancestors.push_back(found.identity);
     ScanResult below = scanDirectory(state, s);
-    if (known) state.ancestors.pop_back();
+    state.ancestors.pop_back();
 
     if (below == ScanResult::outOfMemory) return below;
     if (below == ScanResult::unreadable) {
@@ -72,7 +70,7 @@ ScanResult scanDirectory(ScanState& state, const std::string& d) {
 }  // namespace
 
 ScanResult scanArgument(ScanState& state, const std::string& d) {
-    dos::DirectoryIdentity identity;
+    dos::FileIdentity identity;
     bool known = dos::directoryIdentity(d, identity);
     if (known) state.ancestors.push_back(identity);
     ScanResult result = scanDirectory(state, d);

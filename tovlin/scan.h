@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/directory_identity.h"
+#include "platform/dos/dos.h"
 #include "tovlin/directory_list.h"
 #include "tovlin/generic_ctl.h"
 
@@ -30,8 +30,7 @@ struct ScanState {
     std::vector<LeftOut> leftOut;
     // Told "d\name" of every directory as the scan reaches it.
     std::function<void(const std::string&)> progress;
-    std::vector<dos::DirectoryIdentity>
-        ancestors;  // the directories being searched, outermost first
+    std::vector<dos::FileIdentity> ancestors;  // the directories being searched, outermost first
 };
 
 enum class ScanResult { done, unreadable, outOfMemory };

@@ -9,17 +9,21 @@
 namespace dos {
 namespace detail {
 
-bool isReadOnly(const std::string& hostPath, const struct stat& info) {
+bool isReadOnlyAt(int directory, const char* path, const struct stat& info) {
     // A file without any write bit is marked read-only even for a user who could write it
     // anyway (root), as the DOS attribute is a mark on the file.
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-    return faccessat(AT_FDCWD, hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT;
+    return faccessat(directory, path, W_OK, AT_EACCESS) != 0 && errno != ENOENT;
 }
 
-int attributesOf(const std::string& hostPath, const std::string& name, struct stat* out) {
+bool isReadOnly(const std::string& hostPath, const struct stat& info) {
+    return isReadOnlyAt(AT_FDCWD, hostPath.c_str(), info);
+}
+
+int attributesAt(int directory, const char* path, const std::string& name, struct stat* out) {
     struct stat info;
-    if (stat(hostPath.c_str(), &info) != 0) {
-        if (lstat(hostPath.c_str(), &info) != 0) return -1;
+    if (fstatat(directory, path, &info, 0) != 0) {
+        if (fstatat(directory, path, &info, AT_SYMLINK_NOFOLLOW) != 0) return -1;
         if (out != nullptr) *out = info;
         return attrSystem;  // a dangling link
     }
@@ -29,8 +33,12 @@ int attributesOf(const std::string& hostPath, const std::string& name, struct st
     if (S_ISDIR(info.st_mode)) return attributes | attrDirectory;
     if (!S_ISREG(info.st_mode)) return attributes | attrSystem;
     attributes |= attrArchive;
-    if (isReadOnly(hostPath, info)) attributes |= attrReadOnly;
+    if (isReadOnlyAt(directory, path, info)) attributes |= attrReadOnly;
     return attributes;
+}
+
+int attributesOf(const std::string& hostPath, const std::string& name, struct stat* out) {
+    return attributesAt(AT_FDCWD, hostPath.c_str(), name, out);
 }
 
 }  // namespace detail

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace dos::console {
 namespace {
@@ -158,21 +157,21 @@ void clearToEndOfLine() {
 
 void write(const std::string& text) {
     std::string shown = showable(text);
-    std::vector<std::string> cells;
-    for (size_t i = 0; i < shown.size();) {
-        size_t length = 1;
+    std::string out;
+    out.reserve(shown.size());
+    for (size_t i = 0; i < shown.size() && cursorColumn <= screenColumns; ++cursorColumn) {
+        size_t length = 1;  // one cell: a character with its continuation bytes
         while (i + length < shown.size() &&
                (static_cast<unsigned char>(shown[i + length]) & 0xc0) == 0x80) {
             ++length;
         }
-        cells.push_back(shown.substr(i, length));
+        bool cut = cursorColumn == screenColumns && i + length < shown.size();
+        if (cut) {
+            out += '~';
+        } else {
+            out.append(shown, i, length);
+        }
         i += length;
-    }
-    std::string out;
-    for (size_t k = 0; k < cells.size() && cursorColumn <= screenColumns; ++k) {
-        bool cut = cursorColumn == screenColumns && k + 1 < cells.size();
-        out += cut ? std::string("~") : cells[k];
-        ++cursorColumn;
     }
     emit(out);
 }

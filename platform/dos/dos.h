@@ -110,17 +110,29 @@ enum Attribute : uint8_t {
     attrArchive = 0x20,
 };
 
-struct FindData {
+// Which host file an entry is: device and inode, links followed. Two entries with one identity
+// are one file or directory (a link that leads back to an ancestor, for example).
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+struct FoundEntry {
     std::string name;  // the host's name, whole
     uint8_t attributes = 0;
     uint16_t time = 0;  // DOS time word
     uint16_t date = 0;  // DOS date word
     uint64_t size = 0;
-    // Search state, owned by the layer.
-    std::vector<std::string> pending;
-    std::string directory;  // host directory being searched
+    // "." is the searched directory; ".." carries none (0, 0): the search does not look at the
+    // parent. A dangling link is the link itself.
+    FileIdentity identity;
+};
+
+struct FindData : FoundEntry {
+    // Search state, owned by the layer: the entries still to come, in order.
+    std::vector<FoundEntry> pending;
     size_t next = 0;
-    uint8_t mask = 0;
 };
 
 // DOS wildcard match of a name against a mask ("*.*", "*.", "A?C.Z*"), case-insensitive, on
@@ -131,7 +143,13 @@ bool matchWildcard(const std::string& name, const std::string& mask);
 // are always found; hidden, system and directory entries only when their bit is in the mask.
 // Returns 0 with the first entry in `data`, else a DOS error (2, 3 or 18).
 int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data);
+// The entries are read whole at find first (names, attributes, sizes, dates); find next hands
+// them out. "." and ".." carry the searched directory's own date and time, as DOS stamps both
+// when it makes a directory.
 int findNext(FindData& data);  // 0 or 18 (no more files)
+
+// Identity of the directory a DOS path leads to; false when it is no existing directory.
+bool directoryIdentity(const std::string& dosPath, FileIdentity& identity);
 
 // ---------------------------------------------------------------------------------------------
 // Files. Handles are small non-negative numbers; -1 is failure.

@@ -14,26 +14,123 @@ bool hasWildcard(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
 }
 
-// Fills `data` with the next pending entry the attribute mask admits.
-int nextEntry(FindData& data) {
-    const uint8_t special = attrHidden | attrSystem | attrDirectory;
-    while (data.next < data.pending.size()) {
-        const std::string& name = data.pending[data.next++];
-        struct stat info;
-        int attributes =
-            detail::attributesOf(detail::joinHost(data.directory, {name}), name, &info);
-        if (attributes < 0) continue;  // gone since the listing
-        if ((attributes & special & ~data.mask) != 0) continue;
-        data.name = name;
-        data.attributes = static_cast<uint8_t>(attributes);
-        data.size = S_ISREG(info.st_mode) && (attributes & attrSystem) == 0
-                        ? static_cast<uint64_t>(info.st_size)
-                        : 0;
-        hostTimeToDos(static_cast<int64_t>(info.st_mtime), data.date, data.time);
-        return errNone;
+struct Listed {
+    std::string name;
+    unsigned char type;  // d_type
+};
+
+// Attribute bits a directory entry's type settles without a stat: a link or an unknown type
+// may lead anywhere, so only these kinds are certain.
+uint8_t certainAttributes(const Listed& entry) {
+    uint8_t attributes = 0;
+    if (entry.name[0] == '.') attributes |= attrHidden;
+    switch (entry.type) {
+        case DT_DIR:
+            return attributes | attrDirectory;
+        case DT_FIFO:
+        case DT_SOCK:
+        case DT_CHR:
+        case DT_BLK:
+            return attributes | attrSystem;
+        default:
+            return attributes;
     }
-    detail::fail(errNoMoreFiles);
-    return errNoMoreFiles;
+}
+
+void fillTimes(FoundEntry& entry, const struct stat& info) {
+    hostTimeToDos(static_cast<int64_t>(info.st_mtime), entry.date, entry.time);
+}
+
+// The names of the listing that the mask and the attribute mask admit, sorted; false when the
+// listing cannot be read to its end.
+bool admittedNames(DIR* listing, const std::string& mask, uint8_t refused,
+                   std::vector<Listed>& names) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(listing);
+        if (entry == nullptr) break;
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        Listed listed{name, entry->d_type};
+        if ((certainAttributes(listed) & refused) != 0) continue;
+        if (matchWildcard(listed.name, mask)) names.push_back(std::move(listed));
+    }
+    if (errno != 0) return false;
+    std::sort(names.begin(), names.end(),
+              [](const Listed& a, const Listed& b) { return a.name < b.name; });
+    return true;
+}
+
+// Reads the entries of an open directory into `data.pending`; false when it cannot be read.
+bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t attributeMask,
+                 FindData& data) {
+    const uint8_t refused = (attrHidden | attrSystem | attrDirectory) & ~attributeMask;
+    const int directory = dirfd(listing);
+    bool dotsWanted = !atRoot && (refused & attrDirectory) == 0 &&
+                      (matchWildcard(".", mask) || matchWildcard("..", mask));
+    if (dotsWanted) {
+        struct stat info;
+        if (fstat(directory, &info) != 0) return false;
+        for (const char* dots : {".", ".."}) {
+            if (!matchWildcard(dots, mask)) continue;
+            FoundEntry entry;
+            entry.name = dots;
+            entry.attributes = attrDirectory;
+            fillTimes(entry, info);
+            if (entry.name == ".") entry.identity = detail::identityOf(info);
+            data.pending.push_back(std::move(entry));
+        }
+    }
+    if (mask == "." || mask == "..") return true;
+
+    std::vector<Listed> names;
+    if (!admittedNames(listing, mask, refused, names)) return false;
+    data.pending.reserve(data.pending.size() + names.size());
+    for (Listed& listed : names) {
+        struct stat info;
+        int attributes = detail::attributesAt(directory, listed.name.c_str(), listed.name, &info);
+        if (attributes < 0 || (attributes & refused) != 0) continue;  // gone, or refused
+        FoundEntry entry;
+        entry.name = std::move(listed.name);
+        entry.attributes = static_cast<uint8_t>(attributes);
+        entry.size = S_ISREG(info.st_mode) && (attributes & attrSystem) == 0
+                         ? static_cast<uint64_t>(info.st_size)
+                         : 0;
+        fillTimes(entry, info);
+        entry.identity = detail::identityOf(info);
+        data.pending.push_back(std::move(entry));
+    }
+    return true;
+}
+
+// The directory to search, opened; nullptr with the error recorded when there is none.
+DIR* openSearched(const std::string& directoryText, bool& atRoot) {
+    detail::PathText text;
+    if (!detail::parsePath(directoryText, text)) return nullptr;
+    atRoot = text.parts.empty();
+    // Typed as it exists: no component needs a look at its directory.
+    if (DIR* listing = opendir(detail::hostOf(text).c_str())) return listing;
+
+    detail::Resolved where;
+    detail::matchParts(text, where);
+    struct stat info;
+    if (stat(where.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        detail::fail(errPathNotFound);
+        return nullptr;
+    }
+    DIR* listing = opendir(where.host.c_str());
+    if (listing == nullptr) detail::failErrno(errno, errPathNotFound);
+    return listing;
+}
+
+int nextEntry(FindData& data) {
+    if (data.next >= data.pending.size()) {
+        data.pending.clear();
+        detail::fail(errNoMoreFiles);
+        return errNoMoreFiles;
+    }
+    static_cast<FoundEntry&>(data) = std::move(data.pending[data.next++]);
+    return errNone;
 }
 
 }  // namespace
@@ -53,41 +150,21 @@ int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data)
     if (mask.empty()) mask = "*.*";
 
     data = FindData();
-    data.mask = attributeMask;
-    detail::Resolved where;
-    if (!detail::resolve(directoryText, where)) return lastError();
-    struct stat info;
-    if (stat(where.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        detail::fail(errPathNotFound);
-        return errPathNotFound;
-    }
-    data.directory = where.host;
+    bool atRoot = false;
+    DIR* listing = openSearched(directoryText, atRoot);
+    if (listing == nullptr) return lastError();
     if (attributeMask == attrVolume) {  // drives carry no volume label
+        closedir(listing);
         detail::fail(errNoMoreFiles);
         return errNoMoreFiles;
     }
-
-    bool atRoot = where.parts.empty();
-    if (!atRoot) {
-        for (const char* dots : {".", ".."}) {
-            if (matchWildcard(dots, mask)) data.pending.push_back(dots);
-        }
-    }
-    if (mask != "." && mask != "..") {
-        DIR* listing = opendir(where.host.c_str());
-        if (listing == nullptr) {
-            detail::failErrno(errno, errPathNotFound);
-            return lastError();
-        }
-        std::vector<std::string> names;
-        while (const dirent* entry = readdir(listing)) {
-            std::string name = entry->d_name;
-            if (name == "." || name == "..") continue;
-            if (matchWildcard(name, mask)) names.push_back(name);
-        }
-        closedir(listing);
-        std::sort(names.begin(), names.end());
-        data.pending.insert(data.pending.end(), names.begin(), names.end());
+    bool read = readEntries(listing, atRoot, mask, attributeMask, data);
+    int readErrno = errno;
+    closedir(listing);
+    if (!read) {
+        data = FindData();
+        detail::failErrno(readErrno, errPathNotFound);
+        return lastError();
     }
     int result = nextEntry(data);
     if (result == errNoMoreFiles && !hasWildcard(mask)) {
@@ -100,5 +177,25 @@ int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data)
 int findNext(FindData& data) {
     return nextEntry(data);
 }
+
+bool directoryIdentity(const std::string& dosPath, FileIdentity& identity) {
+    detail::Resolved resolved;
+    if (!detail::resolve(dosPath, resolved)) return false;
+    struct stat info;
+    if (stat(resolved.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        detail::fail(errPathNotFound);
+        return false;
+    }
+    identity = detail::identityOf(info);
+    return true;
+}
+
+namespace detail {
+
+FileIdentity identityOf(const struct stat& info) {
+    return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+}  // namespace detail
 
 }  // namespace dos

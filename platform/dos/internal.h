@@ -51,14 +51,31 @@ struct Resolved {
 };
 bool resolve(const std::string& dosPath, Resolved& out);
 
+// DOS path text with "." and ".." applied, not yet looked up on the host. A component is either
+// typed or a host name from the drive's current directory.
+struct PathText {
+    int drive = -1;
+    std::vector<std::string> parts;
+    std::vector<bool> typed;
+};
+bool parsePath(const std::string& dosPath, PathText& out);
+// The host names of the components (see resolve).
+void matchParts(const PathText& text, Resolved& out);
+std::string hostOf(const PathText& text);  // the components as they stand
+
 // True for a path with a drive part ("C:...") or a leading backslash: text that names a place
 // on a drive rather than a plain name.
 bool isRootedDosPath(const std::string& text);
 
 // Attribute byte of a host path (links followed), -1 when nothing is there.
 int attributesOf(const std::string& hostPath, const std::string& name, struct stat* info);
+// The same for `path` relative to an open directory (AT_FDCWD: the working directory).
+int attributesAt(int directory, const char* path, const std::string& name, struct stat* info);
 // True when the entry carries the read-only attribute.
 bool isReadOnly(const std::string& hostPath, const struct stat& info);
+bool isReadOnlyAt(int directory, const char* path, const struct stat& info);
+
+FileIdentity identityOf(const struct stat& info);
 
 // Re-enters the current directory of the current drive on the host.
 bool followCurrentDirectory();

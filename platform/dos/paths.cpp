@@ -61,7 +61,7 @@ bool isRootedDosPath(const std::string& text) {
     return !text.empty() && text[0] == '\\';
 }
 
-bool resolve(const std::string& dosPath, Resolved& out) {
+bool parsePath(const std::string& dosPath, PathText& out) {
     const Layer& state = layer();
     if (dosPath.find('\0') != std::string::npos) {
         fail(errPathNotFound);
@@ -79,15 +79,15 @@ bool resolve(const std::string& dosPath, Resolved& out) {
         position = 2;
     }
     if (!usableDrive(drive)) return false;
-    const Drive& on = state.drives[drive];
 
-    std::vector<std::string> parts;
-    std::vector<bool> present;
+    out.drive = drive;
+    out.parts.clear();
+    out.typed.clear();
     if (position < dosPath.size() && isSeparator(dosPath[position])) {
         ++position;
     } else {
-        parts = on.currentPath;
-        present.assign(parts.size(), true);
+        out.parts = state.drives[drive].currentPath;
+        out.typed.assign(out.parts.size(), false);
     }
     while (position <= dosPath.size()) {
         size_t end = position;
@@ -96,21 +96,46 @@ bool resolve(const std::string& dosPath, Resolved& out) {
         position = end + 1;
         if (typed.empty() || typed == ".") continue;
         if (typed == "..") {
-            if (!parts.empty()) {
-                parts.pop_back();
-                present.pop_back();
+            if (!out.parts.empty()) {
+                out.parts.pop_back();
+                out.typed.pop_back();
             }
             continue;
         }
-        std::string name = typed;
-        bool parentPresent = present.empty() || present.back();
-        bool found = parentPresent && matchComponent(joinHost(on.root, parts), typed, name);
-        parts.push_back(found ? name : typed);
-        present.push_back(found);
+        out.parts.push_back(std::move(typed));
+        out.typed.push_back(true);
     }
-    out.drive = drive;
-    out.parts = parts;
-    out.host = joinHost(on.root, parts);
+    return true;
+}
+
+std::string hostOf(const PathText& text) {
+    return joinHost(layer().drives[text.drive].root, text.parts);
+}
+
+void matchParts(const PathText& text, Resolved& out) {
+    out.drive = text.drive;
+    out.host = hostOf(text);
+    out.parts = text.parts;
+    // When the path exists as typed, every component is an exact match.
+    struct stat info;
+    if (lstat(out.host.c_str(), &info) == 0) return;
+
+    const std::string& root = layer().drives[text.drive].root;
+    bool parentPresent = true;
+    for (size_t i = 0; i < text.parts.size(); ++i) {
+        if (!text.typed[i]) continue;  // the current directory's host names
+        std::string name;
+        std::vector<std::string> above(out.parts.begin(), out.parts.begin() + i);
+        parentPresent = parentPresent && matchComponent(joinHost(root, above), text.parts[i], name);
+        if (parentPresent) out.parts[i] = name;
+    }
+    out.host = joinHost(root, out.parts);
+}
+
+bool resolve(const std::string& dosPath, Resolved& out) {
+    PathText text;
+    if (!parsePath(dosPath, text)) return false;
+    matchParts(text, out);
     return true;
 }
 

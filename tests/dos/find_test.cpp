@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -142,6 +143,84 @@ TEST_F(Find, EntryCarriesSizeAndDosDateTime) {
     ASSERT_EQ(dos::findFirst("\\SUB\\INNER", 0x10, data), 0);
     EXPECT_EQ(data.size, 0u);
     EXPECT_EQ(dos::findNext(data), dos::errNoMoreFiles);
+}
+
+TEST_F(Find, SearchedDirectoryIsMatchedLikeAnyPath) {
+    tree.dir("Dup");
+    tree.dir("dup");
+    tree.dir("Dup/Deep");
+    tree.file("Dup/one");
+    tree.file("dup/two");
+    tree.file("Dup/Deep/three");
+    struct DirectoryCase {
+        const char* pattern;
+        std::vector<std::string> expected;
+        int first;
+    };
+    const DirectoryCase cases[] = {
+        {"\\Dup\\*.*", {"one"}, 0},
+        {"\\dup\\*.*", {"two"}, 0},
+        {"\\DUP\\*.*", {"one"}, 0},  // first in byte order
+        {"\\DUP\\deep\\*.*", {"three"}, 0},
+        // The exact "dup" wins though only "Dup" leads on.
+        {"\\dup\\Deep\\*.*", {}, dos::errPathNotFound},
+        {"\\Dup\\Deep\\..\\..\\dup\\*.*", {"two"}, 0},
+    };
+    for (const DirectoryCase& c : cases) {
+        int result = -1;
+        EXPECT_EQ(names(findAll(c.pattern, 0, &result)), c.expected) << c.pattern;
+        EXPECT_EQ(result, c.first) << c.pattern;
+    }
+}
+
+TEST_F(Find, EntriesTellWhichHostFileTheyAre) {
+    std::map<std::string, dos::FileIdentity> identities;
+    dos::FindData data;
+    for (int result = dos::findFirst("\\SUB\\*.*", 0x16, data); result == 0;
+         result = dos::findNext(data)) {
+        identities[data.name] = data.identity;
+    }
+    EXPECT_EQ(identities["linkdir"], identities["Inner"]);  // links are followed
+    EXPECT_EQ(identities["linked.txt"], identities["A.txt"]);
+    EXPECT_NE(identities["Inner"], identities[".git"]);
+    EXPECT_NE(identities["dangling"], dos::FileIdentity{});  // the link itself
+    EXPECT_EQ(identities[".."], dos::FileIdentity{});
+
+    dos::FileIdentity sub, inner, linked;
+    ASSERT_TRUE(dos::directoryIdentity("C:\\sub", sub));
+    EXPECT_EQ(identities["."], sub);
+    ASSERT_TRUE(dos::directoryIdentity("\\SUB\\INNER", inner));
+    ASSERT_TRUE(dos::directoryIdentity("\\SUB\\LINKDIR", linked));
+    EXPECT_EQ(inner, identities["Inner"]);
+    EXPECT_EQ(linked, inner);
+    for (const char* notDirectory : {"\\SUB\\README", "\\SUB\\NOSUCH", "\\SUB\\dangling"}) {
+        EXPECT_FALSE(dos::directoryIdentity(notDirectory, linked)) << notDirectory;
+    }
+}
+
+TEST_F(Find, DotEntriesCarryTheSearchedDirectorysOwnDateAndTime) {
+    auto setTime = [&](const std::string& relative, int year) {
+        struct tm local = {};
+        local.tm_year = year - 1900;
+        local.tm_mon = 2;
+        local.tm_mday = 9;
+        local.tm_hour = 8;
+        local.tm_isdst = -1;
+        struct timespec times[2] = {{0, UTIME_OMIT}, {mktime(&local), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, tree.path(relative).c_str(), times, 0), 0);
+    };
+    setTime("Sub", 1994);
+    setTime(".", 2001);  // the parent: not what ".." shows
+    dos::FindData data;
+    ASSERT_EQ(dos::findFirst("\\SUB\\*.", 0x10, data), 0);
+    for (const char* dots : {".", ".."}) {
+        EXPECT_EQ(data.name, dots);
+        EXPECT_EQ(data.attributes, 0x10);
+        EXPECT_EQ(data.size, 0u);
+        EXPECT_EQ(data.date, dos::packDate(1994, 3, 9)) << dots;
+        EXPECT_EQ(data.time, dos::packTime(8, 0, 0)) << dots;
+        dos::findNext(data);
+    }
 }
 
 TEST_F(Find, AttributesByName) {
