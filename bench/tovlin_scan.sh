@@ -45,9 +45,18 @@ grep -q "$dirs Entries" "$TREE/SCAN.OUT" || { echo "tovlin did not list $dirs di
 find_ms=$(best run_find)
 tovlin_ms=$(best run_tovlin)
 rm -f "$TREE/SCAN.OUT"
+per_directory() {  # system calls counted in strace's summary file $1, per directory
+  awk -v d="$dirs" '$NF == "total" { printf "%.1f", $4 / d }' "$1"
+}
 echo "directories: $dirs"
 echo "find -type d: ${find_ms} ms"
 echo "tovlin scan:  ${tovlin_ms} ms"
+if command -v strace > /dev/null; then
+  strace -f -c -o "$TREE/FIND.CALLS" find "$TREE" -type d > /dev/null
+  printf 'QA' | DOS_DRIVES="C=$TREE" strace -f -c -o "$TREE/TOVLIN.CALLS" "$TOVLIN" C: > /dev/null
+  echo "system calls per directory: find $(per_directory "$TREE/FIND.CALLS")," \
+       "tovlin $(per_directory "$TREE/TOVLIN.CALLS")"
+fi
 awk -v t="$tovlin_ms" -v f="$find_ms" 'BEGIN {
   if (f < 1) f = 1; r = t / f
   printf "ratio: %.2f (target at most 2.00) %s\n", r, (r <= 2 ? "ok" : "OVER TARGET") }'
