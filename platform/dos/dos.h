@@ -1,5 +1,6 @@
 // DOS file services on POSIX: drives, DOS paths, directory search, files, child programs,
-// dates and the far-memory budget. Both programs see DOS semantics through this header only.
+// dates and the far-memory budget. Both programs see DOS semantics through this header only;
+// the direct console of a text-mode program is platform/dos/console.h.
 #pragma once
 
 #include <cstddef>
