@@ -43,15 +43,12 @@ int runCommandLine(Program& p, const CommandLine& line) {
             continue;
         }
         std::string number = std::to_string(data.size() + 1);
+        text += "\"${" + number + "}\"";
         if (piece.kind == CommandLine::Kind::path) {
-            text += "\"${" + number + "}\"";
-            data.push_back(piece.text);
+            std::string host = dos::hostPath(piece.text);
+            data.push_back(host.empty() ? piece.text : host);
         } else {
-            // The DOS layer hands a parameter that looks like a DOS path ("C:X", "\X") over as
-            // a host path; a name is a name in the current directory, so it travels behind
-            // "./" and the interpreter takes that off again.
-            text += "\"${" + number + "#./}\"";
-            data.push_back("./" + piece.text);
+            data.push_back(piece.text);
         }
     }
     return dos::runCommand(text, data) < 0 ? -1 : 0;

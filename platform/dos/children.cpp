@@ -232,7 +232,7 @@ int runCommand(const std::string& commandText, const std::vector<std::string>& d
         return -1;
     }
     std::vector<std::string> argv = {interpreter, "-c", mapNulDevice(commandText), "sh"};
-    for (const std::string& name : data) argv.push_back(argumentForHost(name));
+    argv.insert(argv.end(), data.begin(), data.end());
     return runChild(interpreter, argv);
 }
 

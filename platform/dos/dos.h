@@ -198,9 +198,10 @@ void setChildHooks(std::function<void()> before, std::function<void()> after);
 int spawnProgram(const std::vector<std::string>& args);
 
 // Runs a command text through the interpreter (COMSPEC, else /bin/sh; switch -c). The text is
-// the user's own; `data` are passed as positional parameters $1, $2, ... and never spliced into
-// the text. A "NUL" redirection target means /dev/null. Returns the exit status, -1 when the
-// interpreter could not be started.
+// the user's own; `data` are passed unchanged as positional parameters $1, $2, ... and never
+// spliced into the text (a caller that passes a DOS path converts it with hostPath first, so
+// a file name such as "C:X" stays a name). A "NUL" redirection target means /dev/null. Returns the
+// exit status, -1 when the interpreter could not be started.
 int runCommand(const std::string& commandText, const std::vector<std::string>& data = {});
 
 // The interactive shell ($SHELL, else /bin/sh). Returns its exit status or -1.

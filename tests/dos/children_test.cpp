@@ -152,10 +152,21 @@ TEST_F(Children, ChildStartsInTheCurrentDirectory) {
 TEST_F(Children, NamesReachTheCommandAsDataUnchanged) {
     usePath(tree.path("bin") + ":/usr/bin:/bin");
     const std::string names[] = {
-        "plain.txt",          "with blank.txt", "semi;colon.txt",
-        "$(touch pwned).txt", "`touch pwned`",  "quote'single.txt",
-        "quote\"double.txt",  "-leading-dash",  "\xc3\xa9t\xc3\xa9 \x81\xfe.txt",
-        "a\\b.txt",           "star*.?",        "> NUL",
+        "plain.txt",
+        "with blank.txt",
+        "semi;colon.txt",
+        "$(touch pwned).txt",
+        "`touch pwned`",
+        "quote'single.txt",
+        "quote\"double.txt",
+        "-leading-dash",
+        "\xc3\xa9t\xc3\xa9 \x81\xfe.txt",
+        "a\\b.txt",
+        "star*.?",
+        "> NUL",
+        "C:X.TXT",
+        "\\SUB",
+        "c:\\sub\\file.txt",
     };
     for (const std::string& name : names) {
         EXPECT_EQ(dos::runCommand("record \"$1\"", {name}), 0) << name;
@@ -181,8 +192,6 @@ TEST_F(Children, DosPathsAreHandedOverAsHostPaths) {
               0);
     EXPECT_EQ(recorded(), (std::vector<std::string>{tree.path("c/Sub/File.TXT"), tree.path("c/Sub"),
                                                     "-x", "Sub\\File.TXT", "plain name"}));
-    EXPECT_EQ(dos::runCommand("record \"$@\"", {"c:\\sub\\file.txt"}), 0);
-    EXPECT_EQ(recorded(), std::vector<std::string>{tree.path("c/Sub/File.TXT")});
 }
 
 TEST_F(Children, NulRedirectionMeansDevNull) {
