@@ -10,6 +10,9 @@ int showWindow(Program& p, int w) {
     clearPathField(p, w);
     std::string full = dos::currentDirectoryText();
     fw.drive = full.substr(0, 2);
+    // The window shows the current drive. They differ only when the window's own drive could
+    // not be selected (its root went away); the number then follows what is shown.
+    fw.driveNumber = dos::currentDrive();
     dos::getCurrentDirectory(fw.driveNumber, fw.path);
     writePathField(p, w, full);
     writeDriveLine(p, w);

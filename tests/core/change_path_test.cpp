@@ -202,6 +202,28 @@ TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadShowsTheRoot) {
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
 }
 
+TEST_F(ChangePathTest, DriveWhoseRootWentAwayLeavesTheWindowOnTheDriveItShows) {
+    twoDrives();
+    change("SUB");
+    core::runKey(p, kit::keyTab);
+    core::FileWindow& right = core::window(p, 1);
+    right.lastIndex = core::changePath(p, 1, right.lastIndex, std::string("D:\\FILES"));
+    core::runKey(p, kit::keyTab);
+    std::filesystem::remove_all(tree.drive('D'));
+    core::runKey(p, kit::keyTab);
+    // D cannot be selected any more: the window shows the root of C, and every field says so.
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    EXPECT_EQ(right.drive, "C:");
+    EXPECT_EQ(right.driveNumber, 2);
+    EXPECT_EQ(right.path, "");
+    EXPECT_EQ(text(1, 57, 2), "C:");
+    core::runKey(p, kit::keyTab);
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\SUB");
+    core::runKey(p, kit::keyTab);
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    EXPECT_EQ(right.driveNumber, 2);
+}
+
 TEST_F(ChangePathTest, HostNameWithABackslashIsNotTakenForAPath) {
     tree.dir('C', "A\\..");
     tree.dir('C', "B");
