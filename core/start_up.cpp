@@ -40,15 +40,16 @@ void takeStartupDirectory(Program& p) {
 
 // A blank start path opens the window at the start-up directory; any other is changed to
 // without a prompt, and a bad one shows its error and leaves the window at its drive's root.
+// Both start from the start-up directory, so that a start path without a drive is taken from
+// there too, and not from wherever the right window's start path has gone.
 void openAtStartPath(Program& p, int w, const std::string& startPath) {
     FileWindow& fw = window(p, w);
-    if (config::isBlank(startPath)) {
-        dos::selectDrive(fw.driveNumber);
-        dos::changeDirectory(p.startupDirectory);
+    dos::selectDrive(fw.driveNumber);
+    dos::changeDirectory(p.startupDirectory);
+    if (config::isBlank(startPath))
         fw.lastIndex = showWindow(p, w);
-    } else {
+    else
         fw.lastIndex = changePath(p, w, fw.lastIndex, startPath);
-    }
 }
 
 }  // namespace

@@ -242,6 +242,56 @@ TEST_F(ScreenTest, ReturnToStartPathOnQuit) {
     }
 }
 
+TEST_F(ScreenTest, StartPathsOpenTheWindowsRightFirst) {
+    tree.dir('C', "START/SUB");
+    tree.dir('D', "FILES");
+    std::string table = "C=" + tree.drive('C') + ";D=" + tree.drive('D');
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* leftShown;
+        const char* rightShown;
+        const char* message;  // "" when none
+    };
+    const Case cases[] = {
+        {"", " ", "C:\\START", "C:\\START", ""},
+        {"", "D:\\FILES\\", "C:\\START", "D:\\FILES", ""},
+        {"D:\\", "C:\\START\\SUB\\", "D:\\", "C:\\START\\SUB", ""},
+        // Without a drive: from the start-up directory, wherever the right window went.
+        {"SUB\\", "D:\\FILES\\", "C:\\START\\SUB", "D:\\FILES", ""},
+        {"", "D:\\NOPE\\", "C:\\START", "C:\\", "Path not found...press any key"},
+        {"C:\\NOPE\\", "", "C:\\", "C:\\START", "Path not found...press any key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + " | " + c.right);
+        kit::headless::start();
+        mount(table, tree.drive('C') + "/START");
+        core::Program q;
+        q.hooks = p.hooks;
+        q.settings.leftStartPath = c.left;
+        q.settings.rightStartPath = c.right;
+        std::vector<std::string> messages;
+        kit::headless::onKeyWait([&] { messages.push_back(text(23, 10, 69)); });
+        kit::headless::typeKeys({kit::keySpace});
+        core::drawMainScreen(q);
+        core::openFileWindows(q);
+        kit::headless::onKeyWait({});
+        std::string shown[2];
+        for (int w : {1, 0}) {
+            q.activeWindow = core::switchWindow(q, q.activeWindow);
+            shown[w] = dos::currentDirectoryText();
+        }
+        EXPECT_EQ(shown[0], c.leftShown);
+        EXPECT_EQ(shown[1], c.rightShown);
+        if (*c.message == 0) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+        }
+    }
+}
+
 TEST_F(ScreenTest, AutosaveTakesBothWindowsDirectoriesAsStartPaths) {
     tree.dir('C', "SUB");
     startOnDriveC();
