@@ -8,10 +8,18 @@ namespace core {
 
 namespace {
 
+// A directory whose name holds a line feed or Ctrl-Z cannot be a line of the defaults file: it
+// would end the line there, and every setting behind it would shift. Such a window keeps the
+// start path it had.
+void takeStartPath(std::string& startPath, const FileWindow& fw) {
+    std::string full = buildFullName(fw.drive, fw.path, "");
+    if (full.find_first_of("\n\x1a") == std::string::npos) startPath = full;
+}
+
 void autosaveStartPaths(Program& p) {
     if (!config::answeredYes(p.settings.autosave)) return;
-    p.settings.leftStartPath = buildFullName(p.windows[0].drive, p.windows[0].path, "");
-    p.settings.rightStartPath = buildFullName(p.windows[1].drive, p.windows[1].path, "");
+    takeStartPath(p.settings.leftStartPath, p.windows[0]);
+    takeStartPath(p.settings.rightStartPath, p.windows[1]);
     config::saveDefaults(p.settings, settingsServices(p));
 }
 

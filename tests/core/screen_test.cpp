@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/defaults_file.h"
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
@@ -303,6 +304,39 @@ TEST_F(ScreenTest, AutosaveTakesBothWindowsDirectoriesAsStartPaths) {
     EXPECT_EQ(p.settings.leftStartPath, "C:\\");
     EXPECT_EQ(p.settings.rightStartPath, "C:\\SUB\\");
     EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+TEST_F(ScreenTest, AutosaveKeepsTheFileWholeBesideADirectoryNameWithALineEnd) {
+    for (const char* odd : {"A\nB", "A\r\nB", "Z\x1aZ"}) {
+        SCOPED_TRACE(odd);
+        tree.dir('C', odd);
+        tree.file('C', "zorbel");  // the program directory is the current one, the root
+        kit::headless::start();
+        std::string c = tree.drive('C');
+        mount("C=" + c, c);
+        core::Program q;
+        q.hooks = p.hooks;
+        q.settings.rightStartPath = "C:\\OLD\\";
+        q.settings.bbsPath = "C:\\BBS\\";
+        q.settings.autosave = "Y";
+        core::drawMainScreen(q);
+        core::openFileWindows(q);
+        q.activeWindow = core::switchWindow(q, 0);
+        core::window(q, 1).lastIndex = core::changePath(q, 1, 0, std::string(odd));
+        ASSERT_EQ(core::window(q, 1).path, odd);
+        q.activeWindow = core::switchWindow(q, 1);
+        kit::headless::typeKeys({kit::charKey('y')});
+        core::quitProgram(q);
+
+        config::Settings read;
+        config::VideoNumbers video;
+        ASSERT_TRUE(config::readDefaultsFile("C:\\ZORBEL.DEF", read, video));
+        EXPECT_EQ(read.leftStartPath, "C:\\");
+        EXPECT_EQ(read.rightStartPath, "C:\\OLD\\");
+        EXPECT_EQ(read.bbsPath, "C:\\BBS\\");
+        EXPECT_EQ(read.autosave, "Y");
+        std::filesystem::remove(c + "/" + odd);
+    }
 }
 
 TEST_F(ScreenTest, OpeningBoxWaitsForAKeyAndCloses) {
