@@ -104,7 +104,14 @@ int changeMask(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
     auto answer = promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask));
     if (!answer) return n;
-    fw.mask = answer->substr(0, maskCapacity);
+    // A mask is a name pattern. With a directory or drive in front, the search would list
+    // another directory under this window's path, and commands would then act on the names
+    // in this one; only the name part is kept ("" searches everything).
+    std::string_view pattern = *answer;
+    size_t cut = pattern.find_last_of("\\/:");
+    if (cut != std::string_view::npos) pattern.remove_prefix(cut + 1);
+    fw.mask = std::string(pattern.substr(0, maskCapacity));
+    if (fw.mask.empty()) fw.mask = "*.*";
     writeDriveLine(p, w);
     readDirectory(p, w, fw.mask);
     if (p.ended) return fw.lastIndex;

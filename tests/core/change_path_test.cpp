@@ -156,14 +156,34 @@ TEST_F(ChangePathTest, PromptsTakeTheAnswerOrKeepTheOldValue) {
     EXPECT_EQ(text(1, 17, 21), "D:  Mask: *.TXT      ");
 }
 
-TEST_F(ChangePathTest, MaskAnswerIsKeptToTheFieldsElevenCharacters) {
+TEST_F(ChangePathTest, MaskAnswerIsANamePatternOfAtMostElevenCharacters) {
     twoDrives();
-    kit::headless::typeText("ABCDEFGH.IJKLMN\r");
-    core::runKey(p, kit::charKey('m'));
-    EXPECT_EQ(core::window(p, 0).mask, "ABCDEFGH.IJ");
-    kit::headless::typeText("*.*\r");
-    core::runKey(p, kit::charKey('m'));
-    EXPECT_EQ(text(1, 27, 11), "*.*        ");  // no cell of the longer mask left behind
+    tree.file('C', "ROOT.TXT", 1);
+    core::FileWindow& fw = core::window(p, 0);
+    struct Case {
+        const char* typed;
+        const char* mask;
+        const char* listed;  // names of the window's own directory, joined by blanks
+    };
+    // A directory or drive in front would list another directory under this window's path.
+    const Case cases[] = {
+        {"ABCDEFGH.IJKLMN", "ABCDEFGH.IJ", ""}, {"*.TXT", "*.TXT", "ROOT.TXT"},
+        {"SUB\\*.TXT", "*.TXT", "ROOT.TXT"},    {"..\\SUB\\IN.*", "IN.*", ""},
+        {"C:*.*", "*.*", "ROOT.TXT SUB"},       {"D:\\FILES\\", "*.*", "ROOT.TXT SUB"},
+        {"SUB/*.TXT", "*.TXT", "ROOT.TXT"},     {"X\\ABCDEFGH.IJKLMN", "ABCDEFGH.IJ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        kit::headless::typeText(std::string(c.typed) + "\r");
+        core::runKey(p, kit::charKey('m'));
+        EXPECT_EQ(fw.mask, c.mask);
+        std::string listed;
+        for (int i = 0; i <= fw.lastIndex; ++i)
+            listed += (i > 0 ? " " : "") + fw.entries[static_cast<size_t>(i)]->name;
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(text(1, 27, 11), kit::fitToCells(c.mask, 11));  // no cell of a longer one left
+    }
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
 }
 
 TEST_F(ChangePathTest, EnterGoesIntoDirectoriesAndUpAgain) {
