@@ -6,7 +6,8 @@
 namespace config {
 
 void readDefaults(Settings& settings, const Services& services) {
-    std::string name = locateProgramDirectory();
+    std::string name =
+        services.programDirectory ? services.programDirectory() : locateProgramDirectory();
     if (!name.empty()) {
         appendBackslash(name);
         name += defaultsFileName;

@@ -6,7 +6,8 @@
 namespace config {
 
 bool saveDefaults(const Settings& settings, const Services& services) {
-    std::string name = locateProgramDirectory();
+    std::string name =
+        services.programDirectory ? services.programDirectory() : locateProgramDirectory();
     if (name.empty()) {
         services.messageAndWait("Could not locate ZORBEL.EXE...press any key");
         return false;

@@ -58,6 +58,10 @@ struct Services {
     std::function<void()> risingSweep;
     std::function<void()> fallingSweep;
     std::function<void(const std::string& text)> fatalExit;
+    // The program directory as start-up found it. Looked for again at every save, it would
+    // follow the current directory into any browsed directory holding a file of the
+    // program's name. Unset: looked for at the time.
+    std::function<std::string()> programDirectory;
 };
 
 // Path helpers. normalisePath: a blank path becomes empty, any other loses its surrounding

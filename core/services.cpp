@@ -15,6 +15,7 @@ config::Services settingsServices(Program& p) {
     s.risingSweep = [&p] { risingSweep(p); };
     s.fallingSweep = [&p] { fallingSweep(p); };
     s.fatalExit = [&p](const std::string& text) { fatalExit(p, text); };
+    s.programDirectory = [&p] { return p.programDirectory; };
     return s;
 }
 

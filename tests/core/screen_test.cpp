@@ -310,12 +310,12 @@ TEST_F(ScreenTest, AutosaveKeepsTheFileWholeBesideADirectoryNameWithALineEnd) {
     for (const char* odd : {"A\nB", "A\r\nB", "Z\x1aZ"}) {
         SCOPED_TRACE(odd);
         tree.dir('C', odd);
-        tree.file('C', "zorbel");  // the program directory is the current one, the root
         kit::headless::start();
         std::string c = tree.drive('C');
         mount("C=" + c, c);
         core::Program q;
         q.hooks = p.hooks;
+        q.programDirectory = "C:\\";
         q.settings.rightStartPath = "C:\\OLD\\";
         q.settings.bbsPath = "C:\\BBS\\";
         q.settings.autosave = "Y";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/help.h"
 #include "platform/kit/kit.h"
@@ -53,6 +54,7 @@ class ViewerTest : public CoreTest {
         tree.file('C', "A B.TXT", 10);
         tree.dir('C', "DOCS");
         startOnDriveC();
+        p.programDirectory = "C:\\";  // as start-up finds it
         kit::headless::onKeyWait([this] { seen.push_back(wholeScreen()); });
     }
     void TearDown() override {
@@ -113,6 +115,17 @@ TEST_F(ViewerTest, PromptShowsTheViewerWithoutTrailingBlanksAndStoresWhatWasType
         EXPECT_EQ(p.settings.viewerCommand, c.after);
         EXPECT_EQ(firstLine(tree.drive('C') + "/ZORBEL.DEF"), c.saved);
     }
+}
+
+TEST_F(ViewerTest, TheSettingGoesToTheProgramDirectoryFoundAtStart) {
+    // A browsed directory holding a file of the program's name does not get ZORBEL.DEF.
+    tree.file('C', "UPLOADS/Zorbel", 1);
+    core::window(p, 0).lastIndex = core::changePath(p, 0, 0, std::string("UPLOADS"));
+    ASSERT_EQ(dos::currentDirectoryText(), "C:\\UPLOADS");
+    kit::headless::typeText("more\r");
+    core::runKey(p, kit::altKey('v'));
+    EXPECT_EQ(firstLine(tree.drive('C') + "/ZORBEL.DEF"), "more");
+    EXPECT_EQ(firstLine(tree.drive('C') + "/UPLOADS/ZORBEL.DEF"), "(no file)");
 }
 
 TEST_F(ViewerTest, TheViewerRunsOnTheCursorEntryAndTheScreenComesBackWhole) {
