@@ -1,11 +1,23 @@
 // ZIP: the local file headers from the start of the archive, each followed by its name, its
 // extra field and the member data. The walk ends at the first other signature.
+//
+// A member written by a streaming zipper (flag bit 3) has no sizes in its local header; they
+// follow its data in a data descriptor. Its sizes and CRC come from its central directory
+// record, which also tells where its data ends; without one, the descriptor is sought after
+// the data.
+#include <optional>
+#include <vector>
+
 #include "archive/archive.h"
 #include "archive/archive_file.h"
+#include "archive/zip_central.h"
+#include "archive/zip_descriptor.h"
 
 namespace archive {
 
 namespace {
+
+constexpr uint16_t sizesFollowData = 0x0008;
 
 const char* zipMethodText(int method) {
     static const char* const texts[] = {
@@ -13,6 +25,36 @@ const char* zipMethodText(int method) {
         " Reduce(3)", " Reduce(4)", " Imploded ",
     };
     return method >= 0 && method <= 6 ? texts[method] : " Unknown  ";
+}
+
+struct MemberSizes {
+    uint32_t crc32 = 0;
+    int64_t compressedSize = 0;
+    int64_t uncompressedSize = 0;
+    int64_t next = 0;  // where the next local header would start
+};
+
+// Sizes of a member whose local header leaves them out; false when its end is not known.
+bool sizesAfterData(ArchiveFile& file, int64_t archiveOffset, int64_t headerAt, int64_t dataAt,
+                    std::optional<std::vector<ZipCentralRecord>>& central, MemberSizes& sizes) {
+    if (!central) central = readZipCentralDirectory(file, archiveOffset);
+    ZipDescriptor descriptor;
+    if (const ZipCentralRecord* record = findZipCentralRecord(*central, headerAt)) {
+        sizes.crc32 = record->crc32;
+        sizes.compressedSize = record->compressedSize;
+        sizes.uncompressedSize = record->uncompressedSize;
+        sizes.next = dataAt + record->compressedSize;
+        if (zipDescriptorAt(file, sizes.next, record->compressedSize, descriptor)) {
+            sizes.next = descriptor.end;
+        }
+        return true;
+    }
+    if (!findZipDescriptor(file, dataAt, descriptor)) return false;
+    sizes.crc32 = descriptor.crc32;
+    sizes.compressedSize = static_cast<int64_t>(descriptor.compressedSize);
+    sizes.uncompressedSize = static_cast<int64_t>(descriptor.uncompressedSize);
+    sizes.next = descriptor.end;
+    return true;
 }
 
 }  // namespace
@@ -24,23 +66,31 @@ int readZipDirectory(ArchiveListing& listing, const std::string& fileName, int32
     if (archiveOffset != 0 && !file.seek(archiveOffset)) return 0;
     int64_t end = file.length();
     std::string name;
+    std::optional<std::vector<ZipCentralRecord>> central;  // read at the first need
     for (;;) {
+        const int64_t headerAt = file.position();
         uint8_t h[30];
         if (file.read(h, 4) != 4 || h[2] != 0x03 || h[3] != 0x04) break;
         if (file.read(h + 4, 26) != 26) break;
-        uint32_t compressed = le32(h + 18);
         size_t nameLength = le16(h + 26);
         name.assign(nameLength, '\0');
         size_t got = file.read(name.data(), nameLength);
         name.resize(got);
         // A name is a C string to every archiver; bytes after a NUL are not part of it.
         if (size_t nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
-        if (!addListingLine(listing, name, le32(h + 22), compressed, zipMethodText(le16(h + 8)),
-                            dosDateText(le16(h + 12)), dosTimeText(le16(h + 10)),
-                            static_cast<uint16_t>(le32(h + 14)))) {
+        MemberSizes sizes{le32(h + 14), le32(h + 18), le32(h + 22),
+                          file.position() + le16(h + 28) + le32(h + 18)};
+        if ((le16(h + 6) & sizesFollowData) != 0 &&
+            !sizesAfterData(file, archiveOffset, headerAt, file.position() + le16(h + 28), central,
+                            sizes)) {
+            break;  // sizes unknown: a line of zeros would be wrong, and the walk is lost
+        }
+        if (!addListingLine(listing, name, sizes.uncompressedSize, sizes.compressedSize,
+                            zipMethodText(le16(h + 8)), dosDateText(le16(h + 12)),
+                            dosTimeText(le16(h + 10)), static_cast<uint16_t>(sizes.crc32))) {
             break;
         }
-        if (!file.skip(int64_t{compressed} + le16(h + 28))) break;
+        if (!file.seek(sizes.next)) break;
         if (got == 0 || file.position() >= end) break;
     }
     return 0;

@@ -1,0 +1,29 @@
+// The ZIP central directory as an index from local header position to the sizes and CRC the
+// directory records, for members whose local header leaves them out (flag bit 3).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "archive/archive_file.h"
+
+namespace archive {
+
+struct ZipCentralRecord {
+    int64_t localHeaderAt = 0;  // file position of the member's local header
+    uint32_t crc32 = 0;
+    uint32_t compressedSize = 0;
+    uint32_t uncompressedSize = 0;
+};
+
+// Finds the end record in the last 64 KiB + 22 bytes of the file (not before archiveOffset)
+// and reads the directory it names, sorted by local header position. The directory's offsets
+// may count from the archive's start or from the file's start; the end record's own position
+// decides. Empty when there is no usable directory. Leaves the file's position where it was.
+std::vector<ZipCentralRecord> readZipCentralDirectory(ArchiveFile& file, int64_t archiveOffset);
+
+// The record of the member whose local header is at `localHeaderAt`, or nullptr.
+const ZipCentralRecord* findZipCentralRecord(const std::vector<ZipCentralRecord>& records,
+                                             int64_t localHeaderAt);
+
+}  // namespace archive
