@@ -9,13 +9,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 
+#include "platform/kit/cursor_motion.h"
 #include "platform/kit/terminal.h"
 #include "platform/kit/terminfo_probe.h"
 #include "platform/kit/video.h"
@@ -56,6 +59,31 @@ constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr const char* metaPrefix = "\x1b[?1036s\x1b[?1036h";
 constexpr const char* metaRestore = "\x1b[?1036r";
 
+// SGR sequences in a row become one: ESC [ 93 m ESC [ 40 m is ESC [ 93 ; 40 m.
+bool plainSgr(const std::string& s) {
+    if (s.size() < 4 || s.compare(0, 2, "\x1b[") != 0 || s.back() != 'm') return false;
+    for (size_t i = 2; i + 1 < s.size(); ++i)
+        if (!((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) return false;
+    return true;
+}
+
+std::string joinedSgr(const std::vector<std::string>& parts) {
+    std::string out;
+    bool open = false;  // `out` ends in a plain SGR whose 'm' was taken off
+    for (const std::string& p : parts) {
+        if (plainSgr(p)) {
+            out += open ? ";" + p.substr(2, p.size() - 3) : p.substr(0, p.size() - 1);
+            open = true;
+            continue;
+        }
+        if (open) out += 'm';
+        open = false;
+        out += p;
+    }
+    if (open) out += 'm';
+    return out;
+}
+
 enum Flags : unsigned { flagBold = 1, flagBlink = 2, flagReverse = 4, flagUnderline = 8 };
 
 // How one PC attribute is shown: ANSI colours (-1 none) and flags.
@@ -91,7 +119,13 @@ class TerminalBackend final : public Backend {
             if (ms > 0 && ms < 2000) escWait_ = ms;
         }
         colours16_ = facts_.colourCount >= 16;
-        shown_.assign(static_cast<size_t>(screenRows * screenCols), Cell{});
+        shown_.assign(static_cast<size_t>(screenRows * screenCols), unknownCell);
+        motion_ = facts_.motion;
+        // The line discipline turns LF into CR LF, or CR into LF: those are no cursor moves.
+        const bool post = (saved_.c_oflag & OPOST) != 0;
+        if (post && (saved_.c_oflag & ONLCR) && motion_.cud1 == "\n") motion_.cud1.clear();
+        if (post && (saved_.c_oflag & (OCRNL | ONLRET))) motion_.cr.clear();
+        if (post && (saved_.c_oflag & ONLRET)) motion_.cud1.clear();
 
         struct sigaction sa {};
         sa.sa_handler = onResize;
@@ -146,51 +180,47 @@ class TerminalBackend final : public Backend {
         if (resizePending) resize();
         if (small_) return;
         out_buffer_.clear();
-        if (full_) {
-            out_buffer_ += facts_.sgr0 + facts_.clear;
-            termRow_ = termCol_ = facts_.clear.empty() ? -1 : 0;
-            look_ = Look{};
-            lookKnown_ = !facts_.sgr0.empty();
+        // The same attribute looks different with monochrome mapping: all of it goes again.
+        if (state().monoMapping != shownMono_) full_ = true;
+        shownMono_ = state().monoMapping;
+        const std::vector<Cell>& composed = composedScreen();
+        want_.resize(composed.size());
+        size_t changed = 0;
+        for (size_t i = 0; i < composed.size(); ++i) {
+            want_[i] = composed[i];
+            want_[i].attr = mapAttribute(composed[i].attr);
+            if (!shows(want_[i], shown_[i])) ++changed;
         }
-        const std::vector<Cell>& cells = composedScreen();
+        // Most of the screen new (a box over everything, a screen restored): clearing in the
+        // commonest background and writing the rest costs less than the changed cells.
+        if (changed * 5 > want_.size() * 3) full_ = true;
+        if (full_) clearScreen();
+        full_ = false;
         for (int r = 0; r < screenRows; ++r) {
             for (int c = 0; c < screenCols; ++c) {
                 const size_t i = static_cast<size_t>(r * screenCols + c);
-                Cell cell = cells[i];
-                cell.attr = mapAttribute(cell.attr);
-                if (!full_ && cell == shown_[i]) continue;
+                const Cell& cell = want_[i];
+                if (shows(cell, shown_[i])) continue;
                 if (r == screenRows - 1 && c == screenCols - 1 && !facts_.lastCellSafe &&
                     rows_ == screenRows && cols_ == screenCols)
                     continue;  // the terminal would scroll
-                shown_[i] = cell;
-                if (termRow_ != r || termCol_ != c) {
-                    // A short gap of cells already right costs less than a cursor move.
-                    const int gap = c - termCol_;
-                    if (termRow_ == r && gap > 0 && gap <= 3 && sameLook(r, termCol_, c)) {
-                        for (int g = termCol_; g < c; ++g)
-                            glyph(shown_[static_cast<size_t>(r * screenCols + g)]);
-                    } else {
-                        out_buffer_ += fillCapability(facts_.cup, r, c);
-                    }
-                }
+                if (eraseRowEnd(r, c)) break;
+                moveTo(r, c);
                 setLook(lookOf(cell.attr));
                 glyph(cell);
+                shown_[i] = cell;
                 termRow_ = r;
                 termCol_ = c + 1;
                 if (termCol_ >= screenCols) termRow_ = -1;  // the terminal may wrap
             }
         }
-        full_ = false;
         const State& s = state();
         if (s.cursorVisible != cursorShown_) {
             out_buffer_ += s.cursorVisible ? facts_.cnorm : facts_.civis;
             cursorShown_ = s.cursorVisible;
         }
-        if (s.cursorVisible && (termRow_ != s.cursorRow || termCol_ != s.cursorCol)) {
-            out_buffer_ += fillCapability(facts_.cup, s.cursorRow, s.cursorCol);
-            termRow_ = s.cursorRow;
-            termCol_ = s.cursorCol;
-        }
+        // A hidden cursor stays wherever the last cell left it.
+        if (s.cursorVisible) moveTo(s.cursorRow, s.cursorCol);
         writeAll(out_, out_buffer_);
     }
 
@@ -296,6 +326,90 @@ class TerminalBackend final : public Backend {
         full_ = true;
     }
 
+    // What the terminal shows in a cell we do not know (after a clear without colours).
+    static constexpr Cell unknownCell{0, 0, 0xFFFFFFFF};
+
+    static bool blank(const Cell& c) { return c.ch == ' ' && c.uni == 0; }
+
+    // `want` needs nothing sent over `shown`: the same cell, or a blank of the same look.
+    bool shows(const Cell& want, const Cell& shown) const {
+        if (want == shown) return true;
+        return blank(want) && blank(shown) && lookOf(want.attr) == lookOf(shown.attr);
+    }
+
+    // An erase (clear, EL) leaves blanks of this look exactly: plain, and its background is
+    // what the terminal erases with. Erasing beyond the 80x25 area would colour the rest.
+    bool erasesAs(const Look& l) const {
+        if (l.flags != 0) return false;
+        return facts_.backColourErase || (l.fg < 0 && l.bg < 0);
+    }
+
+    void clearScreen() {
+        std::array<size_t, 256> count{};
+        for (const Cell& c : want_)
+            if (blank(c)) ++count[c.attr];
+        int common = -1;
+        for (int a = 0; a < 256; ++a)
+            if (count[static_cast<size_t>(a)] > 0 && erasesAs(lookOf(static_cast<uint8_t>(a))) &&
+                (common < 0 || count[static_cast<size_t>(a)] > count[static_cast<size_t>(common)]))
+                common = a;
+        const bool exactSize = rows_ == screenRows && cols_ == screenCols;
+        if (common >= 0 && exactSize && !facts_.clear.empty()) {
+            setLook(lookOf(static_cast<uint8_t>(common)));
+            out_buffer_ += facts_.clear;
+            shown_.assign(shown_.size(), Cell{' ', static_cast<uint8_t>(common), 0});
+        } else {
+            out_buffer_ += facts_.sgr0 + facts_.clear;
+            look_ = Look{};
+            lookKnown_ = !facts_.sgr0.empty();
+            shown_.assign(shown_.size(), unknownCell);
+        }
+        termRow_ = termCol_ = facts_.clear.empty() ? -1 : 0;
+    }
+
+    // Blanks of one erasable look from `col` to the end of the row go out as one EL.
+    bool eraseRowEnd(int row, int col) {
+        if (facts_.el.empty() || cols_ != screenCols) return false;
+        const size_t first = static_cast<size_t>(row * screenCols);
+        const Look l = lookOf(want_[first + static_cast<size_t>(col)].attr);
+        if (!erasesAs(l)) return false;
+        int last = col;
+        for (int c = col; c < screenCols; ++c) {
+            const Cell& cell = want_[first + static_cast<size_t>(c)];
+            if (!blank(cell) || !(lookOf(cell.attr) == l)) return false;
+            if (!shows(cell, shown_[first + static_cast<size_t>(c)])) last = c;
+        }
+        if (static_cast<size_t>(last - col + 1) < facts_.el.size()) return false;
+        moveTo(row, col);
+        setLook(l);
+        out_buffer_ += facts_.el;
+        for (int c = col; c < screenCols; ++c)
+            shown_[first + static_cast<size_t>(c)] = want_[first + static_cast<size_t>(c)];
+        return true;
+    }
+
+    void moveTo(int row, int col) {
+        if (termRow_ == row && termCol_ == col) return;
+        out_buffer_ +=
+            cheapestMotion(motion_, termRow_, termCol_, row, col,
+                           [this](int r, int from, int to) { return gapText(r, from, to); });
+        termRow_ = row;
+        termCol_ = col;
+    }
+
+    // Cells the cursor passes over, written again as they are shown, when that needs no change
+    // of attributes.
+    std::optional<std::string> gapText(int row, int from, int to) const {
+        if (!lookKnown_) return std::nullopt;
+        std::string text;
+        for (int c = from; c < to; ++c) {
+            const Cell& cell = shown_[static_cast<size_t>(row * screenCols + c)];
+            if (cell == unknownCell || !(lookOf(cell.attr) == look_)) return std::nullopt;
+            text += glyphText(cell);
+        }
+        return text;
+    }
+
     Look lookOf(uint8_t attr) const {
         Look l;
         if (facts_.colourCount < 8 || state().monoMapping) {
@@ -334,43 +448,36 @@ class TerminalBackend final : public Backend {
         return l;
     }
 
-    bool sameLook(int row, int from, int to) const {
-        for (int c = from; c < to; ++c)
-            if (!(lookOf(shown_[static_cast<size_t>(row * screenCols + c)].attr) == look_))
-                return false;
-        return lookKnown_;
-    }
-
     void setLook(const Look& want) {
         if (lookKnown_ && want == look_) return;
-        const bool dropFlags =
-            !lookKnown_ || (look_.flags & ~want.flags) != 0 || (look_.fg >= 0 && want.fg < 0);
+        std::vector<std::string> parts;
+        const bool dropFlags = !lookKnown_ || (look_.flags & ~want.flags) != 0 ||
+                               (look_.fg >= 0 && want.fg < 0) || (look_.bg >= 0 && want.bg < 0);
         if (dropFlags) {
-            out_buffer_ += facts_.sgr0;
+            parts.push_back(facts_.sgr0);
             look_ = Look{};
         }
-        if ((want.flags & flagBold) && !(look_.flags & flagBold)) out_buffer_ += facts_.bold;
-        if ((want.flags & flagBlink) && !(look_.flags & flagBlink)) out_buffer_ += facts_.blink;
-        if ((want.flags & flagReverse) && !(look_.flags & flagReverse)) out_buffer_ += facts_.rev;
+        if ((want.flags & flagBold) && !(look_.flags & flagBold)) parts.push_back(facts_.bold);
+        if ((want.flags & flagBlink) && !(look_.flags & flagBlink)) parts.push_back(facts_.blink);
+        if ((want.flags & flagReverse) && !(look_.flags & flagReverse)) parts.push_back(facts_.rev);
         if ((want.flags & flagUnderline) && !(look_.flags & flagUnderline))
-            out_buffer_ += facts_.smul;
+            parts.push_back(facts_.smul);
         if (want.fg >= 0 && want.fg != look_.fg)
-            out_buffer_ += fillCapability(facts_.setaf, want.fg);
+            parts.push_back(fillCapability(facts_.setaf, want.fg));
         if (want.bg >= 0 && want.bg != look_.bg)
-            out_buffer_ += fillCapability(facts_.setab, want.bg);
+            parts.push_back(fillCapability(facts_.setab, want.bg));
+        out_buffer_ += joinedSgr(parts);
         look_ = want;
         lookKnown_ = true;
     }
 
-    void glyph(const Cell& cell) {
-        if (lookOf(cell.attr).invisible) {
-            out_buffer_ += ' ';
-        } else if (utf8_) {
-            out_buffer_ += cellToUtf8(cell);
-        } else {
-            out_buffer_ += cell.uni != 0 ? '?' : asciiLookalike(cell.ch);
-        }
+    std::string glyphText(const Cell& cell) const {
+        if (lookOf(cell.attr).invisible) return " ";
+        if (utf8_) return cellToUtf8(cell);
+        return std::string(1, cell.uni != 0 ? '?' : asciiLookalike(cell.ch));
     }
+
+    void glyph(const Cell& cell) { out_buffer_ += glyphText(cell); }
 
     int in_ = -1, out_ = -1;
     TerminalFacts facts_;
@@ -379,11 +486,13 @@ class TerminalBackend final : public Backend {
     bool utf8_ = false, colours16_ = false;
     bool inside_ = false, stopped_ = false, small_ = false, full_ = true;
     bool tracking_ = false;
+    bool shownMono_ = false;
     bool cursorShown_ = true;
     int escWait_ = 50;
     InputDecoder decoder_;
     std::deque<InputEvent> events_;
-    std::vector<Cell> shown_;
+    MotionCaps motion_;
+    std::vector<Cell> shown_, want_;
     std::string out_buffer_;
     int termRow_ = -1, termCol_ = -1;
     Look look_;

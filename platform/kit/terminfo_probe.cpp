@@ -3,6 +3,7 @@
 #include <ncursesw/term.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/kit/keys.h"
 #include "platform/kit/terminfo_probe.h"
@@ -15,10 +16,26 @@ bool present(const char* s) {
     return s != nullptr && s != reinterpret_cast<char*>(-1) && *s != 0;
 }
 
+// Without the padding delays ($<5>, $<2*/>): tputs would turn them into waits or pad bytes;
+// written as they stand they would show as text. Terminals of today need no padding.
+std::string withoutPadding(std::string s) {
+    for (size_t at = s.find("$<"); at != std::string::npos; at = s.find("$<", at)) {
+        size_t end = at + 2;
+        while (end < s.size() && (std::isdigit(static_cast<unsigned char>(s[end])) ||
+                                  s[end] == '.' || s[end] == '*' || s[end] == '/'))
+            ++end;
+        if (end < s.size() && s[end] == '>' && end > at + 2)
+            s.erase(at, end + 1 - at);
+        else
+            at += 2;
+    }
+    return s;
+}
+
 std::string capability(const char* name) {
     std::string n(name);
     const char* s = tigetstr(n.data());
-    return present(s) ? std::string(s) : std::string();
+    return present(s) ? withoutPadding(s) : std::string();
 }
 
 bool flag(const char* name) {
@@ -71,6 +88,21 @@ TerminalFacts probeTerminal(const char* termName, int fd) {
     facts.rmcup = capability("rmcup");
     facts.clear = capability("clear");
     facts.bel = capability("bel");
+    facts.el = capability("el");
+    facts.backColourErase = flag("bce");
+    MotionCaps& m = facts.motion;
+    m.cup = facts.cup;
+    m.cuf = capability("cuf");
+    m.cub = capability("cub");
+    m.cuu = capability("cuu");
+    m.cud = capability("cud");
+    m.cuf1 = capability("cuf1");
+    m.cub1 = capability("cub1");
+    m.cuu1 = capability("cuu1");
+    m.cud1 = capability("cud1");
+    m.hpa = capability("hpa");
+    m.vpa = capability("vpa");
+    m.cr = capability("cr");
     for (const KeyCap& cap : keyCaps) {
         const std::string seq = capability(cap.name);
         if (seq.size() > 1 && seq[0] == 0x1B) facts.keys.emplace_back(seq, cap.key);

@@ -6,18 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/kit/cursor_motion.h"
+
 namespace kit::detail {
 
 struct TerminalFacts {
-    bool known = false;        // terminfo has the type and it can address the cursor
-    int colourCount = 0;       // 0 for a terminal without colours
-    bool metaKey = false;      // Alt may set the 8th bit
-    bool mouse = false;        // reports the mouse (kmous)
-    bool lastCellSafe = true;  // writing the bottom-right cell does not scroll
+    bool known = false;            // terminfo has the type and it can address the cursor
+    int colourCount = 0;           // 0 for a terminal without colours
+    bool metaKey = false;          // Alt may set the 8th bit
+    bool mouse = false;            // reports the mouse (kmous)
+    bool lastCellSafe = true;      // writing the bottom-right cell does not scroll
+    bool backColourErase = false;  // erased cells take the current background (bce)
     std::vector<std::pair<std::string, int>> keys;  // key sequences with their DOS key codes
     // Output capabilities ("" when the terminal lacks one).
     std::string cup, sgr0, setaf, setab, bold, blink, rev, smul, civis, cnorm, smcup, rmcup, clear,
-        bel;
+        bel, el;
+    MotionCaps motion;
 };
 
 TerminalFacts probeTerminal(const char* termName, int fd);
