@@ -1,7 +1,7 @@
 // Bytes the renderer sends to a terminal: the first full 80x25 screen, then a change of one
-// 38-column row. Renders to a pseudo-terminal of 80x25 (TERM=xterm-256color, UTF-8) and
-// counts what arrives on its other side. Exits 1 when a one-row change costs more than the
-// row's text plus 24 bytes of control sequences.
+// 38-column row, the bar of a list moved and the list scrolled. Renders to a pseudo-terminal of
+// 80x25 (TERM=xterm-256color, UTF-8) and counts what arrives on its other side. Exits 1 when a
+// one-row change costs more than the row's text plus 24 bytes of control sequences.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -102,12 +102,38 @@ int main() {
     kit::refreshScreen();
     const size_t oneRowCursor = drain();
 
+    // A list of eight rows as Down moves the bar and then scrolls it: each name differs
+    // from the one above it in a few cells.
+    kit::hideCursor();
+    kit::activateWindow(2);
+    auto showList = [](int top, int bar) {
+        for (int r = 0; r < 8; ++r)
+            kit::writeAt(r, 0, r == bar ? 112 : 14,
+                         kit::formatText("%-12s%c%6d %-8s %-8s",
+                                         kit::formatText("FILE%d.DAT", top + r).c_str(), ' ',
+                                         (top + r) * 37, "12-20-26", "03:21:38"));
+    };
+    showList(10, 6);
+    kit::refreshScreen();
+    drain();
+    showList(10, 7);
+    kit::refreshScreen();
+    const size_t barMove = drain();
+    size_t scroll = 0;
+    for (int top = 11; top < 21; ++top) {
+        showList(top, 7);
+        kit::refreshScreen();
+        scroll += drain();
+    }
+
     kit::stopVideo();
     std::printf("first full screen:            %zu bytes\n", first);
     std::printf("one 38-column row:            %zu bytes (%zu text + %zu control)\n", oneRow, text,
                 oneRow - text);
     std::printf("one row, cursor shown:        %zu bytes (%zu text + %zu control)\n", oneRowCursor,
                 text, oneRowCursor - text);
+    std::printf("bar down one row:             %zu bytes\n", barMove);
+    std::printf("list scrolled by one row:     %zu bytes (mean of 10)\n", scroll / 10);
     const bool ok = oneRow <= text + 24;
     std::printf("target (text + 24):           %s\n", ok ? "met" : "MISSED");
     return ok ? 0 : 1;

@@ -30,6 +30,7 @@ import fcntl, os, pty, select, signal, struct, sys, termios, time
 
 tree = sys.argv[1]
 files = os.path.join(tree, "D")
+os.chdir(files)  # every program starts in the directory of 500 files
 IDLE = 0.25      # the screen counts as complete after this long without output
 RUNS = 9
 PRESSES = 100
@@ -37,12 +38,17 @@ DOWN = b"\x1bOB"  # both programs put the keypad into application mode
 
 
 def spawn(argv, env):
-    pid, fd = pty.fork()
-    if pid == 0:
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        os.chdir(files)
-        os.execvpe(argv[0], argv, env)
-    return pid, fd
+    """Starts argv on a new pseudo-terminal of 80x25 as its controlling terminal. posix_spawn
+    rather than fork: forking the interpreter itself took some 3 ms, which was charged to every
+    program's start-up."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    actions = [(os.POSIX_SPAWN_OPEN, 0, os.ttyname(slave), os.O_RDWR, 0),
+               (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2),
+               (os.POSIX_SPAWN_CLOSE, master), (os.POSIX_SPAWN_CLOSE, slave)]
+    pid = os.posix_spawnp(argv[0], argv, env, file_actions=actions, setsid=True)
+    os.close(slave)
+    return pid, master
 
 
 def read_until(fd, marker, start, buf):

@@ -196,24 +196,10 @@ class TerminalBackend final : public Backend {
         if (changed * 5 > want_.size() * 3) full_ = true;
         if (full_) clearScreen();
         full_ = false;
-        for (int r = 0; r < screenRows; ++r) {
-            for (int c = 0; c < screenCols; ++c) {
-                const size_t i = static_cast<size_t>(r * screenCols + c);
-                const Cell& cell = want_[i];
-                if (shows(cell, shown_[i])) continue;
-                if (r == screenRows - 1 && c == screenCols - 1 && !facts_.lastCellSafe &&
-                    rows_ == screenRows && cols_ == screenCols)
-                    continue;  // the terminal would scroll
-                if (eraseRowEnd(r, c)) break;
-                moveTo(r, c);
-                setLook(lookOf(cell.attr));
-                glyph(cell);
-                shown_[i] = cell;
-                termRow_ = r;
-                termCol_ = c + 1;
-                if (termCol_ >= screenCols) termRow_ = -1;  // the terminal may wrap
-            }
-        }
+        // Cells already in the terminal's current colours go first, so that a bar moving
+        // over a list changes colours once rather than twice.
+        if (lookKnown_) sendCells(true);
+        sendCells(false);
         const State& s = state();
         if (s.cursorVisible != cursorShown_) {
             out_buffer_ += s.cursorVisible ? facts_.cnorm : facts_.civis;
@@ -324,6 +310,32 @@ class TerminalBackend final : public Backend {
             lookKnown_ = false;
         }
         full_ = true;
+    }
+
+    void sendCells(bool currentLookOnly) {
+        const Look current = look_;
+        for (int r = 0; r < screenRows; ++r) {
+            for (int c = 0; c < screenCols; ++c) {
+                const size_t i = static_cast<size_t>(r * screenCols + c);
+                const Cell& cell = want_[i];
+                if (shows(cell, shown_[i])) continue;
+                if (r == screenRows - 1 && c == screenCols - 1 && !facts_.lastCellSafe &&
+                    rows_ == screenRows && cols_ == screenCols)
+                    continue;  // the terminal would scroll
+                if (currentLookOnly) {
+                    if (!(lookOf(cell.attr) == current)) continue;
+                } else if (eraseRowEnd(r, c)) {
+                    break;
+                }
+                moveTo(r, c);
+                setLook(lookOf(cell.attr));
+                glyph(cell);
+                shown_[i] = cell;
+                termRow_ = r;
+                termCol_ = c + 1;
+                if (termCol_ >= screenCols) termRow_ = -1;  // the terminal may wrap
+            }
+        }
     }
 
     // What the terminal shows in a cell we do not know (after a clear without colours).
