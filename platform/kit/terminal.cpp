@@ -194,11 +194,13 @@ class TerminalBackend final : public Backend {
         // Most of the screen new (a box over everything, a screen restored): clearing in the
         // commonest background and writing the rest costs less than the changed cells.
         if (changed * 5 > want_.size() * 3) full_ = true;
-        if (full_) clearScreen();
+        const bool cleared = full_;
+        if (cleared) clearScreen();
         full_ = false;
-        // Cells already in the terminal's current colours go first, so that a bar moving
-        // over a list changes colours once rather than twice.
-        if (lookKnown_) sendCells(true);
+        // In a small update cells already in the terminal's current colours go first, so that
+        // a bar moving over a list changes colours once rather than twice. Larger ones go from
+        // top to bottom, as the eye (and a slow line) expects a screen to be drawn.
+        if (lookKnown_ && !cleared && changed <= 2 * screenCols) sendCells(true);
         sendCells(false);
         const State& s = state();
         if (s.cursorVisible != cursorShown_) {
