@@ -113,14 +113,7 @@ int changeMask(Program& p, int w, int n) {
     fw.mask = std::string(pattern.substr(0, maskCapacity));
     if (fw.mask.empty()) fw.mask = "*.*";
     writeDriveLine(p, w);
-    readDirectory(p, w, fw.mask);
-    if (p.ended) return fw.lastIndex;
-    kit::activateWindow(fw.listHandle);
-    drawEntriesLine(p, w);
-    clearTags(p, w);
-    drawTagStatus(p, otherWindow(w));
-    redrawList(p, w, 0, 0, fw.lastIndex);
-    return fw.lastIndex;
+    return readAndDrawWindow(p, w);
 }
 
 int enterDirectory(Program& p, int w) {

@@ -74,13 +74,8 @@ void maskCommand(Program& p) {
 }
 
 void rereadCommand(Program& p) {
-    int w = p.activeWindow;
-    FileWindow& fw = active(p);
-    fw.lastIndex = readDirectory(p, w, fw.mask);
-    if (p.ended) return;
-    kit::activateWindow(fw.listHandle);
-    redrawList(p, w, 0, 0, fw.lastIndex);
-    drawEntriesLine(p, w);
+    rereadWindow(p, p.activeWindow);
+    if (!p.ended) drawEntriesLine(p, p.activeWindow);
 }
 
 void bellsCommand(Program& p) {

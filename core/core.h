@@ -199,6 +199,8 @@ void redrawList(Program& p, int w, int first, int row, int last);
 void drawLine(Program& p, int w, int row, int index, bool highlighted);
 std::string formatLine(const FileWindow& fw, int index);
 int showWindow(Program& p, int w);
+// Reads w's directory with its mask and draws its list, entries line and tag sums from the top.
+int readAndDrawWindow(Program& p, int w);
 int changePath(Program& p, int w, int n, std::optional<std::string> given);
 int changeDrive(Program& p, int w, int n);
 int changeMask(Program& p, int w, int n);

@@ -16,7 +16,11 @@ int showWindow(Program& p, int w) {
     dos::getCurrentDirectory(fw.driveNumber, fw.path);
     writePathField(p, w, full);
     writeDriveLine(p, w);
+    return readAndDrawWindow(p, w);
+}
 
+int readAndDrawWindow(Program& p, int w) {
+    FileWindow& fw = window(p, w);
     readDirectory(p, w, fw.mask);
     if (p.ended) return fw.lastIndex;
     kit::activateWindow(fw.listHandle);
