@@ -1,8 +1,14 @@
 // F1 in the real zorbel: the help window shows the category of what the program is doing.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <unistd.h>
 
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/archive_fixtures.h"
 #include "tests/terminal/harness.h"
 #include "tests/terminal/zorbel_launch.h"
 
@@ -66,6 +72,54 @@ TEST(HelpWindow, F1AtTheChangePathErrorShowsChangePathHelp) {
     ASSERT_TRUE(s.waitForText(4, "Zorbel shows two file windows."));
     s.press(term::Key::Esc);
     ASSERT_TRUE(s.waitUntil([](const term::Session& t) { return !helpShown(t); }, "help closed"));
+}
+
+// A help file holding only category 1, written where zorbel looks for it.
+void replaceHelpFile(const std::string& programDirectory) {
+    std::string text = "only the main keys\r\n*E\r\n";
+    std::string name = "Main keys";
+    name.resize(30, '\0');
+    std::string file = "*I\r\n";
+    uint32_t offset = static_cast<uint32_t>(file.size() + 2 * 36);
+    file += std::string("\x01\x00", 2) + name;
+    for (int i = 0; i < 4; ++i) file += static_cast<char>((offset >> (8 * i)) & 0xFF);
+    file += std::string(32, '\0') + std::string(4, '\xFF') + text;
+    unlink((programDirectory + "/ZORBEL.HLP").c_str());
+    std::ofstream(programDirectory + "/ZORBEL.HLP", std::ios::binary) << file;
+}
+
+// Enabled once C opens the archive contents window.
+TEST(HelpWindow, DISABLED_F1InTheArchiveContentsWindow) {
+    for (bool lacking303 : {false, true}) {
+        SCOPED_TRACE(lacking303 ? "help file without 303" : "shipped help file");
+        term::Sandbox box;
+        fixtures::Bytes zip = fixtures::zipArchive({{0, "A.TXT", 0, 0, 0, 3, 3, ""}});
+        ASSERT_TRUE(term::makeTree(
+            box.drive('C'), {term::textFile("ZORBEL/A.ZIP", std::string(zip.begin(), zip.end()))}));
+        term::Options o = term::zorbelOptions(box);
+        if (lacking303) replaceHelpFile(o.workingDirectory);
+        term::Session s;
+        ASSERT_TRUE(s.start(o)) << s.error();
+        ASSERT_TRUE(s.waitForText("Press any key to continue"));
+        s.type(" ");
+        ASSERT_TRUE(s.waitForText("Enter command, F1 for help"));
+        // The list shows ".", ".." and then A.ZIP.
+        s.press(term::Key::Down);
+        s.press(term::Key::Down);
+        s.type("c");
+        ASSERT_TRUE(s.waitForText("<Enter> selects file, <Esc> exits without selection"));
+        s.press(term::Key::F1);
+        ASSERT_TRUE(s.waitForText(
+            4, lacking303 ? "Help category not found:  303" : "The view area lists the members"));
+        if (lacking303) {
+            EXPECT_TRUE(s.waitForText(5, "Press a key to continue."));
+        }
+        s.type(lacking303 ? " " : "\x1b");
+        ASSERT_TRUE(
+            s.waitUntil([](const term::Session& t) { return !helpShown(t); }, "help closed"));
+        s.press(term::Key::Esc);
+        ASSERT_TRUE(s.waitForText("Enter command, F1 for help"));
+    }
 }
 
 }  // namespace
