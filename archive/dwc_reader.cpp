@@ -7,6 +7,7 @@
 #include "archive/date_text.h"
 #include "archive/dwc_trailer.h"
 #include "archive/find_text.h"
+#include "archive/method_text.h"
 
 namespace archive {
 
@@ -16,17 +17,6 @@ constexpr int64_t blockSize = 256;
 constexpr int64_t searchedBlocks = 19;
 constexpr size_t trailerSize = 27;
 constexpr size_t entrySize = 34;
-
-const char* dwcMethodText(int method) {
-    switch (method) {
-        case 0:
-            return "  Stored  ";
-        case 1:
-            return " Norm LZW ";
-        default:
-            return "  Unknown ";
-    }
-}
 
 // Distance of the trailer from the end of the file, or -1. The search covers whole 256-byte
 // blocks from the end that start after the first byte of the file, at most 19 of them, read as
@@ -77,7 +67,7 @@ int readDwcDirectory(ArchiveListing& listing, const std::string& fileName) {
         std::string dateText, timeText;
         unixTimeTexts(le32(e + 17), true, dateText, timeText);
         if (!addListingLine(listing, fixedName(e, 13), le32(e + 13), le32(e + 21),
-                            dwcMethodText(e[29]), dateText, timeText, le16(e + 32))) {
+                            storedOrLzwMethodText(e[29]), dateText, timeText, le16(e + 32))) {
             break;
         }
     }

@@ -2,6 +2,7 @@
 // next-entry positions, relative to the start of the archive.
 #include "archive/archive.h"
 #include "archive/archive_file.h"
+#include "archive/method_text.h"
 
 namespace archive {
 
@@ -9,17 +10,6 @@ namespace {
 
 constexpr size_t headerSize = 34;
 constexpr size_t entrySize = 56;
-
-const char* zooMethodText(int method) {
-    switch (method) {
-        case 0:
-            return "  Stored  ";
-        case 1:
-            return " Norm LZW ";
-        default:
-            return "  Unknown ";
-    }
-}
 
 bool startsWithZoo(const uint8_t* h) {
     return (h[0] | 0x20) == 'z' && (h[1] | 0x20) == 'o' && (h[2] | 0x20) == 'o';
@@ -39,7 +29,7 @@ int readZooDirectory(ArchiveListing& listing, const std::string& fileName, int32
     uint8_t e[entrySize] = {};
     while (file.seek(entryAt) && file.read(e, entrySize) == entrySize && le32(e + 10) != 0) {
         if (!addListingLine(listing, fixedName(e + 38, 13), le32(e + 20), le32(e + 24),
-                            zooMethodText(e[5]), dosDateText(le16(e + 14)),
+                            storedOrLzwMethodText(e[5]), dosDateText(le16(e + 14)),
                             dosTimeText(le16(e + 16)), le16(e + 54))) {
             break;
         }
