@@ -8,38 +8,12 @@ namespace config {
 
 namespace {
 
-constexpr char ctrlZ = 0x1A;
-constexpr size_t chunkSize = 4096;
-
-// Makes sure at least `need` raw bytes are waiting, as far as the file has them.
-bool fill(TextFile& file, size_t need) {
-    while (file.chunk.size() - file.next < need) {
-        if (file.ended || file.failed || file.handle < 0) break;
-        file.chunk.erase(0, file.next);
-        file.next = 0;
-        size_t have = file.chunk.size();
-        file.chunk.resize(have + chunkSize);
-        int64_t got = dos::readFile(file.handle, file.chunk.data() + have, chunkSize);
-        if (got < 0) {
-            file.failed = true;
-            got = 0;
-        }
-        file.chunk.resize(have + static_cast<size_t>(got));
-        if (got == 0) file.ended = true;
-    }
-    return file.chunk.size() - file.next >= need;
-}
-
 // Next character as text mode delivers it, without taking it; -1 at the end. A CR LF pair
 // is delivered as its LF.
 int peekChar(TextFile& file) {
-    if (file.sawCtrlZ || !fill(file, 1)) return -1;
-    char c = file.chunk[file.next];
-    if (c == ctrlZ) {
-        file.sawCtrlZ = true;
-        return -1;
-    }
-    if (c == '\r' && fill(file, 2) && file.chunk[file.next + 1] == '\n') {
+    if (file.next >= file.text.size()) return -1;
+    char c = file.text[file.next];
+    if (c == '\r' && file.next + 1 < file.text.size() && file.text[file.next + 1] == '\n') {
         ++file.next;
         return '\n';
     }
@@ -56,24 +30,17 @@ bool isSpace(int c) {
 
 }  // namespace
 
-TextFile::~TextFile() {
-    closeTextFile(*this);
-}
-
 bool openTextFile(const std::string& dosPath, TextFile& file) {
     closeTextFile(file);
-    file.handle = dos::openFile(dosPath, dos::OpenMode::read);
-    return file.handle >= 0;
+    int handle = dos::openFile(dosPath, dos::OpenMode::read);
+    if (handle < 0) return false;
+    file.failed = !dos::readText(handle, file.text);
+    dos::closeFile(handle);
+    return true;
 }
 
 void closeTextFile(TextFile& file) {
-    if (file.handle >= 0) dos::closeFile(file.handle);
-    file.handle = -1;
-    file.chunk.clear();
-    file.next = 0;
-    file.ended = false;
-    file.sawCtrlZ = false;
-    file.failed = false;
+    file = TextFile{};
 }
 
 bool readSettingLine(std::string& buffer, int limit, TextFile& file) {
@@ -91,7 +58,7 @@ bool readSettingLine(std::string& buffer, int limit, TextFile& file) {
         }
         line.push_back(static_cast<char>(c));
     }
-    if (file.failed) return false;
+    if (file.failed && !sawLineEnd && peekChar(file) < 0) return false;  // cut short by the error
     if (line.empty() && !sawLineEnd) return false;
     if (!sawLineEnd && line.size() == room && peekChar(file) == '\n') takeChar(file);
     buffer = line;

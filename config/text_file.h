@@ -5,19 +5,11 @@
 
 namespace config {
 
-// An open text file. Closing happens when the record goes away.
+// A text file read whole on opening: its bytes up to the first Ctrl-Z.
 struct TextFile {
-    int handle = -1;
-    std::string chunk;  // bytes read from the handle and not yet taken
-    size_t next = 0;
-    bool ended = false;     // the handle has nothing more
-    bool sawCtrlZ = false;  // Ctrl-Z ends the text before the end of the file
-    bool failed = false;    // a read error
-
-    TextFile() = default;
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
-    ~TextFile();
+    std::string text;
+    size_t next = 0;      // the first byte not yet taken
+    bool failed = false;  // a read error cut the text short
 };
 
 bool openTextFile(const std::string& dosPath, TextFile& file);

@@ -174,6 +174,9 @@ bool fileExists(const std::string& dosPath);                      // a regular f
 int getAttributes(const std::string& dosPath);                    // attribute byte, -1 when missing
 
 // DOS text files: CR LF written; on reading CR LF or LF end a line and Ctrl-Z ends the file.
+// The bytes of an open file from where it stands up to its first Ctrl-Z (CR LF kept). False on
+// a read error, with what came before it in `text`.
+bool readText(int handle, std::string& text);
 bool readTextLines(const std::string& dosPath, std::vector<std::string>& lines);
 bool writeTextLines(const std::string& dosPath, const std::vector<std::string>& lines);
 

@@ -11,24 +11,31 @@
 
 namespace dos {
 
+bool readText(int handle, std::string& text) {
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        int64_t got = readFile(handle, buffer, sizeof buffer);
+        if (got < 0) return false;
+        if (got == 0) return true;
+        size_t start = text.size();
+        text.append(buffer, static_cast<size_t>(got));
+        size_t end = text.find('\x1a', start);
+        if (end != std::string::npos) {
+            text.resize(end);
+            return true;
+        }
+    }
+}
+
 bool readTextLines(const std::string& dosPath, std::vector<std::string>& lines) {
     lines.clear();
     int handle = openFile(dosPath, OpenMode::read);
     if (handle < 0) return false;
     std::string text;
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        int64_t got = readFile(handle, buffer, sizeof buffer);
-        if (got < 0) ok = false;
-        if (got <= 0) break;
-        text.append(buffer, static_cast<size_t>(got));
-        if (text.find('\x1a', text.size() - static_cast<size_t>(got)) != std::string::npos) break;
-    }
+    bool ok = readText(handle, text);
     closeFile(handle);
     if (!ok) return false;
-    size_t end = text.find('\x1a');
-    if (end != std::string::npos) text.resize(end);
     size_t start = 0;
     while (start < text.size()) {
         size_t newline = text.find('\n', start);
