@@ -25,7 +25,6 @@ class ArchiveFile {
     bool skip(int64_t count) { return seek(position_ + count); }
     int64_t position() const { return position_; }
     int64_t length() const { return length_; }
-    bool atEnd() const { return position_ >= length_; }
     bool readError() const { return readError_; }
 
   private:

@@ -1,7 +1,5 @@
-// The commands the loop binds to keys, and the binding table itself.
+// The commands the loop binds to keys, and the lookup of a key's binding.
 #pragma once
-
-#include <span>
 
 #include "core/core.h"
 
@@ -16,8 +14,7 @@ struct KeyBinding {
     Command command;
 };
 
-// Every key the loop knows. Keys whose commands are not built yet are bound to notBuilt.
-std::span<const KeyBinding> keyBindings();
+// The binding of a key the loop knows; keys whose commands are not built yet run notBuilt.
 const KeyBinding* findBinding(bool extended, int key);
 
 void notBuilt(Program& p);  // sounds the beep, like an unbound key

@@ -59,10 +59,6 @@ constexpr KeyBinding bindings[] = {
 
 }  // namespace
 
-std::span<const KeyBinding> keyBindings() {
-    return bindings;
-}
-
 const KeyBinding* findBinding(bool extended, int key) {
     if (!extended && key < 128) key = std::toupper(key);
     for (const KeyBinding& binding : bindings)

@@ -51,10 +51,6 @@ void hostTimeToDos(int64_t unixSeconds, uint16_t& date, uint16_t& time) {
     time = packTime(local.tm_hour, local.tm_min, local.tm_sec);
 }
 
-void currentDosDateTime(uint16_t& date, uint16_t& time) {
-    hostTimeToDos(static_cast<int64_t>(std::time(nullptr)), date, time);
-}
-
 namespace detail {
 
 int64_t dosToHostTime(uint16_t date, uint16_t time) {

@@ -222,7 +222,6 @@ uint16_t packDate(int year, int month, int day);
 uint16_t packTime(int hour, int minute, int second);
 DosDateTime unpackDateTime(uint16_t date, uint16_t time);
 void hostTimeToDos(int64_t unixSeconds, uint16_t& date, uint16_t& time);  // local time
-void currentDosDateTime(uint16_t& date, uint16_t& time);
 
 // ---------------------------------------------------------------------------------------------
 // Far memory: a budget, so that a request beyond it fails instead of overcommitting.

@@ -239,9 +239,6 @@ int pushedKeyCount() {
 void setHotKey(int key, std::function<void()> action, int passOn) {
     state().hotKeys[key] = HotKey{std::move(action), passOn};
 }
-void clearHotKey(int key) {
-    state().hotKeys.erase(key);
-}
 HotKeys hotKeys() {
     return state().hotKeys;
 }

@@ -94,7 +94,6 @@ struct HotKey {
 };
 using HotKeys = std::map<int, HotKey>;
 void setHotKey(int key, std::function<void()> action, int passOn = 0);
-void clearHotKey(int key);
 HotKeys hotKeys();              // a copy, to be put back with setHotKeys
 void setHotKeys(HotKeys keys);  // replaces all bindings
 

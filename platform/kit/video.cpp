@@ -120,11 +120,6 @@ void refreshScreen() {
     if (s.backend && s.programMode) s.backend->present();
 }
 
-void redrawScreen() {
-    State& s = state();
-    if (s.backend && s.programMode) s.backend->redraw();
-}
-
 void leaveProgramMode() {
     State& s = state();
     if (!s.programMode) return;

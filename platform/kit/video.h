@@ -40,8 +40,6 @@ uint8_t monochromeAttribute(uint8_t attr);  // the mapping itself
 
 // Sends the changed cells to the terminal now (reads and pauses do it by themselves).
 void refreshScreen();
-// Sends every cell again (after the terminal was disturbed).
-void redrawScreen();
 
 // Program mode. leaveProgramMode restores the user's normal terminal screen; from then on
 // console output (console.h) goes straight to it, and drawing only updates the buffer.

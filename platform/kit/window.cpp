@@ -203,19 +203,6 @@ bool unhideWindow(int handle) {
     return true;
 }
 
-bool windowExists(int handle) {
-    return findWindow(handle) != nullptr;
-}
-bool windowHidden(int handle) {
-    Window* w = findWindow(handle);
-    return w != nullptr && w->hidden;
-}
-
-Rect windowRect(int handle) {
-    Window* w = findWindow(handle);
-    return w != nullptr ? w->rect : Rect{};
-}
-
 Rect windowInside(int handle) {
     Window* w = findWindow(handle);
     if (w == nullptr) return Rect{};
@@ -223,18 +210,6 @@ Rect windowInside(int handle) {
     return {w->rect.top + i, w->rect.left + i, w->rect.bottom - i, w->rect.right - i};
 }
 
-int windowBoxStyle(int handle) {
-    Window* w = findWindow(handle);
-    return w != nullptr ? w->style : 0;
-}
-int windowBorderAttribute(int handle) {
-    Window* w = findWindow(handle);
-    return w != nullptr ? w->borderAttr : 0;
-}
-int windowTextAttribute(int handle) {
-    Window* w = findWindow(handle);
-    return w != nullptr ? w->attr : 0;
-}
 int windowRows() {
     Window* w = activeWin();
     return w != nullptr ? w->insideRows() : 0;
@@ -392,14 +367,6 @@ void windowPutsGlyphs(std::string_view bytes) {
     }
     touch();
     syncWindowCursor(*w);
-}
-
-void windowClearToEol() {
-    Window* w = activeWin();
-    if (w == nullptr || w->col >= w->insideCols()) return;
-    fill(*w, w->row + w->inset(), w->col + w->inset(), w->row + w->inset(),
-         w->width() - 1 - w->inset(), w->attr);
-    touch();
 }
 
 void scrollWindowUp(int count) {

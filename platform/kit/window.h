@@ -49,17 +49,11 @@ int activeWindow();               // handle of the active window, 0 when none
 bool hideWindow();                // hides the active window
 bool hideWindow(int handle);
 bool unhideWindow(int handle);  // shows it again in front and makes it active
-bool windowExists(int handle);
-bool windowHidden(int handle);
 
 // Facts of a window (0 / empty rectangle for an unknown handle).
-Rect windowRect(int handle);    // frame included
 Rect windowInside(int handle);  // screen rectangle of the inside
-int windowBoxStyle(int handle);
-int windowBorderAttribute(int handle);
-int windowTextAttribute(int handle);
-int windowRows();  // inside height of the active window
-int windowCols();  // inside width of the active window
+int windowRows();               // inside height of the active window
+int windowCols();               // inside width of the active window
 
 // Called after the active window changes (opened, activated, unhidden, or the window above it
 // closed or hidden). `opened` is true for a window just opened. Handles are never reused.
@@ -95,7 +89,6 @@ void windowPuts(std::string_view text);
 void windowPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Shows every byte as a glyph at the window cursor, moving it, wrapping and scrolling.
 void windowPutsGlyphs(std::string_view bytes);
-void windowClearToEol();  // from the window cursor, in the window attribute
 
 // Scrolls the inside by `count` rows; the rows that come in are blank in the window attribute.
 void scrollWindowUp(int count = 1);
