@@ -28,7 +28,7 @@ int readArcDirectory(ArchiveListing& listing, const std::string& fileName, int32
     ArchiveFile file;
     if (!file.open(fileName)) return -1;
     int method = file.seek(int64_t{archiveOffset} + 1) ? readMethod(file) : -1;
-    writeListingHeader(listing, "ARC/PAK", fileName);
+    writeListingHeader(listing, archiveHeaderLabel(ArcPak), fileName);
     while (method >= 1 && method <= lastMethod) {
         // Method 1 is the first ARC's header, which has no separate uncompressed size.
         uint8_t h[27] = {};

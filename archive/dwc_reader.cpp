@@ -60,7 +60,7 @@ int readDwcDirectory(ArchiveListing& listing, const std::string& fileName) {
     const int64_t count = le16(t + 20);
     const int64_t directoryAt = fileLength - distance - stride * count;
     if (stride < static_cast<int64_t>(entrySize) || directoryAt < 0) return -1;
-    writeListingHeader(listing, "DWC", fileName);
+    writeListingHeader(listing, archiveHeaderLabel(Dwc), fileName);
     for (int64_t i = 0; i < count; ++i) {
         uint8_t e[entrySize];
         if (!file.seek(directoryAt + i * stride) || file.read(e, entrySize) != entrySize) break;

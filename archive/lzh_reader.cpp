@@ -9,7 +9,7 @@ int readLzhDirectory(ArchiveListing& listing, const std::string& fileName, int32
     ArchiveFile file;
     if (!file.open(fileName)) return -1;
     bool placed = archiveOffset == 0 || file.seek(archiveOffset);
-    writeListingHeader(listing, "LZH", fileName);
+    writeListingHeader(listing, archiveHeaderLabel(Lzh), fileName);
     LzhHeader header;
     while (placed && readLzhHeader(file, header)) {
         if (!addListingLine(listing, header.name, header.uncompressedSize, header.compressedSize,

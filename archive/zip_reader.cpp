@@ -60,7 +60,7 @@ bool sizesAfterData(ArchiveFile& file, int64_t archiveOffset, int64_t headerAt, 
 }  // namespace
 
 int readZipDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset) {
-    writeListingHeader(listing, "ZIP", fileName);
+    writeListingHeader(listing, archiveHeaderLabel(Zip), fileName);
     ArchiveFile file;
     if (!file.open(fileName)) return -1;
     if (archiveOffset != 0 && !file.seek(archiveOffset)) return 0;

@@ -23,7 +23,7 @@ int readZooDirectory(ArchiveListing& listing, const std::string& fileName, int32
     uint8_t h[headerSize] = {};
     if (archiveOffset != 0 && !file.seek(archiveOffset)) return -1;
     if (file.read(h, headerSize) != headerSize || !startsWithZoo(h)) return -1;
-    writeListingHeader(listing, "ZOO", fileName);
+    writeListingHeader(listing, archiveHeaderLabel(Zoo), fileName);
 
     int64_t entryAt = int64_t{archiveOffset} + le32(h + 24);
     uint8_t e[entrySize] = {};
