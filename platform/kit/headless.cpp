@@ -45,7 +45,6 @@ class HeadlessBackend : public Backend {
     }
     void discardInput() override { ahead.clear(); }
     void present() override {}
-    void redraw() override {}
     void bell() override { ++bells; }
     void sleep(int milliseconds) override { paused += milliseconds; }
     void leave() override {}

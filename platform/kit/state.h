@@ -27,7 +27,6 @@ class Backend {
     virtual bool nextEvent(InputEvent& event, bool wait) = 0;
     virtual void discardInput() = 0;
     virtual void present() = 0;  // sends the changed cells and the cursor
-    virtual void redraw() = 0;   // sends every cell again
     virtual void bell() = 0;
     virtual void sleep(int milliseconds) = 0;
     virtual void leave() = 0;  // back to the user's normal terminal screen

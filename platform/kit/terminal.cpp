@@ -212,11 +212,6 @@ class TerminalBackend final : public Backend {
         writeAll(out_, out_buffer_);
     }
 
-    void redraw() override {
-        full_ = true;
-        present();
-    }
-
     void bell() override { writeAll(out_, facts_.bel.empty() ? "\a" : facts_.bel); }
 
     void sleep(int milliseconds) override {
@@ -256,7 +251,8 @@ class TerminalBackend final : public Backend {
             cols_ = cols;
             small_ = rows < screenRows || cols < screenCols;
         }
-        redraw();
+        full_ = true;  // the whole screen again
+        present();
     }
 
     void writeStraight(std::string_view text) override { writeAll(out_, text); }
