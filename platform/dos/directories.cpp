@@ -12,10 +12,7 @@ bool changeDirectory(const std::string& dosPath) {
     detail::Resolved resolved;
     if (!detail::resolve(dosPath, resolved)) return false;
     struct stat info;
-    if (stat(resolved.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        detail::fail(errPathNotFound);
-        return false;
-    }
+    if (!detail::statDirectory(resolved.host, info)) return false;
     if (access(resolved.host.c_str(), X_OK) != 0) {
         detail::failErrno(errno, errPathNotFound);
         return false;

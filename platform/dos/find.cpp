@@ -114,10 +114,7 @@ DIR* openSearched(const std::string& directoryText, bool& atRoot) {
     detail::Resolved where;
     detail::matchParts(text, where);
     struct stat info;
-    if (stat(where.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        detail::fail(errPathNotFound);
-        return nullptr;
-    }
+    if (!detail::statDirectory(where.host, info)) return nullptr;
     DIR* listing = opendir(where.host.c_str());
     if (listing == nullptr) detail::failErrno(errno, errPathNotFound);
     return listing;
@@ -182,10 +179,7 @@ bool directoryIdentity(const std::string& dosPath, FileIdentity& identity) {
     detail::Resolved resolved;
     if (!detail::resolve(dosPath, resolved)) return false;
     struct stat info;
-    if (stat(resolved.host.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        detail::fail(errPathNotFound);
-        return false;
-    }
+    if (!detail::statDirectory(resolved.host, info)) return false;
     identity = detail::identityOf(info);
     return true;
 }
@@ -194,6 +188,12 @@ namespace detail {
 
 FileIdentity identityOf(const struct stat& info) {
     return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+bool statDirectory(const std::string& hostPath, struct stat& info) {
+    if (stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
+    fail(errPathNotFound);
+    return false;
 }
 
 }  // namespace detail

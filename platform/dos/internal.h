@@ -76,6 +76,8 @@ bool isReadOnly(const std::string& hostPath, const struct stat& info);
 bool isReadOnlyAt(int directory, const char* path, const struct stat& info);
 
 FileIdentity identityOf(const struct stat& info);
+// stat of a host path that must be a directory; records "path not found" when it is not one.
+bool statDirectory(const std::string& hostPath, struct stat& info);
 
 // Re-enters the current directory of the current drive on the host.
 bool followCurrentDirectory();
