@@ -14,7 +14,6 @@ namespace kit {
 struct InputEvent {
     int key = 0;  // keyMouse for a mouse event
     MouseEvent mouse;
-    bool operator==(const InputEvent&) const = default;
 };
 
 class InputDecoder {
