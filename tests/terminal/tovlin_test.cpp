@@ -62,6 +62,18 @@ std::optional<std::string> readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Starts tovlin with the sandbox's drives and W: on `work`, its working directory, where it
+// writes GENERIC.CTL.
+bool startTovlin(term::Session& s, const term::Sandbox& box, const std::string& work,
+                 const std::vector<std::string>& arguments) {
+    term::Options o;
+    o.program = term::tovlinBinary();
+    o.arguments = arguments;
+    o.drives = box.dosDrives() + ";W=" + work;
+    o.workingDirectory = work;
+    return s.start(o);
+}
+
 void play(const Scenario& run) {
     SCOPED_TRACE(run.what);
     term::Sandbox box;
@@ -72,12 +84,7 @@ void play(const Scenario& run) {
     if (run.oldFile) std::ofstream(ctl, std::ios::binary) << *run.oldFile;
 
     term::Session s;
-    term::Options o;
-    o.program = term::tovlinBinary();
-    o.arguments = run.arguments;
-    o.drives = box.dosDrives() + ";W=" + work;
-    o.workingDirectory = work;
-    ASSERT_TRUE(s.start(o)) << s.error();
+    ASSERT_TRUE(startTovlin(s, box, work, run.arguments)) << s.error();
 
     const int total = static_cast<int>(run.entries.size());
     for (int i = 0; i < total; ++i) {
@@ -213,12 +220,7 @@ TEST(Tovlin, FileThatCannotBeCreatedIsAnError) {
     const std::string work = box.directory("work");
     ASSERT_TRUE(term::makeTree(work, {term::dir("GENERIC.CTL")}));
     term::Session s;
-    term::Options o;
-    o.program = term::tovlinBinary();
-    o.arguments = {"C:"};
-    o.drives = box.dosDrives() + ";W=" + work;
-    o.workingDirectory = work;
-    ASSERT_TRUE(s.start(o)) << s.error();
+    ASSERT_TRUE(startTovlin(s, box, work, {"C:"})) << s.error();
     ASSERT_TRUE(waitForEntry(s, 1, 1, "C:\\A"));
     s.type("N");
     ASSERT_TRUE(s.waitForRow(14, "    S)ave or A)bandon ?"));
@@ -235,12 +237,7 @@ TEST(Tovlin, CtrlCEndsWithoutWriting) {
     ASSERT_TRUE(term::makeTree(box.drive('C'), {term::dir("A")}));
     const std::string work = box.directory("work");
     term::Session s;
-    term::Options o;
-    o.program = term::tovlinBinary();
-    o.arguments = {"C:"};
-    o.drives = box.dosDrives() + ";W=" + work;
-    o.workingDirectory = work;
-    ASSERT_TRUE(s.start(o)) << s.error();
+    ASSERT_TRUE(startTovlin(s, box, work, {"C:"})) << s.error();
     ASSERT_TRUE(waitForEntry(s, 1, 1, "C:\\A"));
     s.ctrl('c');
     EXPECT_EQ(s.waitForExit(), 128 + SIGINT);
@@ -316,12 +313,7 @@ TEST(Tovlin, LeavesOutWhatCannotBeReadOrWrittenAndSaysSo) {
     const std::string work = box.directory("work");
 
     term::Session s;
-    term::Options o;
-    o.program = term::tovlinBinary();
-    o.arguments = {"C:"};
-    o.drives = box.dosDrives() + ";W=" + work;
-    o.workingDirectory = work;
-    ASSERT_TRUE(s.start(o)) << s.error();
+    ASSERT_TRUE(startTovlin(s, box, work, {"C:"})) << s.error();
 
     // Root reads every directory, so LOCKED is an area like the others then.
     std::vector<std::string> listed = {"C:\\A\\B", "C:\\A", "C:\\" + longName};
