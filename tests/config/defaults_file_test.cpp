@@ -5,9 +5,11 @@
 
 #include <sys/resource.h>
 
-#include "drive_sandbox.h"
+#include "tests/support/drive_sandbox.h"
 
 namespace config_test {
+
+using test_support::DriveSandbox;
 namespace {
 
 using config::Settings;

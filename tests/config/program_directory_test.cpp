@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "drive_sandbox.h"
+#include "tests/support/drive_sandbox.h"
 
 namespace config_test {
+
+using test_support::DriveSandbox;
 namespace {
 
 class ProgramDirectoryTest : public DriveSandbox {

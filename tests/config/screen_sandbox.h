@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "config/settings.h"
-#include "drive_sandbox.h"
 #include "platform/kit/headless.h"
+#include "tests/support/drive_sandbox.h"
 
 namespace config_test {
+
+using test_support::DriveSandbox;
 
 class ScreenSandbox : public DriveSandbox {
   protected:

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "drive_sandbox.h"
+#include "tests/support/drive_sandbox.h"
 
 namespace config_test {
+
+using test_support::DriveSandbox;
 namespace {
 
 using namespace config;

@@ -17,6 +17,7 @@
 #include "platform/kit/keys.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/window.h"
+#include "tests/support/drive_sandbox.h"
 #include "tools/help_compiler.h"
 
 namespace {
@@ -55,28 +56,14 @@ std::string makeHelpFile(const std::vector<Topic>& topics, const std::string& in
 }
 
 // A temporary directory mapped as drive C.
-class HelpDrive : public ::testing::Test {
+class HelpDrive : public test_support::DriveSandbox {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorbel-help-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-        std::string error;
-        ASSERT_TRUE(dos::initDrivesFrom("C=" + root.string(), root.string(), error)) << error;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
     // Writes the bytes as ZORBEL.HLP and returns its DOS path.
     std::string putHelpFile(const std::string& bytes) {
         std::ofstream out(root / "ZORBEL.HLP", std::ios::binary);
         out << bytes;
         return "C:\\ZORBEL.HLP";
     }
-
-    std::filesystem::path root;
 };
 
 // --- The compiler's output read back --------------------------------------------------------

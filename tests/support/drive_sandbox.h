@@ -1,4 +1,4 @@
-// A temporary host directory mapped as drive C for one test.
+// A temporary host directory mapped as drive C for one test, shared by the areas' tests.
 #pragma once
 
 #include <filesystem>
@@ -9,12 +9,12 @@
 
 #include "platform/dos/dos.h"
 
-namespace config_test {
+namespace test_support {
 
 class DriveSandbox : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zorbel-config-XXXXXX";
+        char pattern[] = "/tmp/zorbel-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         root = pattern;
         std::string error;
@@ -41,4 +41,4 @@ class DriveSandbox : public ::testing::Test {
     std::filesystem::path root;
 };
 
-}  // namespace config_test
+}  // namespace test_support
