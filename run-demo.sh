@@ -13,8 +13,16 @@ case $build_dir in
     /*) ;;
     *) build_dir="$top/$build_dir" ;;
 esac
-ensure_packages
-configure_and_build "$build_dir"
+ensure_packages "$ZORBEL_PROGRAM_PACKAGES"
+# Only what the demo runs: the programs, the archiver programs and the help file. A new build
+# directory leaves the tests and benchmarks out, so gtest, benchmark and libvterm are not needed;
+# an existing one keeps its options.
+if [ -f "$build_dir/CMakeCache.txt" ]; then
+    configure "$build_dir"
+else
+    configure "$build_dir" -DZORBEL_TESTS=OFF -DZORBEL_BENCH=OFF
+fi
+cmake --build "$build_dir" -j "$(job_count)" --target programs
 bin="$build_dir/bin"
 
 program="$top/demo/C/ZORBEL"

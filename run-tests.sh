@@ -18,7 +18,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 
 ensure_packages
-configure_and_build "$build_dir" -DZORBEL_SANITIZE=$sanitize -DZORBEL_TESTS=ON
+configure_and_build "$build_dir" -DZORBEL_SANITIZE=$sanitize -DZORBEL_TESTS=ON -DZORBEL_BENCH=ON \
+    -DZORBEL_WERROR=ON
 
 log="$build_dir/ctest.log"
 {

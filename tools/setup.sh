@@ -1,19 +1,22 @@
 # Shared by run-demo.sh, run-tests.sh and .ci/run (sourced, POSIX sh): installs what is missing
 # from Debian's packages and configures and builds a tree.
 
-# Everything the build, the tests and the demo use from Debian.
-ZORBEL_PACKAGES="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-libncurses-dev libvterm-dev zip unzip arc lhasa unar nomarch"
+# What the programs need to build and run (the demo), and what the tests and benchmarks add.
+ZORBEL_PROGRAM_PACKAGES="cmake make g++ pkg-config libncurses-dev zip unzip arc lhasa unar nomarch"
+ZORBEL_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev"
+ZORBEL_PACKAGES="$ZORBEL_PROGRAM_PACKAGES $ZORBEL_TEST_PACKAGES"
 
+# ensure_packages [package list]: the whole list when none is given.
 ensure_packages() {
+    wanted=${1:-$ZORBEL_PACKAGES}
     if ! command -v dpkg-query >/dev/null 2>&1; then
         echo "Not a Debian system: make sure these (or your system's versions) are installed:"
-        echo "  $ZORBEL_PACKAGES" | tr '\n' ' '
+        echo "  $wanted" | tr '\n' ' '
         echo
         return 0
     fi
     missing=""
-    for package in $ZORBEL_PACKAGES; do
+    for package in $wanted; do
         if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q ' installed$'; then
             missing="$missing $package"
         fi
@@ -35,8 +38,8 @@ job_count() {
     nproc 2>/dev/null || echo 2
 }
 
-# configure_and_build <build-dir> [cmake options...]
-configure_and_build() {
+# configure <build-dir> [cmake options...]
+configure() {
     build_dir=$1
     shift
     if [ -f "$build_dir/CMakeCache.txt" ]; then
@@ -46,5 +49,10 @@ configure_and_build() {
     else
         cmake -S . -B "$build_dir" "$@"
     fi
-    cmake --build "$build_dir" -j "$(job_count)"
+}
+
+# configure_and_build <build-dir> [cmake options...]: everything.
+configure_and_build() {
+    configure "$@"
+    cmake --build "$1" -j "$(job_count)"
 }
