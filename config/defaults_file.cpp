@@ -1,5 +1,7 @@
 #include "config/defaults_file.h"
 
+#include <vector>
+
 #include "config/text_file.h"
 #include "platform/dos/dos.h"
 
@@ -41,22 +43,16 @@ bool readDefaultsFile(const std::string& dosPath, Settings& settings, VideoNumbe
 
 WriteResult writeDefaultsFile(const std::string& dosPath, const Settings& settings,
                               const VideoNumbers& video, const std::function<void()>& afterCreate) {
-    std::string text;
-    for (const TextLine& line : textLines) {
-        text += settings.*line.field;
-        text += "\r\n";
-    }
-    for (int number : {settings.bbsType, video.useBiosVideo, video.cgaSnow, video.monochrome}) {
-        text += std::to_string(number);
-        text += "\r\n";
-    }
-    int handle = dos::createFile(dosPath);
-    if (handle < 0) return WriteResult::createFailed;
+    std::vector<std::string> lines;
+    for (const TextLine& line : textLines) lines.push_back(settings.*line.field);
+    for (int number : {settings.bbsType, video.useBiosVideo, video.cgaSnow, video.monochrome})
+        lines.push_back(std::to_string(number));
     if (afterCreate) afterCreate();
-    bool wrote =
-        dos::writeFile(handle, text.data(), text.size()) == static_cast<int64_t>(text.size());
-    bool closed = dos::closeFile(handle);
-    return wrote && closed ? WriteResult::written : WriteResult::writeFailed;
+    // A new file renamed over the old one: a full disk must not leave a half-written file in
+    // place of good settings.
+    if (dos::writeTextLines(dosPath, lines)) return WriteResult::written;
+    return dos::lastError() == dos::errPathNotFound ? WriteResult::createFailed
+                                                    : WriteResult::writeFailed;
 }
 
 }  // namespace config

@@ -21,8 +21,8 @@ bool readDefaultsFile(const std::string& dosPath, Settings& settings, VideoNumbe
 
 enum class WriteResult { written, createFailed, writeFailed };
 
-// Creates or truncates the file and writes the twelve lines. `afterCreate` runs once the file
-// is created, before the lines are written.
+// Writes the twelve lines to a new file that replaces the old one only once it is whole.
+// `afterCreate` runs before the lines are written. createFailed: the directory is missing.
 WriteResult writeDefaultsFile(const std::string& dosPath, const Settings& settings,
                               const VideoNumbers& video,
                               const std::function<void()>& afterCreate = {});

@@ -1,5 +1,6 @@
 // DOS text files: CR LF on writing; CR LF or LF on reading, Ctrl-Z ends the file.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,12 @@ bool writeTextLines(const std::string& dosPath, const std::vector<std::string>& 
     }
     size_t done = 0;
     bool ok = true;
+    // Past a file-size limit (ulimit -f) a write fails like one on a full disk, instead of the
+    // signal ending the program with the old file still whole but nothing told.
+    struct sigaction ignore = {}, oldFileSize;
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &oldFileSize);
     while (done < text.size()) {
         ssize_t put = write(fd, text.data() + done, text.size() - done);
         if (put < 0 && errno == EINTR) continue;
@@ -101,6 +108,7 @@ bool writeTextLines(const std::string& dosPath, const std::vector<std::string>& 
         }
         done += static_cast<size_t>(put);
     }
+    sigaction(SIGXFSZ, &oldFileSize, nullptr);
     if (close(fd) != 0 && ok) {
         detail::failErrno(errno);
         ok = false;

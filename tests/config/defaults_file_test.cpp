@@ -157,10 +157,34 @@ TEST_F(DefaultsFileTest, CreateAndWriteFailuresAreTold) {
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(full, WriteResult::writeFailed);
-    std::filesystem::remove(host("ZORBEL.DEF"));
     Settings read;
     VideoNumbers video;
     EXPECT_FALSE(readDefaultsFile("C:\\ZORBEL.DEF", read, video));
+}
+
+// A save that fails part way (a full disk, a file-size limit) keeps the old file whole and
+// leaves nothing else behind.
+TEST_F(DefaultsFileTest, FailedSaveKeepsTheOldFile) {
+    const std::string old =
+        "OLDVIEW\r\nC:\\TMP\\\r\n\r\n\r\n\r\n\r\nY\r\nN\r\n0\r\n0\r\n0\r\n0\r\n";
+    for (rlim_t limit : {rlim_t{0}, rlim_t{10}, rlim_t{20}}) {
+        SCOPED_TRACE(limit);
+        writeHost("ZORBEL.DEF", old);
+        struct rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit small = saved;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        // No handler: the program must not end on the limit's signal either.
+        WriteResult result = writeDefaultsFile("C:\\ZORBEL.DEF", sample(), {});
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(result, WriteResult::writeFailed);
+        EXPECT_EQ(readHost("ZORBEL.DEF"), old);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"ZORBEL.DEF"});
+    }
 }
 
 }  // namespace
