@@ -25,12 +25,26 @@ std::string dosDirectoryOf(const std::string& element) {
     return dos::dosPathFromHost(base + element);
 }
 
+// The current directory is usually a browsed one (an upload area, say): a file of the program's
+// name there counts only when it is the running program itself, never a text file that would
+// bring its own ZORBEL.DEF, and the viewer command with it.
+bool holdsRunningProgram(const std::string& directory) {
+    std::string name = directory;
+    appendBackslash(name);
+    dos::FindData found;
+    for (int result = dos::findFirst(name + programFileName, 0, found); result == 0;
+         result = dos::findNext(found)) {
+        if (dos::isRunningProgram(name + found.name)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string locateProgramDirectory() {
     std::string searchPath = dos::getEnvironment("PATH");
     std::string current = dos::currentDirectoryText();
-    if (!current.empty() && holdsProgram(current)) {
+    if (!current.empty() && holdsRunningProgram(current)) {
         appendBackslash(current);
         return current;
     }

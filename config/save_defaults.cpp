@@ -1,6 +1,7 @@
 #include "config/defaults_file.h"
 #include "config/settings.h"
 #include "config/video_choices.h"
+#include "platform/dos/dos.h"
 #include "platform/kit/window.h"
 
 namespace config {
@@ -13,6 +14,8 @@ bool saveDefaults(const Settings& settings, const Services& services) {
         return false;
     }
     appendBackslash(name);
+    // The user's settings directory is made at the first save, not by merely running.
+    if (name.rfind("\\\\", 0) == 0) dos::makeProgramPlace(name);
     name += defaultsFileName;
     int window = -1;
     WriteResult result = writeDefaultsFile(name, settings, currentVideoNumbers(), [&] {

@@ -46,6 +46,7 @@ inline bool answeredYes(const std::string& answer) {
 // The program file whose directory holds ZORBEL.DEF and ZORBEL.HLP.
 inline constexpr const char* programFileName = "zorbel";
 inline constexpr const char* defaultsFileName = "ZORBEL.DEF";
+inline constexpr const char* helpFileName = "ZORBEL.HLP";
 
 // What the settings screens need from the application's screen services.
 struct Services {
@@ -75,6 +76,17 @@ bool isBlank(const std::string& text);
 // The directory that holds the program file, as DOS text ending in a backslash; "" when
 // neither the current directory nor a PATH directory holds it.
 std::string locateProgramDirectory();
+
+// Where this run keeps its settings and finds its help, as DOS paths (a place outside every
+// drive is "\\ZORBEL\NAME\", see dos::mapProgramPlace). The program directory holding
+// ZORBEL.HLP or ZORBEL.DEF (the portable layout) keeps both; otherwise the settings live in
+// $XDG_CONFIG_HOME/zorbel (~/.config/zorbel) and the help in the install's data directory.
+struct ProgramPlaces {
+    std::string programDirectory;   // as locateProgramDirectory found it
+    std::string settingsDirectory;  // ends in a backslash; "" when there is none
+    std::string helpFile;           // "" when there is none
+};
+ProgramPlaces locateProgramPlaces();
 
 // Loads the settings from ZORBEL.DEF and applies the video numbers to the kit, or opens the
 // configuration screen in its first-run form when there is no readable file.

@@ -57,6 +57,7 @@ void quitProgram(Program& p) {
     autosaveStartPaths(p);
     writeChangedLists(p);
     returnToStartPath(p);
+    dos::tellFinalDirectory();
 
     kit::closeAllWindows();
     kit::showCursor();

@@ -20,11 +20,12 @@ bool allocateBuffers(Program& p) {
     return true;
 }
 
+// programDirectory is where ZORBEL.DEF is read and saved for the whole run.
 void startHelp(Program& p) {
-    p.programDirectory = config::locateProgramDirectory();
-    if (p.programDirectory.empty()) return;  // the program runs without help
-    kit::startHelp(p.programDirectory + "ZORBEL.HLP", kit::keyF1,
-                   kit::HelpAttributes{4, 14, 15, 113});
+    config::ProgramPlaces places = config::locateProgramPlaces();
+    p.programDirectory = places.settingsDirectory;
+    if (places.helpFile.empty()) return;  // the program runs without help
+    kit::startHelp(places.helpFile, kit::keyF1, kit::HelpAttributes{4, 14, 15, 113});
 }
 
 void takeStartupDirectory(Program& p) {

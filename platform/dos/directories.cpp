@@ -11,6 +11,10 @@ namespace dos {
 bool changeDirectory(const std::string& dosPath) {
     detail::Resolved resolved;
     if (!detail::resolve(dosPath, resolved)) return false;
+    if (detail::isPlace(resolved.drive)) {  // no drive, so no current directory to change
+        detail::fail(errPathNotFound);
+        return false;
+    }
     struct stat info;
     if (!detail::statDirectory(resolved.host, info)) return false;
     if (access(resolved.host.c_str(), X_OK) != 0) {
@@ -44,7 +48,8 @@ bool removeDirectory(const std::string& dosPath) {
         detail::fail(errAccessDenied);
         return false;
     }
-    if (resolved.parts == detail::layer().drives[resolved.drive].currentPath) {
+    if (!detail::isPlace(resolved.drive) &&
+        resolved.parts == detail::layer().drives[resolved.drive].currentPath) {
         detail::fail(errCurrentDirectory);
         return false;
     }

@@ -211,6 +211,25 @@ int runCommand(const std::string& commandText, const std::vector<std::string>& d
 int runShell();
 
 // ---------------------------------------------------------------------------------------------
+// The running program and its own places.
+
+// Host path of the running program file, links resolved; "" when unknown.
+std::string runningProgramPath();
+// True when the DOS path leads to the running program file itself (same device and inode).
+bool isRunningProgram(const std::string& dosPath);
+// Names a host directory of the program's own files that may lie on no drive (its help in the
+// install's data directory, its settings below the user's configuration directory). The result,
+// "\\ZORBEL\NAME\", is a DOS path for every file call of this layer but no drive: no current
+// directory, no drive letter, ".." stops at it. "" for a name holding a separator or a host
+// directory that is not absolute. The directory need not exist yet.
+std::string mapProgramPlace(const std::string& name, const std::string& hostDirectory);
+// Creates a place's host directory with its missing parents (mode 0700: a user's settings).
+bool makeProgramPlace(const std::string& placeText);
+// Writes the host's current directory to the file named by ZORBEL_CWD_FILE, when it is set: the
+// shell function that started the program changes there after it ends.
+void tellFinalDirectory();
+
+// ---------------------------------------------------------------------------------------------
 // Dates and times.
 
 struct DosDateTime {

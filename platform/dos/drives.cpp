@@ -62,8 +62,12 @@ std::string joinHost(const std::string& root, const std::vector<std::string>& pa
 }
 
 std::string joinDos(int drive, const std::vector<std::string>& parts) {
-    std::string path(1, static_cast<char>('A' + drive));
-    path += ":\\";
+    std::string path;
+    if (isPlace(drive)) {
+        path = placeText(drive);
+    } else {
+        path = std::string(1, static_cast<char>('A' + drive)) + ":\\";
+    }
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i > 0) path += '\\';
         path += parts[i];

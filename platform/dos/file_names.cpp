@@ -78,7 +78,7 @@ bool renameFile(const std::string& from, const std::string& to) {
             return false;
         }
         target.parts.back() = typed;
-        target.host = detail::joinHost(driveRoot(target.drive), target.parts);
+        target.host = detail::joinHost(detail::rootOf(target.drive), target.parts);
     }
     if (renameat2(AT_FDCWD, source.host.c_str(), AT_FDCWD, target.host.c_str(), RENAME_NOREPLACE) !=
         0) {

@@ -19,6 +19,10 @@ struct Drive {
 
 struct Layer {
     std::vector<Drive> drives;  // indexed by drive number, size == driveCount()
+    // The program's own places, named \\ZORBEL\NAME\ (see mapProgramPlace); numbered from
+    // placeBase where a drive number goes, so that they never count as drives.
+    std::vector<Drive> places;
+    std::vector<std::string> placeNames;
     int current = -1;
     int lastError = errNone;
     int criticalError = critNone;
@@ -40,6 +44,12 @@ int notFoundError(const std::string& hostPath);
 // 21 with critical error 2 (a gap below the count).
 bool usableDrive(int drive);
 
+inline constexpr int placeBase = 1000;
+bool isPlace(int drive);
+// Host root of a mapped drive or a place.
+const std::string& rootOf(int drive);
+std::string placeText(int drive);  // "\\ZORBEL\NAME\"
+
 std::string joinHost(const std::string& root, const std::vector<std::string>& parts);
 std::string joinDos(int drive, const std::vector<std::string>& parts);
 
@@ -59,6 +69,10 @@ struct PathText {
     std::vector<bool> typed;
 };
 bool parsePath(const std::string& dosPath, PathText& out);
+// The components of `dosPath` from `position` on, added to `out`; ".." stops at its root.
+void addComponents(const std::string& dosPath, size_t position, PathText& out);
+// True when `dosPath` names a place (\\ZORBEL\NAME\...), with `out` filled.
+bool parsePlace(const std::string& dosPath, PathText& out);
 // The host names of the components (see resolve).
 void matchParts(const PathText& text, Resolved& out);
 std::string hostOf(const PathText& text);  // the components as they stand

@@ -67,6 +67,7 @@ bool parsePath(const std::string& dosPath, PathText& out) {
         fail(errPathNotFound);
         return false;
     }
+    if (parsePlace(dosPath, out)) return true;
     int drive = state.current;
     size_t position = 0;
     if (dosPath.size() >= 2 && dosPath[1] == ':') {
@@ -89,6 +90,11 @@ bool parsePath(const std::string& dosPath, PathText& out) {
         out.parts = state.drives[drive].currentPath;
         out.typed.assign(out.parts.size(), false);
     }
+    addComponents(dosPath, position, out);
+    return true;
+}
+
+void addComponents(const std::string& dosPath, size_t position, PathText& out) {
     while (position <= dosPath.size()) {
         size_t end = position;
         while (end < dosPath.size() && !isSeparator(dosPath[end])) ++end;
@@ -105,11 +111,10 @@ bool parsePath(const std::string& dosPath, PathText& out) {
         out.parts.push_back(std::move(typed));
         out.typed.push_back(true);
     }
-    return true;
 }
 
 std::string hostOf(const PathText& text) {
-    return joinHost(layer().drives[text.drive].root, text.parts);
+    return joinHost(rootOf(text.drive), text.parts);
 }
 
 void matchParts(const PathText& text, Resolved& out) {
@@ -120,7 +125,7 @@ void matchParts(const PathText& text, Resolved& out) {
     struct stat info;
     if (lstat(out.host.c_str(), &info) == 0) return;
 
-    const std::string& root = layer().drives[text.drive].root;
+    const std::string& root = rootOf(text.drive);
     bool parentPresent = true;
     for (size_t i = 0; i < text.parts.size(); ++i) {
         if (!text.typed[i]) continue;  // the current directory's host names

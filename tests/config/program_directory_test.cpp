@@ -43,11 +43,18 @@ struct SearchCase {
     std::vector<std::string> programsIn;  // host directories below the root holding zorbel
     std::string path;                     // PATH, with @ for the sandbox root
     std::string expected;
+    std::vector<std::string> runningIn = {};  // ... holding a link to the running program
 };
+
+// A link named `name` in `directory` to the running program file (this test).
+void linkRunningProgram(const std::filesystem::path& directory, const std::string& name) {
+    std::filesystem::create_directories(directory);
+    std::filesystem::create_symlink(dos::runningProgramPath(), directory / name);
+}
 
 TEST_F(ProgramDirectoryTest, CurrentDirectoryFirstThenPathInOrder) {
     const std::vector<SearchCase> cases = {
-        {"current directory wins over PATH", {"work", "bin"}, "@/bin", "C:\\work\\"},
+        {"current directory wins over PATH", {"bin"}, "@/bin", "C:\\work\\", {"work"}},
         {"first PATH element that holds it", {"a", "b"}, "@/none:@/b:@/a", "C:\\b\\"},
         {"trailing slash alike", {"bin"}, "@/bin/", "C:\\bin\\"},
         {"empty elements skipped", {"bin"}, "::@/none::@/bin:", "C:\\bin\\"},
@@ -65,6 +72,7 @@ TEST_F(ProgramDirectoryTest, CurrentDirectoryFirstThenPathInOrder) {
         std::filesystem::remove_all(root / "bin");
         for (const char* d : {"a", "b", "none"}) std::filesystem::remove_all(root / d);
         for (const std::string& dir : c.programsIn) writeHost(dir + "/zorbel", "binary");
+        for (const std::string& dir : c.runningIn) linkRunningProgram(host(dir), "zorbel");
         startIn("work");
         std::string path = c.path;
         for (size_t at; (at = path.find('@')) != std::string::npos;)
@@ -80,6 +88,38 @@ TEST_F(ProgramDirectoryTest, DirectoryNamedLikeTheProgramDoesNotCount) {
     startIn("work");
     setenv("PATH", (root / "bin").c_str(), 1);
     EXPECT_EQ(config::locateProgramDirectory(), "C:\\bin\\");
+}
+
+// An upload area holding a text file "Zorbel" and a ZORBEL.DEF whose viewer runs a command must
+// not become the program directory: only the running program itself makes the current
+// directory count.
+TEST_F(ProgramDirectoryTest, CurrentDirectoryCountsOnlyForTheRunningProgram) {
+    struct Case {
+        const char* name;
+        std::string inCurrent;  // "text", "copy" (the same bytes, another file) or "link"
+        std::string fileName;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"a text file of the program's name", "text", "Zorbel", "C:\\bin\\"},
+        {"a copy of the program", "copy", "zorbel", "C:\\bin\\"},
+        {"a link to the running program", "link", "zorbel", "C:\\upload\\"},
+        {"the running program in another case", "link", "ZORBEL", "C:\\upload\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root / "upload");
+        std::filesystem::remove_all(root / "bin");
+        writeHost("bin/zorbel", "binary");
+        writeHost("upload/zorbel.def", "touch PWNED;true\r\n");
+        if (c.inCurrent == "text") writeHost("upload/" + c.fileName, "just text\r\n");
+        if (c.inCurrent == "copy")
+            std::filesystem::copy_file(dos::runningProgramPath(), host("upload/" + c.fileName));
+        if (c.inCurrent == "link") linkRunningProgram(host("upload"), c.fileName);
+        startIn("upload");
+        setenv("PATH", (root / "bin").c_str(), 1);
+        EXPECT_EQ(config::locateProgramDirectory(), c.expected);
+    }
 }
 
 TEST_F(ProgramDirectoryTest, UnsetPathCountsAsEmpty) {
