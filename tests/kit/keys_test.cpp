@@ -145,6 +145,11 @@ struct LineCase {
     int bells;
 };
 
+// gtest names the case and prints the parameter by this: its name, not its bytes (pointers).
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LineInputTest : public ::testing::TestWithParam<LineCase> {};
 
 std::vector<int> typed(const std::string& s) {

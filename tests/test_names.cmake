@@ -1,0 +1,21 @@
+# Every test's name is short and the same from run to run: no printed parameter bytes (heap
+# pointers among them) in a parameterised case's name. Run by ctest with -DBUILD_DIR=...
+execute_process(COMMAND ${CMAKE_CTEST_COMMAND} -N --test-dir ${BUILD_DIR}
+                OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "ctest -N failed: ${status}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(bad "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^ *Test +#[0-9]+: (.*)$")
+        set(name "${CMAKE_MATCH_1}")
+        string(LENGTH "${name}" length)
+        if(name MATCHES "GetParam|#" OR length GREATER 150)
+            string(APPEND bad "\n  ${name}")
+        endif()
+    endif()
+endforeach()
+if(bad)
+    message(FATAL_ERROR "test names that print their parameter or run too long:${bad}")
+endif()
