@@ -15,7 +15,7 @@ bool saveDefaults(const Settings& settings, const Services& services) {
     }
     appendBackslash(name);
     // The user's settings directory is made at the first save, not by merely running.
-    if (name.rfind("\\\\", 0) == 0) dos::makeProgramPlace(name);
+    if (name.rfind("//", 0) == 0) dos::makeProgramPlace(name);
     name += defaultsFileName;
     int window = -1;
     WriteResult result = writeDefaultsFile(name, settings, currentVideoNumbers(), [&] {

@@ -78,7 +78,7 @@ bool isBlank(const std::string& text);
 std::string locateProgramDirectory();
 
 // Where this run keeps its settings and finds its help, as DOS paths (a place outside every
-// drive is "\\ZORBEL\NAME\", see dos::mapProgramPlace). The program directory holding
+// drive is "//ZORBEL/NAME\", see dos::mapProgramPlace). The program directory holding
 // ZORBEL.HLP or ZORBEL.DEF (the portable layout) keeps both; otherwise the settings live in
 // $XDG_CONFIG_HOME/zorbel (~/.config/zorbel) and the help in the install's data directory.
 struct ProgramPlaces {

@@ -219,9 +219,10 @@ std::string runningProgramPath();
 bool isRunningProgram(const std::string& dosPath);
 // Names a host directory of the program's own files that may lie on no drive (its help in the
 // install's data directory, its settings below the user's configuration directory). The result,
-// "\\ZORBEL\NAME\", is a DOS path for every file call of this layer but no drive: no current
-// directory, no drive letter, ".." stops at it. "" for a name holding a separator or a host
-// directory that is not absolute. The directory need not exist yet.
+// "//ZORBEL/NAME\", is a DOS path for every file call of this layer but no drive: no current
+// directory, no drive letter, ".." stops at it; no host name can spell it (no name holds a
+// slash). "" for a name holding a separator or a host directory that is not absolute. The
+// directory need not exist yet.
 std::string mapProgramPlace(const std::string& name, const std::string& hostDirectory);
 // Creates a place's host directory with its missing parents (mode 0700: a user's settings).
 bool makeProgramPlace(const std::string& placeText);

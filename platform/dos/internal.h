@@ -19,7 +19,7 @@ struct Drive {
 
 struct Layer {
     std::vector<Drive> drives;  // indexed by drive number, size == driveCount()
-    // The program's own places, named \\ZORBEL\NAME\ (see mapProgramPlace); numbered from
+    // The program's own places, named //ZORBEL/NAME\ (see mapProgramPlace); numbered from
     // placeBase where a drive number goes, so that they never count as drives.
     std::vector<Drive> places;
     std::vector<std::string> placeNames;
@@ -48,7 +48,7 @@ inline constexpr int placeBase = 1000;
 bool isPlace(int drive);
 // Host root of a mapped drive or a place.
 const std::string& rootOf(int drive);
-std::string placeText(int drive);  // "\\ZORBEL\NAME\"
+std::string placeText(int drive);  // "//ZORBEL/NAME\"
 
 std::string joinHost(const std::string& root, const std::vector<std::string>& parts);
 std::string joinDos(int drive, const std::vector<std::string>& parts);
@@ -71,7 +71,7 @@ struct PathText {
 bool parsePath(const std::string& dosPath, PathText& out);
 // The components of `dosPath` from `position` on, added to `out`; ".." stops at its root.
 void addComponents(const std::string& dosPath, size_t position, PathText& out);
-// True when `dosPath` names a place (\\ZORBEL\NAME\...), with `out` filled.
+// True when `dosPath` names a place (//ZORBEL/NAME\...), with `out` filled.
 bool parsePlace(const std::string& dosPath, PathText& out);
 // The host names of the components (see resolve).
 void matchParts(const PathText& text, Resolved& out);

@@ -1,5 +1,7 @@
 // The running program file and the program's own places: host directories of its help and
-// settings that need not lie on any drive, named \\ZORBEL\NAME\ as a network share would be.
+// settings that need not lie on any drive, named //ZORBEL/NAME\ as a network share would be.
+// The slashes matter: no host name holds one, so no name read from a disk (a file called
+// "\\ZORBEL\CONFIG\ZORBEL.DEF", say) can ever be taken for a place.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +16,7 @@ namespace detail {
 
 namespace {
 
-constexpr const char* placePrefix = "\\\\ZORBEL\\";
+constexpr const char* placePrefix = "//ZORBEL/";
 
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -72,7 +74,7 @@ bool parsePlace(const std::string& dosPath, PathText& out) {
         const std::string& name = state.placeNames[i];
         size_t end = prefix.size() + name.size();
         if (!startsIgnoringCase(dosPath, prefix.size(), name)) continue;
-        if (end < dosPath.size() && dosPath[end] != '\\') continue;
+        if (end < dosPath.size() && dosPath[end] != '\\' && dosPath[end] != '/') continue;
         out.drive = placeBase + static_cast<int>(i);
         out.parts.clear();
         out.typed.clear();

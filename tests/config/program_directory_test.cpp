@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,105 @@ TEST_F(ProgramDirectoryTest, UnsetPathCountsAsEmpty) {
     startIn("work");
     unsetenv("PATH");
     EXPECT_EQ(config::locateProgramDirectory(), "");
+}
+
+}  // namespace
+}  // namespace config_test
+
+namespace config_test {
+namespace {
+
+class ProgramPlacesTest : public test_support::DriveSandbox {
+  protected:
+    void SetUp() override {
+        DriveSandbox::SetUp();
+        for (const char* name : {"PATH", "HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        DriveSandbox::TearDown();
+    }
+    void setOrUnset(const char* name, const std::string& value) {
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+// The portable layout keeps settings and help with the program; otherwise the settings go to
+// the user's configuration directory, wherever that is.
+TEST_F(ProgramPlacesTest, PortableLayoutOrTheUsersConfigurationDirectory) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> inProgramDirectory;  // besides zorbel; none: no program dir
+        std::string xdgConfig, home;                  // "@" for the sandbox root
+        std::string settingsHost;                     // "@..." or "" for none
+        std::string help;                             // DOS path
+    };
+    const std::vector<Case> cases = {
+        {"help beside the program",
+         {"ZORBEL.HLP"},
+         "@/xdg",
+         "@/home",
+         "@/bin",
+         "C:\\bin\\ZORBEL.HLP"},
+        {"settings beside the program",
+         {"ZORBEL.DEF"},
+         "@/xdg",
+         "@/home",
+         "@/bin",
+         "C:\\bin\\ZORBEL.HLP"},
+        {"the program alone: XDG_CONFIG_HOME",
+         {},
+         "@/xdg",
+         "@/home",
+         "@/xdg/zorbel",
+         "C:\\bin\\ZORBEL.HLP"},
+        {"the program alone: ~/.config",
+         {},
+         "",
+         "@/home",
+         "@/home/.config/zorbel",
+         "C:\\bin\\ZORBEL.HLP"},
+        {"a relative XDG_CONFIG_HOME is ignored",
+         {},
+         "xdg",
+         "@/home",
+         "@/home/.config/zorbel",
+         "C:\\bin\\ZORBEL.HLP"},
+        {"no program directory", {"none"}, "", "@/home", "@/home/.config/zorbel", ""},
+        {"nowhere at all", {"none"}, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(root / "bin");
+        bool program = c.inProgramDirectory.empty() || c.inProgramDirectory[0] != "none";
+        if (program) writeHost("bin/zorbel", "binary");
+        for (const std::string& name : c.inProgramDirectory)
+            if (name != "none") writeHost("bin/" + name, "x");
+        auto at = [this](std::string text) {
+            if (!text.empty() && text[0] == '@') text.replace(0, 1, root.string());
+            return text;
+        };
+        setenv("PATH", (root / "bin").c_str(), 1);
+        setOrUnset("XDG_CONFIG_HOME", at(c.xdgConfig));
+        setOrUnset("HOME", at(c.home));
+        config::ProgramPlaces places = config::locateProgramPlaces();
+        EXPECT_EQ(places.programDirectory, program ? "C:\\bin\\" : "");
+        EXPECT_EQ(places.settingsDirectory.empty() ? "" : dos::hostPath(places.settingsDirectory),
+                  at(c.settingsHost));
+        EXPECT_EQ(places.helpFile, c.help);
+    }
 }
 
 }  // namespace
