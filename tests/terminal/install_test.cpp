@@ -205,6 +205,8 @@ TEST_F(Installed, ShellFunctionChangesToWhereZorbelEnded) {
         {"sh, where the window was", "/bin/sh", "N", "/FILES/UPLOAD"},
         {"sh, back to the start path", "/bin/sh", "Y", "/FILES"},
         {"bash, where the window was", "/bin/bash", "N", "/FILES/UPLOAD"},
+        {"fish, where the window was", "/usr/bin/fish", "N", "/FILES/UPLOAD"},
+        {"fish, back to the start path", "/usr/bin/fish", "Y", "/FILES"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,9 +216,13 @@ TEST_F(Installed, ShellFunctionChangesToWhereZorbelEnded) {
         std::ofstream(config + "/ZORBEL.DEF", std::ios::binary)
             << "README\r\n\r\nC:\\FILES\\UPLOAD\\\r\nC:\\FILES\\UPLOAD\\\r\n\r\n\r\nN\r\n"
             << c.returnToStart << "\r\n0\r\n0\r\n0\r\n0\r\n";
-        std::string script =
-            ". " + shellQuoted(prefix + "/share/zorbel/zorbel.sh") +
-            "; zorbel; printf 'ended in [%s] %s\\n' \"$PWD\" \"${ZORBEL_CWD_FILE-unset}\"";
+        bool fish = std::string(c.shell).find("fish") != std::string::npos;
+        std::string script = fish ? "source " + shellQuoted(prefix + "/share/zorbel/zorbel.fish") +
+                                        "; zorbel; printf 'ended in [%s] %s\\n' \"$PWD\" "
+                                        "(set -q ZORBEL_CWD_FILE; and echo set; or echo unset)"
+                                  : ". " + shellQuoted(prefix + "/share/zorbel/zorbel.sh") +
+                                        "; zorbel; printf 'ended in [%s] %s\\n' \"$PWD\" "
+                                        "\"${ZORBEL_CWD_FILE-unset}\"";
         term::Options o = options({c.shell, "-c", script}, "C=" + bbs);
         o.environment.push_back({"TMPDIR", temporary});
         term::Session run;
