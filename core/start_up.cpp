@@ -57,7 +57,7 @@ void openAtStartPath(Program& p, int w, const std::string& startPath) {
 void startUp(Program& p) {
     dos::clearCriticalError();
     p.criticalError = dos::critNone;
-    p.listing.lineCount = 0;
+    archive::emptyListing(p.listing);
     for (FileWindow& fw : p.windows) fw.tags.fill(tagBlank);
     if (!allocateBuffers(p)) return;
     startHelp(p);
