@@ -21,6 +21,9 @@ bool allocateBuffers(Program& p) {
 }
 
 void startHelp(Program& p) {
+    // The archivers installed with the program are searched after PATH, never in the
+    // current directory.
+    dos::setAdapterDirectory(dos::installedAdapterDirectory(dos::runningProgramDirectory()));
     p.programDirectory = config::locateProgramDirectory();
     if (p.programDirectory.empty()) return;  // the program runs without help
     kit::startHelp(p.programDirectory + "ZORBEL.HLP", kit::keyF1,

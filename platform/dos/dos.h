@@ -187,6 +187,12 @@ std::string getEnvironment(const std::string& name);  // "" when unset
 
 // Directory of the archiver adapters installed with zorbel; searched after PATH.
 void setAdapterDirectory(const std::string& hostDirectory);
+// The host directory of the running program's file ("" when unknown).
+std::string runningProgramDirectory();
+// The adapters installed with a program in `programDirectory` (a host directory):
+// "archivers" beside it when that is a directory, else "../libexec/zorbel/archivers" from it
+// when that is one; "" when neither exists.
+std::string installedAdapterDirectory(const std::string& programDirectory);
 // Looks a program up along PATH, then the adapter directory; never in the current directory.
 // Returns the host path or "".
 std::string findProgram(const std::string& name);
