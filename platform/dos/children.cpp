@@ -150,9 +150,12 @@ int runChild(const std::string& program, const std::vector<std::string>& argv,
     if (state.after) state.after();
 
     if (result < 0) {
-        detail::fail(error == ENOENT   ? errFileNotFound
-                     : error == ENOMEM ? errInsufficientMemory
-                                       : errAccessDenied);
+        detail::fail(error == ENOENT    ? errFileNotFound
+                     : error == ENOMEM  ? errInsufficientMemory
+                     : error == E2BIG   ? errBadEnvironment
+                     : error == ENOEXEC ? errBadFormat
+                     : error == EINVAL  ? errInvalidFunction
+                                        : errAccessDenied);
     }
     return result;
 }
@@ -249,6 +252,15 @@ int spawnProgram(const std::vector<std::string>& args) {
     argv.push_back(args[0]);
     for (size_t i = 1; i < args.size(); ++i) argv.push_back(argumentForHost(args[i]));
     return runChild(program, argv);
+}
+
+int spawnProgramAsGiven(const std::vector<std::string>& args) {
+    std::string program = args.empty() ? "" : findProgram(args[0]);
+    if (program.empty()) {
+        detail::fail(errFileNotFound);
+        return -1;
+    }
+    return runChild(program, args);
 }
 
 int runCommand(const std::string& commandText, const std::vector<std::string>& data) {
