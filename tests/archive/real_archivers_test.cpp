@@ -133,4 +133,33 @@ TEST_F(RealArchivers, BehindAProgramImage) {
     }
 }
 
+// What ZIP2EXE makes on Linux: unzipsfx with the ZIP appended and its offsets adjusted (zip
+// -A). It is listed like a DOS self-extractor, and the quick check calls it a program.
+TEST_F(RealArchivers, ZipBehindALinuxSelfExtractor) {
+    if (!onPath("zip") || !onPath("unzipsfx") || !onPath("unzip"))
+        GTEST_SKIP() << "zip, unzip and unzipsfx are not installed";
+    std::string sfx = runProgram({"sh", "-c", "command -v unzipsfx"}).text;
+    while (!sfx.empty() && sfx.back() == '\n') sfx.pop_back();
+    ASSERT_EQ(runProgram({"zip", "-q", "-X", "z.zip", "TEXT.TXT", "NOISE.BIN"}, directory_).status,
+              0);
+    fixtures::Bytes program;
+    {
+        std::ifstream in(sfx, std::ios::binary);
+        program.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t imageLength = program.size();
+    fixtures::Bytes zip = bytesOfFile("z.zip");
+    program.insert(program.end(), zip.begin(), zip.end());
+    put("sfx", program);
+    ASSERT_EQ(runProgram({"zip", "-q", "-A", "sfx"}, directory_).status, 0);
+    ASSERT_EQ(listArchive(listing, "sfx"), Zip);
+    EXPECT_EQ(listing.archiveOffset, static_cast<int32_t>(imageLength));
+    expectSameMembers(parseUnzipVerbose(runProgram({"unzip", "-Zv", hostPath("sfx")}).text), true);
+    EXPECT_EQ(quickArchiveCheck("sfx"), Executable);
+    // A program with nothing appended is no archive.
+    put("plain",
+        fixtures::Bytes(program.begin(), program.begin() + static_cast<long>(imageLength)));
+    EXPECT_EQ(listArchive(listing, "plain"), archiveNone);
+}
+
 }  // namespace
