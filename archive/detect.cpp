@@ -78,15 +78,15 @@ bool isElf(const Probe& b) {
 
 }  // namespace
 
-int detectArchiveType(const std::string& fileName, int32_t& archiveOffset) {
+int detectArchiveType(const std::string& fileName, int32_t& archiveOffset,
+                      const ArchiveHooks& hooks) {
     archiveOffset = 0;
     ArchiveFile file;
     bool opened = file.open(fileName);
     int critical = dos::criticalError();
     if (critical != dos::critNone) {
         file.close();
-        if (archiveHooks().messageAndWait)
-            archiveHooks().messageAndWait(criticalErrorText(critical));
+        if (hooks.messageAndWait) hooks.messageAndWait(criticalErrorText(critical));
         return archiveNone;
     }
     if (!opened) return archiveNone;

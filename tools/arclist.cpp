@@ -10,10 +10,12 @@
 namespace {
 
 // Names come from the archive: control bytes are shown as \xNN, never sent to the terminal.
+// That includes the C1 controls 0x80 to 0x9F, which 8-bit terminals act on (0x9B starts a
+// control sequence on the Linux console outside UTF-8).
 std::string escaped(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
             char code[8];
             std::snprintf(code, sizeof code, "\\x%02X", c);
             out += code;
@@ -30,11 +32,13 @@ std::string headerText(std::string line) {
     return escaped(line);
 }
 
-// A report line is the shown name followed by text of our own; only the name is escaped.
-std::string reportText(const std::string& line, const std::string& storedName) {
-    size_t shownLength = archive::shownName(storedName).size();
-    if (shownLength > line.size()) shownLength = line.size();
-    return escaped(line.substr(0, shownLength)) + line.substr(shownLength);
+// The report line of a member, laid out from its record as the listing lays it out (the
+// columns counted on the raw name); only the name is escaped.
+std::string reportText(const archive::MemberRecord& member) {
+    const std::string shown = archive::shownName(member.storedName);
+    std::string gap =
+        shown.size() <= 12 ? std::string(14 - shown.size(), ' ') : "\n" + std::string(14, ' ');
+    return escaped(shown) + gap + archive::reportFigures(member);
 }
 
 std::string dosNameOf(const std::string& argument) {
@@ -68,8 +72,9 @@ int main(int argc, char** argv) {
             }
         }
         for (int m = 0; m < listing.lineCount(); ++m) {
-            std::printf("%s\n\t%s\n", reportText(listing.lines[m], listing.memberNames[m]).c_str(),
-                        escaped(listing.memberNames[m]).c_str());
+            const archive::MemberRecord& member = listing.members[static_cast<size_t>(m)];
+            std::printf("%s\n\t%s\n", reportText(member).c_str(),
+                        escaped(member.storedName).c_str());
         }
         if (listing.moreMembers) std::printf("(more members than the listing holds)\n");
         if (type < 0) ++failures;

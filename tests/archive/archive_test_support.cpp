@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,7 +46,6 @@ void ArchiveTest::SetUp() {
 }
 
 void ArchiveTest::TearDown() {
-    archive::archiveHooks() = archive::ArchiveHooks{};
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
 }
@@ -59,7 +59,24 @@ std::string ArchiveTest::put(const std::string& name, const fixtures::Bytes& byt
 
 std::vector<Row> ArchiveTest::rows() const {
     std::vector<Row> out;
-    for (const std::string& line : listing.lines) out.push_back(parseRow(line));
+    for (const archive::MemberRecord& m : listing.members) {
+        Row row;
+        row.shownName = archive::shownName(m.storedName);
+        row.size = m.uncompressedSize;
+        row.method = m.methodText;
+        row.compressedSize = m.compressedSize;
+        row.ratio = archive::ratioPercent(m.uncompressedSize, m.compressedSize);
+        row.date = archive::memberDateText(m.time);
+        row.time = archive::memberTimeText(m.time);
+        char iso[48];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", m.time.year, m.time.month, m.time.day);
+        row.isoDate = iso;
+        char crc[8];
+        std::snprintf(crc, sizeof crc, "%04X", unsigned{m.crc});
+        row.crc = crc;
+        row.twoRows = archive::reportLine(m).find('\n') != std::string::npos;
+        out.push_back(row);
+    }
     return out;
 }
 

@@ -22,6 +22,7 @@ struct Row {
     int64_t ratio = -1;
     std::string date, time, crc;
     bool twoRows = false;
+    std::string isoDate;  // "2001-03-15", from the member record (not from a parsed line)
 };
 Row parseRow(const std::string& line);
 

@@ -136,9 +136,9 @@ TEST(Conformance, SharedFixturesAgreeWithPeers) {
                 differ("compressed", name);
             }
             if (!p.date.empty()) {
-                // LZH dates keep the year within its century only.
-                std::string date = isoDate(row.date, lzh);
-                bool same = lzh ? date.substr(2) == p.date.substr(2) : date == p.date;
+                // The report keeps the year within its century only.
+                std::string date = isoDate(row.date, true);
+                bool same = date.substr(2) == p.date.substr(2);
                 if (!same || row.time != p.time) {
                     differ("date",
                            name + ": " + row.date + " " + row.time + " / " + p.date + " " + p.time);

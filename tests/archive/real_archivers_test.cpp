@@ -51,7 +51,7 @@ class RealArchivers : public ArchiveTest {
             EXPECT_EQ(name, peerName);
             EXPECT_EQ(ours[i].size, peer[i].size) << name;
             EXPECT_EQ(ours[i].compressedSize, peer[i].compressedSize) << name;
-            EXPECT_EQ(isoDate(ours[i].date, false), peer[i].date) << name;
+            EXPECT_EQ(ours[i].isoDate, peer[i].date) << name;
             EXPECT_EQ(ours[i].time.substr(0, peer[i].time.size()), peer[i].time) << name;
             char crc[8];
             std::snprintf(crc, sizeof crc, "%04X", unsigned(peer[i].crc & 0xFFFF));
