@@ -1,0 +1,37 @@
+// The files of the current directory an add takes: named ones, or those of one DOS mask.
+#include <string>
+#include <vector>
+
+#include "archivers/adapter.h"
+
+namespace archivers {
+
+std::vector<std::string> filesToAdd(const std::string& program,
+                                    const std::vector<std::string>& arguments) {
+    std::vector<std::string> files;
+    std::vector<std::string> here = currentDirectoryFiles();
+    auto add = [&files](const std::string& name) {
+        for (const std::string& taken : files) {
+            if (taken == name) return;
+        }
+        files.push_back(name);
+    };
+    for (const std::string& argument : arguments) {
+        if (isRegularFile(argument) && argument.find('/') == std::string::npos) {
+            add(argument);
+            continue;
+        }
+        bool matched = false;
+        for (const std::string& name : here) {
+            if (hasWildcard(argument) ? dosMatch(argument, name) : sameName(argument, name)) {
+                add(name);
+                matched = true;
+                if (!hasWildcard(argument)) break;
+            }
+        }
+        if (!matched) complain(program, "no file matches " + shown(argument));
+    }
+    return files;
+}
+
+}  // namespace archivers
