@@ -263,6 +263,11 @@ int selectMember(Program& p);
 void viewMember(Program& p, int w, int m);
 // Empties the view area and the listing; drawMemberStatus with 0.
 void clearViewArea(Program& p);
+// The listing's screen services: header lines into the active kit window, messages, memory.
+archive::ArchiveHooks archiveServices(Program& p);
+// Where an archiver puts an extracted member: the last part of its stored name ("../x",
+// "SUB\X" and "C:X" land as "x", "X" and "X").
+std::string extractedName(const std::string& storedName);
 // The C command, and V (Enter on a file pushes V).
 void examineCommand(Program& p);
 void viewMemberCommand(Program& p);

@@ -10,14 +10,14 @@ namespace {
 constexpr KeyBinding bindings[] = {
     {false, 9, switchCommand},    // Tab
     {false, 13, enterCommand},    // Enter
-    {false, 'C', notBuilt},       // examine archive
+    {false, 'C', examineCommand},  // examine archive
     {false, 'D', driveCommand},   //
     {false, 'E',                  // view file
      [](Program& p) { viewFile(p, p.activeWindow); }},
     {false, 'M', maskCommand},    //
     {false, 'P', pathCommand},    //
     {false, 'R', rereadCommand},  //
-    {false, 'V', notBuilt},       // view archive member
+    {false, 'V', viewMemberCommand},  // view archive member
     {true, 0x11,                  // Alt-W temporary work directory
      [](Program& p) { config::setTempArea(p.settings, settingsServices(p)); }},
     {true, 0x12, notBuilt},  // Alt-E edit description
