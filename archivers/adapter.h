@@ -113,8 +113,11 @@ std::vector<std::string> filesToAdd(const std::string& program,
 // Runs the tool in a fresh directory inside the current one, where it extracts everything,
 // then moves the chosen regular files up under their landing names, asking before one
 // replaces a file. Links and devices are never moved; the staging directory is removed.
-// `toolArguments` gets the staging directory's path as "{}" wherever it appears.
+// `toolArguments` gets the staging directory's path as "{}" wherever it appears. When the
+// tool ends with a status above `worstKept` (its warnings), nothing is moved: a member it
+// failed on may be written wrong.
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
-                          bool runInStaging, const std::vector<std::string>& names);
+                          bool runInStaging, const std::vector<std::string>& names,
+                          int worstKept = 0);
 
 }  // namespace archivers

@@ -1,5 +1,5 @@
-// ARC, PAK, PKARC and PKXARC with arc (add, extract, delete), and nomarch for the PAK
-// methods arc cannot unpack.
+// ARC, PAK, PKARC and PKXARC with arc (add, extract, delete), and unar for the PAK
+// methods arc (and nomarch) cannot unpack.
 #include <string>
 #include <vector>
 
@@ -44,8 +44,9 @@ int extractFromArc(const Invocation& call) {
             beyondArc = beyondArc || member.method > lastArcMethod;
     }
     if (beyondArc) {
-        if (findTool("nomarch").empty()) return toolMissing(call.program, "nomarch", "nomarch");
-        return extractThroughStaging(call.program, {"nomarch", archive}, true, call.names);
+        if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
+        return extractThroughStaging(call.program, {"unar", "-q", "-f", "-D", "-o", "{}", archive},
+                                     false, call.names);
     }
     if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
     return extractThroughStaging(call.program, {"arc", "x", archive}, true, call.names);

@@ -114,6 +114,20 @@ std::string shown(const std::string& name) {
     return text;
 }
 
+namespace {
+
+// Some tools drop control bytes from the names they write; a name still finds its member.
+std::string comparable(const std::string& name) {
+    std::string text;
+    for (char c : normalizedName(name)) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte != 127) text.push_back(c);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
                                   const std::vector<std::string>& arguments) {
     std::vector<Choice> chosen;
@@ -124,10 +138,10 @@ std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
         chosen.push_back({i, landAs.empty() ? lastPart(members[i]) : landAs});
     };
     for (const std::string& argument : arguments) {
-        std::string wanted = normalizedName(argument);
+        std::string wanted = comparable(argument);
         bool named = false;
         for (size_t i = 0; i < members.size(); ++i) {
-            if (!wanted.empty() && sameName(normalizedName(members[i]), wanted)) {
+            if (!wanted.empty() && sameName(comparable(members[i]), wanted)) {
                 take(i, lastPart(argument));
                 named = true;
             }

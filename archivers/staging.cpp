@@ -69,7 +69,7 @@ void removeTree(const std::string& path) {
 }  // namespace
 
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
-                          bool runInStaging, const std::vector<std::string>& names) {
+                          bool runInStaging, const std::vector<std::string>& names, int worstKept) {
     std::string pattern = currentDirectory() + "/.zorbel-extract-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         complain(program, std::string("cannot make a work directory here: ") + strerror(errno));
@@ -83,7 +83,11 @@ int extractThroughStaging(const std::string& program, const std::vector<std::str
     int status = runTool(arguments, runInStaging ? staging : "");
 
     std::vector<Staged> found;
-    walk(staging, "", found);
+    if (status <= worstKept) {
+        walk(staging, "", found);
+    } else {
+        complain(program, "nothing extracted: " + arguments.front() + " failed");
+    }
     std::vector<std::string> members;
     for (const Staged& staged : found) members.push_back(staged.path);
     std::vector<std::string> wanted = names;
@@ -91,7 +95,7 @@ int extractThroughStaging(const std::string& program, const std::vector<std::str
     std::vector<Choice> chosen = chooseMembers(members, wanted);
 
     bool trouble = false;
-    if (chosen.empty() && status == 0) {
+    if (chosen.empty() && status <= worstKept) {
         complain(program, "no member matches " + shown(wanted.front()));
         trouble = true;
     }

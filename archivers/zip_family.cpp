@@ -63,7 +63,7 @@ int pkunzip(const Invocation& call) {
     if (findTool("unzip").empty()) return toolMissing(call.program, "unzip", "unzip");
     std::string archive = absolute(existingArchive(call.archive, ".ZIP"));
     return extractThroughStaging(call.program, {"unzip", "-q", "-o", archive, "-d", "{}"}, false,
-                                 call.names);
+                                 call.names, 1);
 }
 
 int zip2exe(const Invocation& call) {
