@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/help.h"
 #include "platform/kit/kit.h"
@@ -52,7 +53,8 @@ class ArchiveWindow : public CoreTest {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         return line;
     }
-    // Writes an archive onto drive C, reads window 0 again and puts its cursor there.
+    // Writes an archive onto drive C (the path below its root), reads window 0 again and puts
+    // its cursor there.
     void archiveFile(const std::string& name, const fixtures::Bytes& bytes) {
         std::ofstream out(tree.drive('C') + "/" + name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -60,9 +62,10 @@ class ArchiveWindow : public CoreTest {
         out.close();
         core::readAndDrawWindow(p, 0);
         core::FileWindow& fw = core::window(p, 0);
+        const std::string entry = name.substr(name.rfind('/') + 1);  // "DATA/T.ZIP": T.ZIP
         for (int i = 0; i <= fw.lastIndex; ++i)
-            if (fw.entries[static_cast<size_t>(i)]->name == name) fw.cursor = i;
-        ASSERT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, name);
+            if (fw.entries[static_cast<size_t>(i)]->name == entry) fw.cursor = i;
+        ASSERT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, entry);
     }
     static fixtures::Bytes zipOf(const std::vector<std::string>& names) {
         std::vector<fixtures::ZipMember> members;
@@ -327,6 +330,42 @@ TEST_F(ArchiveWindow, ViewingWithoutAnExaminedArchiveOrArchiver) {
         while (!status.empty() && status.back() == ' ') status.pop_back();
         EXPECT_EQ(status, c.message);
         EXPECT_FALSE(std::filesystem::exists(tree.drive('C') + "/$TMPDIR$"));
+    }
+}
+
+// A work directory that is there already may hold someone's files: it is neither used nor
+// removed, and the program goes back to the window's directory.
+TEST_F(ArchiveWindow, AWorkDirectoryThatExistsIsLeftAlone) {
+    tree.dir('C', "TMP/$TMPDIR$");
+    tree.file('C', "TMP/$TMPDIR$/KEEP.TXT", 7);
+    tree.dir('C', "DATA");
+    ASSERT_TRUE(dos::changeDirectory("C:\\DATA"));
+    core::window(p, 0).path = "DATA";
+    archiveFile("DATA/T.ZIP", zipOf(numbered(3)));
+    struct Case {
+        const char* tempPath;
+        const char* kept;  // host path below drive C that must still be there
+    };
+    tree.dir('C', "DATA/$TMPDIR$");
+    tree.file('C', "DATA/$TMPDIR$/MINE.TXT", 3);
+    const std::vector<Case> cases = {
+        {"C:\\TMP\\", "TMP/$TMPDIR$/KEEP.TXT"},
+        {"", "DATA/$TMPDIR$/MINE.TXT"},  // an empty setting: below the window's directory
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tempPath);
+        p.settings.tempPath = c.tempPath;
+        examine({keyEnter});
+        ASSERT_EQ(core::window(p, 0).archiveMember, 0);
+        std::string status;
+        kit::headless::onKeyWait([&] { status = trimmed(23, 10, 60); });
+        kit::headless::typeKeys({kit::charKey(' ')});
+        core::viewMember(p, 0, 0);
+        EXPECT_EQ(status, "Error making temporary directory...press any key");
+        EXPECT_TRUE(std::filesystem::exists(tree.drive('C') + "/" + c.kept));
+        EXPECT_EQ(dos::currentDirectoryText(), "C:\\DATA");
+        EXPECT_EQ(p.listing.lineCount(), 0);
+        EXPECT_TRUE(viewAreaBlank());
     }
 }
 
