@@ -109,13 +109,19 @@ class MemberCommands : public coretest::CoreTest {
     }
     // The listing an examination of w's cursor file leaves, with members tagged.
     void loadListing(int w, int type, const Strings& names, const Strings& tagged = {}) {
-        p.listing = archive::ArchiveListing{};
+        archive::emptyListing(p.listing);
+        p.listing.memberTags.clear();
+        p.listing.taggedMemberCount = 0;
         for (const std::string& name : names) {
-            p.listing.lines.push_back(name);
-            p.listing.memberNames.push_back(name);
-            bool on = std::find(tagged.begin(), tagged.end(), name) != tagged.end();
-            p.listing.memberTags.push_back(on ? archive::memberTagged : archive::memberUntagged);
-            if (on) ++p.listing.taggedMemberCount;
+            archive::MemberRecord member;
+            member.storedName = name;
+            archive::addListingLine(p.listing, member);
+        }
+        p.listing.memberTags.assign(names.size(), archive::memberUntagged);
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (std::find(tagged.begin(), tagged.end(), names[i]) == tagged.end()) continue;
+            p.listing.memberTags[i] = archive::memberTagged;
+            ++p.listing.taggedMemberCount;
         }
         core::window(p, w).listedArchiveType = type;
     }
@@ -143,7 +149,9 @@ TEST_F(MemberCommands, ExtractPassesTheTaggedMembersAndRunsInTheActiveWindowsDir
     cursorOn(1, "A.ZIP");
     RecordingViewer& unzip = program("PKUNZIP");
     loadListing(1, archive::Zip, {"ONE.TXT", "C:X", "SUB/TWO.TXT"}, {"C:X", "SUB/TWO.TXT"});
+    kit::headless::typeKeys(keys("\r"));  // after the archiver
     EXPECT_EQ(archive::extractMembers(p, 0, 0), 0);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
     std::vector<ViewerCall> calls = unzip.calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].directory, c + "/LEFT");
@@ -155,26 +163,28 @@ TEST_F(MemberCommands, ExtractPassesTheTaggedMembersAndRunsInTheActiveWindowsDir
 TEST_F(MemberCommands, DeleteAnswers) {
     writeHostFile(c + "/LEFT/A.ZIP", "PK\x03\x04");
     place("LEFT", "RIGHT");
-    cursorOn(0, "A.ZIP");
     RecordingViewer& zip = program("PKZIP");
     struct Case {
         const char* typed;
         bool deletes;
     };
-    const Case cases[] = {{"y\r", true}, {"x\r", true}, {"Y\r", true},
+    const Case cases[] = {{"y\r", true}, {"x\r", true},  {"Y\r", true},
                           {"\r", false}, {"n\r", false}, {"No\r", false}};
     size_t expectedCalls = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
+        cursorOn(0, "A.ZIP");
         loadListing(0, archive::Zip, {"ONE.TXT", "TWO.TXT"});
         std::string prompt;
         kit::headless::onKeyWait([&] {
             if (prompt.empty()) prompt = text(19, 3, 31);
         });
-        // The answer, Enter at the mask prompt (the chosen member), the key after the archiver.
-        kit::headless::typeKeys(keys(k.typed) + keys("\r\r"));
+        // The answer; then Enter at the mask prompt (the chosen member) and the key after the
+        // archiver.
+        kit::headless::typeKeys(keys(k.typed) + keys(k.deletes ? "\r\r" : ""));
         int result = archive::deleteMembers(p, 0, 1);
         EXPECT_EQ(prompt, "Do you really want to do this? ");
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
         if (k.deletes) ++expectedCalls;
         std::vector<ViewerCall> calls = zip.calls();
         ASSERT_EQ(calls.size(), expectedCalls);
@@ -196,7 +206,9 @@ TEST_F(MemberCommands, AddRunsInTheOtherWindowWithItsTaggedFiles) {
     cursorOn(0, "A.LZH");
     tag(1, {"ONE.TXT", "TWO.TXT"});
     RecordingViewer& lharc = program("LHARC");
+    kit::headless::typeKeys(keys("\r"));
     archive::addFiles(p, 0);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
     std::vector<ViewerCall> calls = lharc.calls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].directory, c + "/RIGHT");
@@ -206,59 +218,117 @@ TEST_F(MemberCommands, AddRunsInTheOtherWindowWithItsTaggedFiles) {
 }
 
 TEST_F(MemberCommands, FailuresOfExtractAddAndDelete) {
-    writeHostFile(c + "/LEFT/A.ZIP", "PK\x03\x04");
-    writeHostFile(c + "/LEFT/A.ARC", "\x1A\x08");
-    writeHostFile(c + "/LEFT/PROG.EXE", "MZ\x10\x00\x01\x00");
-    writeHostFile(c + "/LEFT/TEXT.TXT", "just text");
-    writeHostFile(c + "/RIGHT/ONE.TXT", "1");
-    tree.dir('C', "LEFT/SUBDIR");
-    place("LEFT", "RIGHT");
+    // The same files on both sides: F2 looks at the other window, F3 and F4 at the active one.
+    for (const char* side : {"/LEFT/", "/RIGHT/"}) {
+        writeHostFile(c + side + "A.ZIP", "PK\x03\x04");
+        writeHostFile(c + side + "A.ARC", "\x1A\x08");
+        writeHostFile(c + side + "PROG.EXE", "MZ\x10\x00\x01\x00");
+        writeHostFile(c + side + "TEXT.TXT", "just text");
+        tree.dir('C', std::string(side).substr(1) + "SUBDIR");
+    }
+    Strings longNames;  // nine names of 12 with their blanks: 117, beyond the room left
+    for (char n = 'A'; n < 'J'; ++n) {
+        longNames.push_back(std::string(1, n) + "LONGNAME.ZZ");
+        writeHostFile(c + "/RIGHT/" + longNames.back(), "x");
+    }
     struct Case {
         const char* what;
         const char* command;  // F2, F3 or F4
-        const char* cursor;   // on the window the command looks at
+        const char* cursor;   // in the window the command looks at
         int listedType;       // -2: no listing loaded
+        bool tagLongNames;    // in the other window
         std::vector<int> typed;
         Strings messages;
     };
     const std::vector<Case> cases = {
-        {"F2 without a listed archive", "F2", "A.ZIP", -1, {},
+        {"F2 without a listed archive",
+         "F2",
+         "A.ZIP",
+         -1,
+         false,
+         keys("\r"),
          {"Invalid or no arcfile selected...press any key"}},
-        {"F4 without a listed archive", "F4", "A.ZIP", -1, {},
+        {"F4 without a listed archive",
+         "F4",
+         "A.ZIP",
+         -1,
+         false,
+         keys("\r"),
          {"Invalid or no arcfile selected...press any key"}},
-        {"F2 Esc in the ARC-family menu", "F2", "A.ARC", archive::ArcPak, {kit::keyEsc},
+        {"F2 Esc in the ARC-family menu",
+         "F2",
+         "A.ARC",
+         archive::ArcPak,
+         false,
+         std::vector<int>{kit::keyEsc} + keys("\r"),
          {"User abort...press any key"}},
-        {"F4 Esc in the ARC-family menu", "F4", "A.ARC", archive::ArcPak, {kit::keyEsc},
+        {"F4 Esc in the ARC-family menu",
+         "F4",
+         "A.ARC",
+         archive::ArcPak,
+         false,
+         std::vector<int>{kit::keyEsc} + keys("\r"),
          {"User abort...press any key"}},
-        {"F3 on a directory", "F3", "SUBDIR", -2, {},
+        {"F3 on a directory",
+         "F3",
+         "SUBDIR",
+         -2,
+         false,
+         keys("\r"),
          {"Invalid or no arcfile selected...press any key"}},
-        {"F3 on a program", "F3", "PROG.EXE", -2, {},
+        {"F3 on a program",
+         "F3",
+         "PROG.EXE",
+         -2,
+         false,
+         keys("\r"),
          {"Archive type not supported...press any key"}},
-        {"F3 on a text file: DWC, whose empty program cannot start", "F3", "TEXT.TXT", -2,
-         keys("\r\r"), {"Path/file not found...press any key"}},
-        {"F3 Esc in the ARC-family menu", "F3", "A.ARC", -2, {kit::keyEsc},
+        // The mask prompt, the key after the archiver, the message.
+        {"F3 on a text file: DWC, whose empty program cannot start",
+         "F3",
+         "TEXT.TXT",
+         -2,
+         false,
+         keys("\r\r\r"),
+         {"Path/file not found...press any key"}},
+        {"F3 Esc in the ARC-family menu",
+         "F3",
+         "A.ARC",
+         -2,
+         false,
+         std::vector<int>{kit::keyEsc} + keys("\r"),
          {"User abort...press any key"}},
-        {"F3 with a name that makes the room 128", "F3", "A.ZIP", -2,
-         keys(std::string(120, 'N') + "\r"), {"Too many files selected...press any key"}},
+        {"F3 with tagged names that bring the room above 127",
+         "F3",
+         "A.ZIP",
+         -2,
+         true,
+         keys("\r"),
+         {"Too many files selected...press any key"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
+        place("LEFT", "RIGHT");
+        core::showStatus(p, "");
         statusSeen.clear();
-        std::string cmd = k.command;
-        // F2 reads the other window: put the archive there by making window 1 the active one.
-        int w = cmd == "F2" ? 1 : 0;
-        if (w != p.activeWindow) core::switchWindow(p, p.activeWindow);
-        cursorOn(cmd == "F2" ? 0 : w, k.cursor);
-        if (k.listedType != -2) loadListing(cmd == "F2" ? 0 : w, k.listedType, {"ONE.TXT"});
-        kit::headless::typeKeys(k.typed + keys("\r\r\r"));
-        if (cmd == "F2") archive::extractMembers(p, w, 0);
-        if (cmd == "F3") archive::addFiles(p, w);
-        if (cmd == "F4") archive::deleteMembers(p, w, 0);
+        std::string command = k.command;
+        int looked = command == "F2" ? 1 : 0;
+        cursorOn(looked, k.cursor);
+        cursorOn(1 - looked, "TEXT.TXT");
+        if (k.tagLongNames) tag(1, longNames);
+        if (k.listedType != -2) loadListing(looked, k.listedType, {"ONE.TXT"});
+        kit::headless::typeKeys(k.typed);
+        int result = -1;
+        if (command == "F2") result = archive::extractMembers(p, 0, 0);
+        if (command == "F3") archive::addFiles(p, 0);
+        if (command == "F4") result = archive::deleteMembers(p, 0, 0);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
         Strings messages;
-        for (const std::string& s : statusSeen)
-            if (s.find("...press any key") != std::string::npos) messages.push_back(s);
+        for (const std::string& shown : statusSeen)
+            if (shown.find("...press any key") != std::string::npos) messages.push_back(shown);
         EXPECT_EQ(messages, k.messages) << allStatus();
-        if (p.activeWindow != 0) core::switchWindow(p, p.activeWindow);
+        EXPECT_EQ(p.activeWindow, 0);
     }
 }
 
@@ -281,9 +351,10 @@ class Transfer : public MemberCommands {
     // PKUNZIP puts what it names into the current directory, and more: a directory and a
     // link out of the work directory, as an archive may hold.
     RecordingViewer& extractor() {
-        return program("PKUNZIP", "for n in \"$@\"; do case \"$n\" in -*|/*) ;; *) echo m > \"$n\";; "
-                                  "esac; done; mkdir -p SUB; echo s > SUB/S.TXT; ln -s " +
-                                      c + "/KEEP OUT");
+        return program("PKUNZIP",
+                       "for n in \"$@\"; do case \"$n\" in -*|/*) ;; *) echo m > \"$n\";; "
+                       "esac; done; mkdir -p SUB; echo s > SUB/S.TXT; ln -s " +
+                           c + "/KEEP OUT");
     }
 };
 
@@ -292,8 +363,9 @@ TEST_F(Transfer, IntoANewArchiveOfTheChosenTypeInTheOtherDirectory) {
     RecordingViewer& zip = program("PKZIP", "ls -A > " + bin + "/work.txt");
     loadListing(0, archive::Zip, {"A.TXT", "B.TXT"}, {"A.TXT", "B.TXT"});
     // Create: yes; the name typed with a drive, a directory and an extension; ZIP (row 2).
+    // Then Enter at the mask prompt: member 0.
     kit::headless::typeKeys(keys("\rC:\\OTHER\\NEW.ARC\r", {kit::keyDown, kit::keyDown}) +
-                            keys("\r"));
+                            keys("\r\r"));
     archive::transferMembers(p, 0, 0);  // member 0 chosen: the tags no longer count
     std::vector<ViewerCall> extracted = unzip.calls();
     ASSERT_EQ(extracted.size(), 1u);
@@ -344,27 +416,53 @@ TEST_F(Transfer, Failures) {
         Strings messages;
     };
     const std::vector<Case> cases = {
-        {"no listed archive", -1, "OLD.LZH", "C:\\TEMP\\", {},
+        {"no listed archive",
+         -1,
+         "OLD.LZH",
+         "C:\\TEMP\\",
+         keys("\r"),
          {"Invalid or no arcfile selected...press any key"}},
-        {"into a program", archive::Zip, "PROG.EXE", "C:\\TEMP\\", keys("n\r"),
+        {"into a program",
+         archive::Zip,
+         "PROG.EXE",
+         "C:\\TEMP\\",
+         keys("n\r\r"),
          {"Archive type not supported...press any key"}},
-        {"Esc in the type menu", archive::Zip, "OLD.LZH", "C:\\TEMP\\", keys("\r\r", {kit::keyEsc}),
+        {"Esc in the type menu",
+         archive::Zip,
+         "OLD.LZH",
+         "C:\\TEMP\\",
+         keys("\r\r", {kit::keyEsc}) + keys("\r"),
          {"User abort...press any key"}},
-        {"Esc in the ARC-family menu of the extract", archive::ArcPak, "OLD.LZH", "C:\\TEMP\\",
-         keys("n\r", {kit::keyEsc}), {"User abort...press any key"}},
-        {"no work directory", archive::Zip, "OLD.LZH", "C:\\NOSUCH\\", keys("n\r"),
+        {"Esc in the ARC-family menu of the extract",
+         archive::ArcPak,
+         "OLD.LZH",
+         "C:\\TEMP\\",
+         keys("n\r", {kit::keyEsc}) + keys("\r"),
+         {"User abort...press any key"}},
+        {"no work directory",
+         archive::Zip,
+         "OLD.LZH",
+         "C:\\NOSUCH\\",
+         keys("n\r\r"),
          {"Error making temporary directory...press any key"}},
-        {"the extractor cannot start", archive::Zip, "OLD.LZH", "C:\\TEMP\\", keys("n\r\r"),
+        {"the extractor cannot start",
+         archive::Zip,
+         "OLD.LZH",
+         "C:\\TEMP\\",
+         keys("n\r\r\r"),
          {"Path/file not found...press any key"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
+        core::showStatus(p, "");
         statusSeen.clear();
         p.settings.tempPath = k.tempPath;
         cursorOn(1, k.otherCursor);
         loadListing(0, k.listedType, {"A.TXT"});
-        kit::headless::typeKeys(k.typed + keys("\r\r\r"));
+        kit::headless::typeKeys(k.typed);
         archive::transferMembers(p, 0, 0);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
         Strings messages;
         for (const std::string& s : statusSeen)
             if (s.find("...press any key") != std::string::npos) messages.push_back(s);
@@ -393,9 +491,11 @@ TEST_F(Transfer, NoAnswerOnAnUnreadableOtherFileEndsWithoutAMessage) {
 TEST_F(MemberCommands, CreateTakesTheNameAsTypedAndTheFilesOfTheOtherWindow) {
     writeHostFile(c + "/RIGHT/ONE.TXT", "1");
     place("LEFT", "RIGHT");
+    cursorOn(1, "ONE.TXT");
     RecordingViewer& zip = program("PKZIP");
-    // The name, ZIP from the type menu, Enter at the mask prompt (o's cursor file).
-    kit::headless::typeKeys(keys("NEW.ARC\r", {kit::keyDown, kit::keyDown}) + keys("\r\r"));
+    // The name, ZIP from the type menu, Enter at the mask prompt (o's cursor file), the key
+    // after the archiver.
+    kit::headless::typeKeys(keys("NEW.ARC\r", {kit::keyDown, kit::keyDown}) + keys("\r\r\r"));
     archive::createArchive(p, 0);
     std::vector<ViewerCall> calls = zip.calls();
     ASSERT_EQ(calls.size(), 1u);
@@ -404,48 +504,50 @@ TEST_F(MemberCommands, CreateTakesTheNameAsTypedAndTheFilesOfTheOtherWindow) {
     EXPECT_EQ(currentDirectory(), "C:\\LEFT");
 
     statusSeen.clear();
-    kit::headless::typeKeys(keys("NEW\r", {kit::keyEsc}));
+    kit::headless::typeKeys(keys("NEW\r", {kit::keyEsc}) + keys("\r"));
     archive::createArchive(p, 0);
     EXPECT_EQ(statusSeen.back(), "User abort...press any key");
     statusSeen.clear();
     kit::headless::typeKeys(keys("\r"));
     archive::createArchive(p, 0);  // no name: nothing, no message
     EXPECT_EQ(zip.calls().size(), 1u);
-    for (const std::string& s : statusSeen)
-        EXPECT_EQ(s.find("...press any key"), std::string::npos) << s;
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_EQ(statusSeen.size(), 1u) << allStatus();  // the prompt's Enter, no message
 }
 
 TEST_F(MemberCommands, SelfExtractingRunsTheMakerWithTheNameAsData) {
     writeHostFile(c + "/LEFT/A B.ZIP", "PK\x03\x04");
     writeHostFile(c + "/LEFT/A.ARC", "\x1A\x08");
-    writeHostFile(c + "/LEFT/TEXT.TXT", "plain");
+    writeHostFile(c + "/LEFT/TEXT.TXT", "text");
     writeHostFile(c + "/LEFT/PROG.EXE", "MZ\x10\x00");
     place("LEFT", "RIGHT");
     RecordingViewer& maker = program("ZIP2EXE");
     struct Case {
         const char* name;
         bool sysop;
-        const char* key;
+        const char* keys;     // the answer (or the message's key), the key after the maker
         const char* message;  // "" none
         bool runs;
     };
     const Case cases[] = {
-        {"A B.ZIP", true, "y", "Command not valid in sysop mode", false},
+        {"A B.ZIP", true, "\r", "Command not valid in sysop mode", false},
         {"A B.ZIP", false, "n", "", false},
-        {"A B.ZIP", false, "y", "", true},
-        {"A.ARC", false, "y", "Sorry, I can't make a SFX file of this type...press any key", false},
-        {"TEXT.TXT", false, "y", "Sorry, I can't make a SFX file of this type...press any key",
+        {"A B.ZIP", false, "y\r", "", true},
+        {"A.ARC", false, "\r", "Sorry, I can't make a SFX file of this type...press any key",
          false},
-        {"PROG.EXE", false, "y", "Invalid/not supported archive file...press any key", false},
-        {"MISSING", false, "y", "Invalid/not supported archive file...press any key", false},
+        {"TEXT.TXT", false, "\r", "Sorry, I can't make a SFX file of this type...press any key",
+         false},
+        {"PROG.EXE", false, "\r", "Invalid/not supported archive file...press any key", false},
+        {"MISSING", false, "\r", "Invalid/not supported archive file...press any key", false},
     };
     size_t runs = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         statusSeen.clear();
         p.sysopMode = k.sysop;
-        kit::headless::typeKeys(keys(std::string(k.key) + "\r\r"));
+        kit::headless::typeKeys(keys(k.keys));
         archive::makeSelfExtracting(p, 0, k.name);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
         p.sysopMode = false;
         if (k.runs) ++runs;
         std::vector<ViewerCall> calls = maker.calls();
@@ -457,7 +559,9 @@ TEST_F(MemberCommands, SelfExtractingRunsTheMakerWithTheNameAsData) {
         Strings messages;
         for (const std::string& s : statusSeen)
             if (s == k.message) messages.push_back(s);
-        if (*k.message) EXPECT_EQ(messages.size(), 1u) << allStatus();
+        if (*k.message) {
+            EXPECT_EQ(messages.size(), 1u) << allStatus();
+        }
     }
 }
 
@@ -477,6 +581,7 @@ TEST_F(MemberCommands, RenameTakesTheFirstOfThreeTaggedFilesAndNeverReplaces) {
     tag(0, {"B.TXT"});
     kit::headless::typeKeys(keys("C.TXT\r\r"));
     archive::renameFile(p, 0);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
     EXPECT_TRUE(saw("Error: Access denied")) << allStatus();
     EXPECT_EQ(readHostFile(c + "/LEFT/B.TXT"), "B.TXT");
     EXPECT_EQ(readHostFile(c + "/LEFT/C.TXT"), "C.TXT");
