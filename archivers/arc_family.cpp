@@ -12,6 +12,20 @@ namespace {
 // PAK's crushed (10) and distilled (11) members are beyond arc.
 constexpr int lastArcMethod = 9;
 
+// How arc matches the names it is given: '*' any run of characters, '?' any one.
+bool arcWildcardMatch(const std::string& pattern, const std::string& name) {
+    if (pattern.empty()) return name.empty();
+    if (pattern[0] == '*') {
+        for (size_t skip = 0; skip <= name.size(); ++skip) {
+            if (arcWildcardMatch(pattern.substr(1), name.substr(skip))) return true;
+        }
+        return false;
+    }
+    if (name.empty()) return false;
+    if (pattern[0] != '?' && !sameName(pattern.substr(0, 1), name.substr(0, 1))) return false;
+    return arcWildcardMatch(pattern.substr(1), name.substr(1));
+}
+
 std::string extensionOf(const std::string& program) {
     return program == "PAK" ? ".PAK" : ".ARC";
 }
@@ -67,9 +81,28 @@ int deleteFromArc(const Invocation& call) {
         complain(call.program, "no member matches the names given");
         return 1;
     }
+    std::vector<bool> isChosen(names.size(), false);
+    for (const Choice& choice : chosen) isChosen[choice.member] = true;
     std::vector<std::string> arguments = {"arc", "d", asOperand(archive)};
-    for (const Choice& choice : chosen) arguments.push_back(asOperand(names[choice.member]));
-    return runTool(arguments);
+    bool refused = false;
+    for (const Choice& choice : chosen) {
+        const std::string& name = names[choice.member];
+        // arc has no way to take '*' or '?' literally: such a name could delete others too.
+        bool takesOthers = false;
+        for (size_t i = 0; hasWildcard(name) && i < names.size(); ++i)
+            takesOthers = takesOthers || (!isChosen[i] && arcWildcardMatch(name, names[i]));
+        if (takesOthers) {
+            complain(call.program, "not deleting " + shown(name) +
+                                       ": arc takes its '*' or '?' as a wildcard and would "
+                                       "delete other members too");
+            refused = true;
+            continue;
+        }
+        arguments.push_back(asOperand(name));
+    }
+    if (arguments.size() == 3) return 1;
+    int status = runTool(arguments);
+    return status != 0 ? status : (refused ? 1 : 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Extraction that only ever writes plain files into the current directory: the tool unpacks
 // into a private directory, and the chosen files are moved up by their last names.
 #include <dirent.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -66,10 +67,30 @@ void removeTree(const std::string& path) {
     }
 }
 
+int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
+              bool runInStaging, const std::vector<std::string>& names, int worstKept);
+
 }  // namespace
 
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names, int worstKept) {
+    // Ctrl-C stops the tool, not the clean-up of the staging directory.
+    struct sigaction ignore {
+    }, oldInterrupt{}, oldQuit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInterrupt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    int status = extractIn(program, toolArguments, runInStaging, names, worstKept);
+    sigaction(SIGINT, &oldInterrupt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return status;
+}
+
+namespace {
+
+int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
+              bool runInStaging, const std::vector<std::string>& names, int worstKept) {
     std::string pattern = currentDirectory() + "/.zorbel-extract-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         complain(program, std::string("cannot make a work directory here: ") + strerror(errno));
@@ -138,5 +159,7 @@ int extractThroughStaging(const std::string& program, const std::vector<std::str
     if (status != 0) return status;
     return trouble ? 1 : 0;
 }
+
+}  // namespace
 
 }  // namespace archivers

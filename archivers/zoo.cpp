@@ -18,10 +18,10 @@ int zoo(const Invocation& call) {
                           "writes ZOO archives (the zoo program is missing)");
     if (letter != "E" && letter != "X") return usage(call.program, "a|e|D archive names...");
     if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
-    std::string archive = exists(call.archive) ? call.archive : withExtension(call.archive, ".ZOO");
-    return extractThroughStaging(call.program,
-                                 {"unar", "-q", "-f", "-D", "-o", "{}", asOperand(archive)}, false,
-                                 call.names);
+    std::string archive =
+        absolute(exists(call.archive) ? call.archive : withExtension(call.archive, ".ZOO"));
+    return extractThroughStaging(call.program, {"unar", "-q", "-f", "-D", "-o", "{}", archive},
+                                 false, call.names);
 }
 
 int sez(const Invocation& call) {

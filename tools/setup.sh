@@ -3,7 +3,7 @@
 
 # Everything the build, the tests and the demo use from Debian.
 ZORBEL_PACKAGES="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-libncurses-dev libvterm-dev zip unzip arc lhasa jlha-utils unar nomarch"
+libncurses-dev libvterm-dev zip unzip arc lhasa jlha-utils unar nomarch less"
 
 ensure_packages() {
     if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -63,6 +63,28 @@ TEST(ArcFamily, DeleteTakesMembersByNameOrDosMask) {
     }
 }
 
+TEST(ArcFamily, AWildcardInAMemberNameNeverDeletesOtherMembers) {
+    struct Case {
+        std::vector<std::string> members, left;
+        int status;
+    } cases[] = {
+        // arc keeps its members sorted by name.
+        {{"a*b", "axb", "ab"}, {"a*b", "ab", "axb"}, 1},  // arc would take all three
+        {{"a*b", "a?b"}, {"a*b", "a?b"}, 1},
+        {{"a*b", "C.TXT"}, {"C.TXT"}, 0},
+        {{"a*b", "abc.txt", "C.TXT"}, {"C.TXT", "abc.txt"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members.back());
+        Sandbox box;
+        std::string here = box.directory("w");
+        arcOf(here, c.members);
+        Outcome r = archiver("ARC", {"D", "MADE.ARC", "a*b"}, here);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_EQ(arcNames(here + "/MADE.ARC"), c.left) << r.output;
+    }
+}
+
 TEST(ArcFamily, ExtractsTheChosenMembers) {
     struct Case {
         std::string program, command;
