@@ -104,7 +104,8 @@ bool arcMembers(const std::string& path, std::vector<ArcEntry>& members);
 // --- files the add programs get (add_names.cpp) ---
 
 // The files named by the arguments: a name of the current directory (exact, else
-// case-insensitive), or a DOS mask over its files. Names that match nothing are reported.
+// case-insensitive; of a name with a directory part, its last part), or a DOS mask over its
+// files. Names that match nothing are reported.
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments);
 

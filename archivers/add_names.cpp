@@ -16,8 +16,16 @@ std::vector<std::string> filesToAdd(const std::string& program,
         }
         files.push_back(name);
     };
-    for (const std::string& argument : arguments) {
-        if (isRegularFile(argument) && argument.find('/') == std::string::npos) {
+    for (const std::string& given : arguments) {
+        // Only files of the current directory are added; a member name with a directory part
+        // (a transfer's) names the file its extraction landed here.
+        std::string argument =
+            given.find_first_of("/\\") == std::string::npos ? given : lastPart(given);
+        if (argument.empty()) {
+            complain(program, "no file matches " + shown(given));
+            continue;
+        }
+        if (isRegularFile(argument)) {
             add(argument);
             continue;
         }
@@ -29,7 +37,7 @@ std::vector<std::string> filesToAdd(const std::string& program,
                 if (!hasWildcard(argument)) break;
             }
         }
-        if (!matched) complain(program, "no file matches " + shown(argument));
+        if (!matched) complain(program, "no file matches " + shown(given));
     }
     return files;
 }

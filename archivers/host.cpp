@@ -173,10 +173,11 @@ std::vector<std::string> currentDirectoryFiles() {
 }
 
 bool askYes(const std::string& question) {
-    std::cout << question << std::flush;
+    // On the error stream: the view command sends standard output to NUL.
+    std::cerr << question << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer)) {
-        std::cout << std::endl;
+        std::cerr << std::endl;
         return false;
     }
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');

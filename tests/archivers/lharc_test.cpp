@@ -133,3 +133,37 @@ TEST(Lharc, StoredPathsLandByTheirLastPartOnly) {
 
 }  // namespace
 }  // namespace archivers_test
+
+namespace archivers_test {
+namespace {
+
+// Archives made by other LHA programs: directories, links, a name that is a terminal escape.
+TEST(Lharc, RealArchivesLandPlainFilesOnly) {
+    const std::string fixtures = std::string(ZORBEL_SHARED_FIXTURES) + "/archives/lzh";
+    struct Case {
+        const char* archive;
+        std::vector<std::string> landed;
+        const char* says;
+    } cases[] = {
+        {"libarchive_lha_header0.lzh", {"file1", "file2"}, "not a plain file: dir2/symlink1"},
+        {"lhasa_lharc113_subdir.lzh", {"hello.txt"}, "extracted: hello.txt"},
+        {"lhasa_regression_badterm.lzh",
+         {"\x1b]2;malicious\x07\n"},
+         "extracted: ?]2;malicious??"},
+    };
+    for (const Case& c : cases) {
+        std::string archive = fixtures + "/" + c.archive;
+        if (!exists(archive)) GTEST_SKIP() << "no shared fixtures at " << fixtures;
+        SCOPED_TRACE(c.archive);
+        Sandbox box;
+        std::string here = box.directory("deep/w");
+        Outcome r = archiver("LHARC", {"X", archive, "*.*"}, here);
+        EXPECT_EQ(entries(here), c.landed) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << "a raw escape reached the terminal";
+        EXPECT_EQ(entries(box.root() + "/deep"), std::vector<std::string>{"w"});
+    }
+}
+
+}  // namespace
+}  // namespace archivers_test

@@ -40,6 +40,8 @@ TEST(Pkzip, AddStoresEachNameAsItsOwnArgument) {
         {{"a.txt"}, {"A.TXT"}, "NEW.ZIP", {"a.txt"}},
         {{"a.txt"}, {"a.txt"}, "NEW", {"a.txt"}},  // the archive becomes NEW.ZIP
         {{"a.txt"}, {"a.txt"}, "new.zip", {"a.txt"}},
+        // A transfer passes stored names; their extraction landed them by their last part.
+        {{"X", "Y.TXT"}, {"SUB\\X", "../Y.TXT"}, "NEW.ZIP", {"X", "Y.TXT"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " into " + c.archive);
