@@ -14,6 +14,7 @@
 
 #include "archive/argument_vector.h"
 #include "archive/member_commands.h"
+#include "core/commands.h"
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
@@ -329,6 +330,35 @@ TEST_F(MemberCommands, FailuresOfExtractAddAndDelete) {
             if (shown.find("...press any key") != std::string::npos) messages.push_back(shown);
         EXPECT_EQ(messages, k.messages) << allStatus();
         EXPECT_EQ(p.activeWindow, 0);
+    }
+}
+
+TEST_F(MemberCommands, AfterF2ToF5NoMemberStaysChosenF6AndShiftF6LeaveThem) {
+    place("LEFT", "RIGHT");
+    struct Case {
+        const char* what;
+        int key;
+        const char* typed;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"F2", kit::keyF2, "\r", true},              // "Invalid or no arcfile selected..."
+        {"F3", kit::keyF3, "\r", true},              // the cursor is on ".": not an archive
+        {"F4", kit::keyF4, "\r", true},              // "Invalid or no arcfile selected..."
+        {"F5", kit::keyF5, "\r", true},              // the same
+        {"F6", kit::keyF6, "\r", false},             // no name typed
+        {"Shift-F6", kit::keyShiftF6, "\r", false},  // "Invalid/not supported..."
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        for (int w = 0; w < 2; ++w) {
+            core::window(p, w).archiveMember = 0;
+            core::window(p, w).listedArchiveType = -1;
+        }
+        kit::headless::typeKeys(keys(k.typed));
+        core::runKey(p, k.key);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
+        for (int w = 0; w < 2; ++w) EXPECT_EQ(core::window(p, w).archiveMember, k.reset ? -1 : 0);
     }
 }
 
