@@ -78,8 +78,9 @@ void complain(const std::string& program, const std::string& text);
 
 std::string currentDirectory();
 std::string absolute(const std::string& path);
-bool isRegularFile(const std::string& path);  // follows links
-bool exists(const std::string& path);         // the name itself, links not followed
+bool isRegularFile(const std::string& path);                // follows links
+bool exists(const std::string& path);                       // the name itself, links not followed
+bool sameFile(const std::string& a, const std::string& b);  // one file by two names
 // Every name of the current directory but "." and "..", sorted.
 std::vector<std::string> currentDirectoryEntries();
 // Regular files of the current directory, sorted, hidden (dot) names left out.
@@ -105,9 +106,10 @@ bool arcMembers(const std::string& path, std::vector<ArcEntry>& members);
 
 // The files named by the arguments: a name of the current directory (exact, else
 // case-insensitive; of a name with a directory part, its last part), or a DOS mask over its
-// files. Names that match nothing are reported.
+// files. Names that match nothing are reported. The archive itself is never among them.
 std::vector<std::string> filesToAdd(const std::string& program,
-                                    const std::vector<std::string>& arguments);
+                                    const std::vector<std::string>& arguments,
+                                    const std::string& archive);
 
 // --- extraction through a staging directory (staging.cpp) ---
 

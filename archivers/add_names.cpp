@@ -7,10 +7,13 @@
 namespace archivers {
 
 std::vector<std::string> filesToAdd(const std::string& program,
-                                    const std::vector<std::string>& arguments) {
+                                    const std::vector<std::string>& arguments,
+                                    const std::string& archive) {
     std::vector<std::string> files;
     std::vector<std::string> here = currentDirectoryFiles();
-    auto add = [&files](const std::string& name) {
+    auto add = [&](const std::string& name) {
+        // "*.*" in the archive's own directory: an archive stored in itself grows without end.
+        if (sameFile(name, archive)) return;
         for (const std::string& taken : files) {
             if (taken == name) return;
         }

@@ -38,13 +38,13 @@ std::string existingArchive(const Invocation& call) {
 
 int addToArc(const Invocation& call) {
     if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
-    std::vector<std::string> files = filesToAdd(call.program, call.names);
+    std::string archive = withExtension(call.archive, extensionOf(call.program));
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
     }
-    std::vector<std::string> arguments = {
-        "arc", "a", asOperand(withExtension(call.archive, extensionOf(call.program)))};
+    std::vector<std::string> arguments = {"arc", "a", asOperand(archive)};
     for (const std::string& file : files) arguments.push_back(asOperand(file));
     return runTool(arguments);
 }

@@ -43,14 +43,14 @@ std::string existingArchive(const std::string& archive) {
 
 int addToLzh(const Invocation& call) {
     if (findTool("jlha").empty()) return toolMissing(call.program, "jlha", "jlha-utils");
-    std::vector<std::string> files = filesToAdd(call.program, call.names);
+    std::string archive = withExtension(call.archive, ".LZH");
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
     }
     // jlha reads options from its first argument only: a name after the archive is a name.
-    std::vector<std::string> arguments = {"jlha", "a",
-                                          asOperand(withExtension(call.archive, ".LZH"))};
+    std::vector<std::string> arguments = {"jlha", "a", asOperand(archive)};
     arguments.insert(arguments.end(), files.begin(), files.end());
     return runTool(arguments);
 }

@@ -18,14 +18,14 @@ std::string existingArchive(const std::string& archive, const std::string& exten
 
 int addToZip(const Invocation& call) {
     if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");
-    std::vector<std::string> files = filesToAdd(call.program, call.names);
+    std::string archive = withExtension(call.archive, ".ZIP");
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
     }
     // -nw: '*', '?' and '[' in a name are that name's own characters.
-    std::vector<std::string> arguments = {"zip", "-nw",
-                                          asOperand(withExtension(call.archive, ".ZIP")), "--"};
+    std::vector<std::string> arguments = {"zip", "-nw", asOperand(archive), "--"};
     arguments.insert(arguments.end(), files.begin(), files.end());
     return runTool(arguments);
 }

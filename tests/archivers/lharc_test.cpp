@@ -147,9 +147,7 @@ TEST(Lharc, RealArchivesLandPlainFilesOnly) {
     } cases[] = {
         {"libarchive_lha_header0.lzh", {"file1", "file2"}, "not a plain file: dir2/symlink1"},
         {"lhasa_lharc113_subdir.lzh", {"hello.txt"}, "extracted: hello.txt"},
-        {"lhasa_regression_badterm.lzh",
-         {"\x1b]2;malicious\x07\n"},
-         "extracted: ?]2;malicious??"},
+        {"lhasa_regression_badterm.lzh", {"\x1b]2;malicious\x07\n"}, "extracted: ?]2;malicious??"},
     };
     for (const Case& c : cases) {
         std::string archive = fixtures + "/" + c.archive;
