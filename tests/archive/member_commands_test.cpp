@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -362,6 +363,51 @@ TEST_F(MemberCommands, AfterF2ToF5NoMemberStaysChosenF6AndShiftF6LeaveThem) {
     }
 }
 
+TEST_F(MemberCommands, WithoutAChosenMemberAFailedListingEndsF2AndF5) {
+    writeHostFile(c + "/LEFT/TEXT.TXT", "not an archive");
+    writeHostFile(c + "/RIGHT/TEXT.TXT", "not an archive");
+    for (const char* command : {"F2", "F5"}) {
+        SCOPED_TRACE(command);
+        place("LEFT", "RIGHT");
+        cursorOn(0, "TEXT.TXT");
+        cursorOn(1, "TEXT.TXT");
+        core::showStatus(p, "");
+        statusSeen.clear();
+        // The listing's own "Press any key to continue...", then the command's message.
+        kit::headless::typeKeys(keys("\r\r"));
+        if (std::string(command) == "F2") {
+            EXPECT_EQ(archive::extractMembers(p, 0, -1), -1);
+        } else {
+            archive::transferMembers(p, 0, -1);
+        }
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
+        EXPECT_EQ(statusSeen, (Strings{"Press any key to continue...",
+                                       "An arc'd file must be selected first...press any key"}));
+        EXPECT_EQ(currentDirectory(), "C:\\LEFT");
+    }
+}
+
+TEST_F(MemberCommands, ALongArchiveNameIsKeptWhole) {
+    // Drive, path and name beyond the 70- and 80-byte texts of the commands.
+    const std::string deep =
+        "A123456789\\B123456789\\C123456789\\D123456789\\"
+        "E123456789\\F123456789\\G12345";
+    std::string host = deep;
+    std::replace(host.begin(), host.end(), '\\', '/');
+    writeHostFile(c + "/" + host + "/LONGNAME.ZIP", "PK\x03\x04");
+    writeHostFile(c + "/RIGHT/ONE.TXT", "1");
+    place(deep, "RIGHT");
+    cursorOn(0, "LONGNAME.ZIP");
+    cursorOn(1, "ONE.TXT");
+    ASSERT_GT(("C:\\" + deep + "\\LONGNAME.ZIP").size(), 80u);
+    RecordingViewer& zip = program("PKZIP");
+    kit::headless::typeKeys(keys("\r\r"));  // the mask prompt, the key after the archiver
+    archive::addFiles(p, 0);
+    std::vector<ViewerCall> calls = zip.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, (Strings{"-a", c + "/" + host + "/LONGNAME.ZIP", "ONE.TXT"}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // F5.
 
@@ -500,6 +546,24 @@ TEST_F(Transfer, Failures) {
         EXPECT_EQ(currentDirectory(), "C:\\LEFT");
         EXPECT_FALSE(fs::exists(c + "/TEMP/$TMPDIR$"));
     }
+}
+
+TEST_F(Transfer, CleanUpFailuresAreShownAndTheWindowsDirectoryIsCurrentAgain) {
+    if (geteuid() == 0) GTEST_SKIP() << "root removes files from a directory without write bits";
+    // The extraction leaves a file in a directory that refuses its removal.
+    program("PKUNZIP", "mkdir -p LOCKED; echo x > LOCKED/F.TXT; chmod 555 LOCKED");
+    program("PKZIP");
+    cursorOn(1, "OLD.LZH");
+    program("LHARC");
+    loadListing(0, archive::Zip, {"A.TXT"});
+    // No new file, the member prompt, then the two messages.
+    kit::headless::typeKeys(keys("n\r\r\r\r"));
+    archive::transferMembers(p, 0, 0);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_TRUE(saw("Couldn't delete LOCKED\\F.TXT")) << allStatus();
+    EXPECT_TRUE(saw("Couldn't remove C:\\TEMP\\$TMPDIR$")) << allStatus();
+    EXPECT_EQ(currentDirectory(), "C:\\LEFT");
+    chmod((c + "/TEMP/$TMPDIR$/LOCKED").c_str(), 0755);
 }
 
 TEST_F(Transfer, NoAnswerOnAnUnreadableOtherFileEndsWithoutAMessage) {
