@@ -1,6 +1,10 @@
-// arclist FILE...: lists archives the way zorbel's archive contents window reads them. Per file
-// the detected type and offset, the three header lines, then each report line followed by the
-// member's stored name on a line of its own, indented by a tab.
+// arclist [--records] FILE...: lists archives the way zorbel's archive contents window reads
+// them. Per file the detected type and offset, the three header lines, then each report line
+// followed by the member's stored name on a line of its own, indented by a tab. With
+// --records, instead of the header and report lines, one line per member record with its
+// fields separated by tabs: stored name, size, compressed size, method column, date
+// (YYYY-MM-DD), time, CRC column.
+#include <cinttypes>
 #include <cstdio>
 #include <string>
 
@@ -41,6 +45,17 @@ std::string reportText(const archive::MemberRecord& member) {
     return escaped(shown) + gap + archive::reportFigures(member);
 }
 
+// Names are escaped, so a tab inside one never splits the fields.
+std::string recordText(const archive::MemberRecord& m) {
+    char fields[160];
+    std::snprintf(fields, sizeof fields,
+                  "\t%" PRId64 "\t%" PRId64 "\t%s\t%04d-%02d-%02d\t%02d:%02d:%02d\t%04X",
+                  m.uncompressedSize, m.compressedSize, escaped(m.methodText).c_str(), m.time.year,
+                  m.time.month, m.time.day, m.time.hour, m.time.minute, m.time.second,
+                  unsigned{m.crc});
+    return escaped(m.storedName) + fields;
+}
+
 std::string dosNameOf(const std::string& argument) {
     if (!argument.empty() && argument[0] == '/') return dos::dosPathFromHost(argument);
     return argument;
@@ -49,8 +64,11 @@ std::string dosNameOf(const std::string& argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: arclist FILE...\n");
+    int first = 1;
+    bool records = argc > 1 && std::string(argv[1]) == "--records";
+    if (records) ++first;
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: arclist [--records] FILE...\n");
         return 2;
     }
     std::string error;
@@ -60,19 +78,23 @@ int main(int argc, char** argv) {
     }
     int failures = 0;
     archive::ArchiveListing listing;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string name = dosNameOf(argv[i]);
         int type = name.empty() ? archive::archiveNone : archive::listArchive(listing, name);
         std::printf("== %s\ntype: %s (%d)  offset: %d\n", escaped(argv[i]).c_str(),
                     type < 0 ? "none" : archive::archiveHeaderLabel(type), type,
                     static_cast<int>(listing.archiveOffset));
-        if (!listing.headerLines[0].empty()) {
+        if (!records && !listing.headerLines[0].empty()) {
             for (const std::string& line : listing.headerLines) {
                 std::printf("%s\n", headerText(line).c_str());
             }
         }
         for (int m = 0; m < listing.lineCount(); ++m) {
             const archive::MemberRecord& member = listing.members[static_cast<size_t>(m)];
+            if (records) {
+                std::printf("%s\n", recordText(member).c_str());
+                continue;
+            }
             std::printf("%s\n\t%s\n", reportText(member).c_str(),
                         escaped(member.storedName).c_str());
         }

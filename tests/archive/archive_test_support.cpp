@@ -11,32 +11,6 @@
 
 namespace archive_test {
 
-Row parseRow(const std::string& line) {
-    Row row;
-    std::string rest;
-    size_t newline = line.find('\n');
-    if (newline != std::string::npos) {
-        row.twoRows = true;
-        row.shownName = line.substr(0, newline);
-        rest = line.substr(newline + 1 + 14);
-    } else {
-        row.shownName = line.substr(0, 12);
-        while (!row.shownName.empty() && row.shownName.back() == ' ') row.shownName.pop_back();
-        rest = line.size() > 14 ? line.substr(14) : "";
-    }
-    // Size, one blank, the 10-character method, then blank-separated columns.
-    size_t sizeEnd = rest.find_first_not_of(' ');
-    sizeEnd = rest.find(' ', sizeEnd);
-    if (sizeEnd == std::string::npos || sizeEnd + 11 > rest.size()) return row;
-    row.size = std::stoll(rest.substr(0, sizeEnd));
-    row.method = rest.substr(sizeEnd + 1, 10);
-    std::istringstream columns(rest.substr(sizeEnd + 11));
-    std::string ratio;
-    columns >> row.compressedSize >> ratio >> row.date >> row.time >> row.crc;
-    if (!ratio.empty()) row.ratio = std::stoll(ratio);
-    return row;
-}
-
 void ArchiveTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "arctest-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);

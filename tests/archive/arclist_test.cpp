@@ -40,4 +40,19 @@ TEST_F(Arclist, TypeHeaderLinesAndStoredNamesPerFile) {
         EXPECT_EQ(out.text.find(control), std::string::npos) << int(control);
 }
 
+TEST_F(Arclist, RecordsOneLinePerMemberWithTabsBetweenFields) {
+    put("a.zip",
+        fixtures::zipArchive(
+            {{0, "SUB/TAB\tNAME\x9B.TXT", 0x2A6F, 0x6000, 0xABCD1234, 5, 10, ""},
+             {0, "DEEP/A-VERY-LONG-NAME.TEXT", (30 << 9) | (2 << 5) | 19, 0, 7, 7, 7, ""}}));
+    setenv("DOS_DRIVES", "C=/", 1);
+    ProgramOutput out = runProgram({ARCLIST_PATH, "--records", "a.zip"}, directory_);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.text,
+              "== a.zip\n"
+              "type: ZIP (2)  offset: 0\n"
+              "SUB/TAB\\x09NAME\\x9B.TXT\t10\t5\t  Stored  \t2001-03-15\t12:00:00\t1234\n"
+              "DEEP/A-VERY-LONG-NAME.TEXT\t7\t7\t  Stored  \t2010-02-19\t00:00:00\t0007\n");
+}
+
 }  // namespace
