@@ -67,11 +67,12 @@ std::vector<std::string> entriesOf(const std::string& directory) {
 // file it is given to the log directory and hands over to the recording viewer.
 class ViewRun {
   public:
-    testing::AssertionResult start() {
+    testing::AssertionResult start(const std::string& tempPath = "") {
         data = box.drive('C') + "/DATA";
         fs::create_directories(data);
         term::ZorbelSetup setup;
         setup.defaults[0] = "show";
+        setup.defaults[1] = tempPath;
         setup.defaults[2] = "C:\\DATA";
         term::Options o = term::zorbelOptions(box, setup);
         std::string program = box.drive('C') + "/ZORBEL";
@@ -85,10 +86,14 @@ class ViewRun {
         s.type(" ");
         return s.waitForText(23, "Enter command, F1 for help");
     }
-    // V on the last entry of window 0 (the archive, after "." and ".."), Enter on member m.
-    testing::AssertionResult viewMember(int m, bool arcFamily) {
+    // V (or Enter, which runs V on a file) on the last entry of window 0 (the archive, after
+    // "." and ".."), then Enter on member m.
+    testing::AssertionResult viewMember(int m, bool arcFamily, bool enter) {
         s.press(term::Key::End);
-        s.type("v");
+        if (enter)
+            s.press(term::Key::Enter);
+        else
+            s.type("v");
         testing::AssertionResult listed =
             s.waitForText(23, "<Enter> selects file, <Esc> exits without selection");
         if (!listed) return listed;
@@ -126,13 +131,21 @@ struct ArchiverCase {
     std::vector<std::string> make;  // the real archiver's command, run in C:\DATA
     const char* archive;
     bool arcFamily;
+    bool enter;            // Enter on the archive instead of V
+    const char* tempPath;  // the setting; its directory is made on drive D
 };
 
 TEST(ArchiveWindowTerminal, ViewAMemberOfARealArchive) {
     const std::vector<ArchiverCase> cases = {
-        {"zip", {"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"}, "T.ZIP", false},
-        {"jlha", {"jlha", "a", "T.LZH", "FIRST.TXT", "README.TXT"}, "T.LZH", false},
-        {"arc", {"arc", "a", "T.ARC", "FIRST.TXT", "README.TXT"}, "T.ARC", true},
+        {"zip", {"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"}, "T.ZIP", false, false, ""},
+        {"jlha", {"jlha", "a", "T.LZH", "FIRST.TXT", "README.TXT"}, "T.LZH", false, true, ""},
+        {"arc", {"arc", "a", "T.ARC", "FIRST.TXT", "README.TXT"}, "T.ARC", true, false, ""},
+        {"zip, work directory on drive D",
+         {"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"},
+         "T.ZIP",
+         false,
+         false,
+         "D:\\TMP\\"},
     };
     for (const ArchiverCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,12 +157,16 @@ TEST(ArchiveWindowTerminal, ViewAMemberOfARealArchive) {
         ASSERT_TRUE(run(c.make, data));
         fs::remove(data + "/FIRST.TXT");
         fs::remove(data + "/README.TXT");
-        ASSERT_TRUE(r.start());
-        ASSERT_TRUE(r.viewMember(1, c.arcFamily));
+        const std::string temp = r.box.drive('D') + "/TMP";
+        fs::create_directories(temp);
+        ASSERT_TRUE(r.start(c.tempPath));
+        ASSERT_TRUE(r.viewMember(1, c.arcFamily, c.enter));
 
         std::vector<coretest::ViewerCall> calls = r.recorder->calls();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].directory, fs::canonical(data).string() + "/$TMPDIR$");
+        const std::string work = *c.tempPath ? temp : data;
+        EXPECT_EQ(calls[0].directory, fs::canonical(work).string() + "/$TMPDIR$");
+        EXPECT_TRUE(fs::is_empty(temp));
         EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"README.TXT"});
         EXPECT_EQ(contents(r.log + "/seen"), "read me, " + std::string(c.what) + "\n");
         // The work directory is gone; the window's directory holds the archive alone.
