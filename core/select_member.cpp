@@ -169,7 +169,10 @@ int selectMember(Program& p) {
 
     for (;;) {
         readCommandKey(p);
-        if (p.ended) return -1;
+        if (p.ended) {
+            popHelpCategory(p);
+            return -1;
+        }
         if (!p.lastKeyExtended) {
             if (p.lastKey == 13) {
                 popHelpCategory(p);
