@@ -73,8 +73,9 @@ int runTool(const std::vector<std::string>& arguments, const std::string& direct
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     // Ctrl-C is the tool's to act on; this program goes on and cleans up after it.
-    struct sigaction ignore {
-    }, oldInterrupt{}, oldQuit{};
+    struct sigaction ignore = {};
+    struct sigaction oldInterrupt = {};
+    struct sigaction oldQuit = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInterrupt);

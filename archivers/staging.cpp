@@ -68,28 +68,6 @@ void removeTree(const std::string& path) {
 }
 
 int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
-              bool runInStaging, const std::vector<std::string>& names, int worstKept);
-
-}  // namespace
-
-int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
-                          bool runInStaging, const std::vector<std::string>& names, int worstKept) {
-    // Ctrl-C stops the tool, not the clean-up of the staging directory.
-    struct sigaction ignore {
-    }, oldInterrupt{}, oldQuit{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInterrupt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-    int status = extractIn(program, toolArguments, runInStaging, names, worstKept);
-    sigaction(SIGINT, &oldInterrupt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    return status;
-}
-
-namespace {
-
-int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
               bool runInStaging, const std::vector<std::string>& names, int worstKept) {
     std::string pattern = currentDirectory() + "/.zorbel-extract-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -161,5 +139,21 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
 }
 
 }  // namespace
+
+int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
+                          bool runInStaging, const std::vector<std::string>& names, int worstKept) {
+    // Ctrl-C stops the tool, not the clean-up of the staging directory.
+    struct sigaction ignore = {};
+    struct sigaction oldInterrupt = {};
+    struct sigaction oldQuit = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInterrupt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    int status = extractIn(program, toolArguments, runInStaging, names, worstKept);
+    sigaction(SIGINT, &oldInterrupt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return status;
+}
 
 }  // namespace archivers
