@@ -659,6 +659,46 @@ TEST_F(MemberCommands, SelfExtractingRunsTheMakerWithTheNameAsData) {
     }
 }
 
+// The rows left: an archiver that runs and fails says nothing; Esc in the ARC-family menu of
+// create; the self-extracting maker's interpreter that cannot start.
+TEST_F(MemberCommands, AFailingArchiverEscInCreateAndAnInterpreterThatCannotStart) {
+    writeHostFile(c + "/LEFT/A.ZIP", "PK\x03\x04");
+    writeHostFile(c + "/RIGHT/ONE.TXT", "1");
+    place("LEFT", "RIGHT");
+    cursorOn(0, "A.ZIP");
+    cursorOn(1, "ONE.TXT");
+    program("PKZIP", "exit 3");
+    kit::headless::typeKeys(keys("\r\r"));  // the mask prompt, the key after the archiver
+    archive::addFiles(p, 0);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    for (const std::string& shown : statusSeen)
+        EXPECT_EQ(shown.find("...press any key"), std::string::npos) << shown;
+
+    core::showStatus(p, "");
+    statusSeen.clear();
+    // ARC/PAK is row 0 of the type menu; Esc in the three-program list that follows.
+    kit::headless::typeKeys(keys("NEW\r\r", {kit::keyEsc}) + keys("\r"));
+    archive::createArchive(p, 0);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_EQ(statusSeen.back(), "User abort...press any key");
+
+    const char* set = getenv("COMSPEC");
+    std::string saved = set ? set : "";
+    setenv("COMSPEC", (bin + "/no-such-interpreter").c_str(), 1);
+    core::showStatus(p, "");
+    statusSeen.clear();
+    place("LEFT", "RIGHT");
+    kit::headless::typeKeys(keys("y\r\r"));  // the answer, the key after it, the message
+    archive::makeSelfExtracting(p, 0, "A.ZIP");
+    if (set) {
+        setenv("COMSPEC", saved.c_str(), 1);
+    } else {
+        unsetenv("COMSPEC");
+    }
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_EQ(statusSeen.back(), "Error in OS shell...press any key");
+}
+
 TEST_F(MemberCommands, RenameTakesTheFirstOfThreeTaggedFilesAndNeverReplaces) {
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT"}) writeHostFile(c + "/LEFT/" + name, name);
     place("LEFT", "RIGHT");
