@@ -165,3 +165,55 @@ TEST(Lharc, RealArchivesLandPlainFilesOnly) {
 
 }  // namespace
 }  // namespace archivers_test
+
+namespace archivers_test {
+namespace {
+
+// A level-1 member with a Unix mode extension header, as LHa for UNIX stores links.
+std::string unixMember(const std::string& name, const std::string& data, const char* method,
+                       uint16_t mode) {
+    std::vector<uint8_t> bytesOfData(data.begin(), data.end());
+    fixtures::Bytes ext;
+    fixtures::put8(ext, 0x50);
+    fixtures::put16(ext, mode);
+    fixtures::put16(ext, 0);  // no further extension header
+    fixtures::Bytes body;
+    fixtures::putText(body, method);
+    fixtures::put32(body, static_cast<uint32_t>(ext.size() + data.size()));
+    fixtures::put32(body, static_cast<uint32_t>(data.size()));
+    fixtures::put16(body, 0x6000);
+    fixtures::put16(body, 0x5021);
+    fixtures::put8(body, 0x20);
+    fixtures::put8(body, 1);
+    fixtures::put8(body, static_cast<unsigned>(name.size()));
+    fixtures::putText(body, name);
+    fixtures::put16(body, crc16(bytesOfData));
+    fixtures::put8(body, 'U');
+    fixtures::put16(body, static_cast<unsigned>(ext.size()));
+    unsigned sum = 0;
+    for (uint8_t byte : body) sum += byte;
+    fixtures::Bytes member;
+    fixtures::put8(member, static_cast<unsigned>(body.size()));
+    fixtures::put8(member, sum & 0xFF);
+    member.insert(member.end(), body.begin(), body.end());
+    member.insert(member.end(), ext.begin(), ext.end());
+    return std::string(member.begin(), member.end()) + data;
+}
+
+TEST(Lharc, AStoredLinkIsNeverWrittenThrough) {
+    Sandbox box;
+    std::string outside = box.directory("outside");
+    std::string archive = box.directory("src") + "/LINK.LZH";
+    writeFile(archive, unixMember("lnk|" + outside, "", "-lhd-", 0120777) +
+                           unixMember("lnk/evil", "pwned\n", "-lh0-", 0100644) +
+                           std::string(1, '\0'));
+    std::string here = box.directory("w");
+    Outcome r = archiver("LHARC", {"X", archive, "*.*"}, here);
+    ASSERT_NE(r.output.find("Symbolic Link lnk"), std::string::npos) << "lhasa saw the link";
+    EXPECT_NE(r.status, 0) << r.output;
+    EXPECT_TRUE(entries(outside).empty()) << r.output;
+    EXPECT_TRUE(entries(here).empty()) << r.output;
+}
+
+}  // namespace
+}  // namespace archivers_test
