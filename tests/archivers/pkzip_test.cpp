@@ -173,6 +173,24 @@ TEST(Pkunzip, LinksAreNeitherExtractedNorFollowed) {
     EXPECT_EQ(readFile(box.root() + "/outside"), "outside");
 }
 
+TEST(Pkunzip, AStoredLinkIsNeverWrittenThrough) {
+    Sandbox box;
+    std::string outside = box.directory("outside");
+    std::string withLink = box.directory("d1");
+    std::string withFile = box.directory("d2/lnk");
+    symlink(outside.c_str(), (withLink + "/lnk").c_str());
+    writeFile(withFile + "/evil", "pwned");
+    std::string archive = box.root() + "/L.ZIP";
+    run({"zip", "-q", "-y", archive, "lnk"}, withLink);
+    run({"zip", "-q", archive, "lnk/evil"}, box.root() + "/d2");
+    ASSERT_EQ(unzipNames(archive), (std::vector<std::string>{"lnk", "lnk/evil"}));
+    std::string here = box.directory("w");
+    Outcome r = archiver("PKUNZIP", {"-x", archive, "*.*"}, here);
+    EXPECT_TRUE(entries(outside).empty()) << r.output;
+    struct stat info;
+    EXPECT_NE(lstat((here + "/lnk").c_str(), &info), 0) << r.output;
+}
+
 TEST(Pkunzip, AsksBeforeReplacingAFileOfTheSameNameInAnyCase) {
     struct Case {
         const char* answer;
