@@ -266,15 +266,18 @@ TEST_F(ArchiveCommands, OnlyTheArchiveIsAPathNamesReachTheArchiverAsTheyAre) {
 TEST_F(ArchiveCommands, StartFailuresAreReportedByTheirError) {
     writeHostFile(bin + "/GARBAGE", "\x01\x02\x03 not a program", 0755);
     writeHostFile(bin + "/NOEXEC", "#!/bin/sh\n", 0644);
+    writeHostFile(bin + "/FINE", "#!/bin/sh\n", 0755);
     struct Case {
         const char* program;
         const char* message;
+        size_t extraBytes = 0;  // one name this long: beyond what the kernel takes
     };
     const Case cases[] = {
         {"", "Path/file not found...press any key"},  // the empty DWC archiver
         {"NOSUCHARC", "Path/file not found...press any key"},
         {"GARBAGE", "Exec file error...press any key"},
         {"NOEXEC", "Path/file not found...press any key"},  // not executable: not found
+        {"FINE", "Arg list too big...press any key", 200000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
@@ -283,6 +286,7 @@ TEST_F(ArchiveCommands, StartFailuresAreReportedByTheirError) {
         archive::setArgument(p, args, 0, c.program);
         archive::setArgument(p, args, 1, "");
         archive::setArgument(p, args, 2, "C:\\X.ZIP");
+        if (c.extraBytes > 0) archive::setArgument(p, args, 3, std::string(c.extraBytes, 'N'));
         EXPECT_EQ(archive::startArchiver(args), -1);
         archive::reportStartError(p);
         EXPECT_EQ(statusSeen, std::vector<std::string>{c.message});
