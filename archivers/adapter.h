@@ -89,6 +89,7 @@ std::vector<std::string> currentDirectoryFiles();
 bool askYes(const std::string& question);
 std::string readWholeFile(const std::string& path, bool& ok);
 bool makeExecutable(const std::string& path);
+void removeFile(const std::string& path);
 // A name that a tool cannot take for an option: "./-x" for "-x".
 std::string asOperand(const std::string& name);
 

@@ -199,6 +199,10 @@ std::string readWholeFile(const std::string& path, bool& ok) {
     return text.str();
 }
 
+void removeFile(const std::string& path) {
+    unlink(path.c_str());
+}
+
 bool makeExecutable(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return false;

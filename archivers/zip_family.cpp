@@ -96,7 +96,13 @@ int zip2exe(const Invocation& call) {
     }
     makeExecutable(program);
     // The member offsets are the archive's own; zip -A moves them past the stub.
-    return runTool({"zip", "-A", asOperand(program)});
+    int status = runTool({"zip", "-A", asOperand(program)});
+    if (status != 0) {
+        // Not a ZIP archive: a program that cannot unpack anything is no result to keep.
+        removeFile(program);
+        complain(call.program, "no self-extracting program made of " + shown(archive));
+    }
+    return status;
 }
 
 }  // namespace archivers

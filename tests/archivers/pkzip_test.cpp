@@ -223,5 +223,17 @@ TEST(Zip2exe, MakesAProgramThatUnpacksItself) {
     EXPECT_EQ(readFile(elsewhere + "/b.txt"), "b.txt");
 }
 
+TEST(Zip2exe, LeavesNoProgramBehindWhenTheFileIsNoZip) {
+    Sandbox box;
+    std::string here = box.directory("w");
+    writeFile(here + "/TEXT.ZIP", "not an archive\n");
+    Outcome r = archiver("ZIP2EXE", {"TEXT.ZIP"}, here);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("ZIP2EXE: no self-extracting program made of TEXT.ZIP"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(entries(here), std::vector<std::string>{"TEXT.ZIP"});
+}
+
 }  // namespace
 }  // namespace archivers_test
