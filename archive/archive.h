@@ -61,8 +61,11 @@ struct ArchiveHooks {
     std::function<void(const std::string& name)> printHeaderName;
     // Shows a one-line failure and waits for a key (messageAndWait).
     std::function<void(const std::string& text)> messageAndWait;
-    // Called after the listing took or released memory (showFreeMemory).
-    std::function<void()> memoryChanged;
+    // Memory for one line and its name: reserve before they are stored (guardedAlloc, which
+    // ends the program when memory is exhausted; false: nothing is stored), release after
+    // they are gone (guardedRelease and showFreeMemory). Either may stay empty.
+    std::function<bool(uint64_t bytes)> reserveMemory;
+    std::function<void(uint64_t bytes)> releaseMemory;
 };
 
 // The report of the archive listed last. Lines and names are kept whole (a long name makes a

@@ -7,8 +7,9 @@ namespace archive {
 
 namespace {
 
-void memoryChanged(const ArchiveListing& listing) {
-    if (listing.hooks.memoryChanged) listing.hooks.memoryChanged();
+// What a line and its name take, as they were charged.
+uint64_t pairSize(const std::string& line, const std::string& name) {
+    return line.size() + 1 + name.size() + 1;
 }
 
 std::string format(const char* pattern, auto... values) {
@@ -49,10 +50,11 @@ const char* archiveHeaderLabel(int type) {
 
 void emptyListing(ArchiveListing& listing) {
     while (!listing.lines.empty()) {
+        uint64_t size = pairSize(listing.lines.back(), listing.memberNames.back());
         listing.lines.pop_back();
         listing.memberNames.pop_back();
         listing.members.pop_back();
-        memoryChanged(listing);
+        if (listing.hooks.releaseMemory) listing.hooks.releaseMemory(size);
     }
     listing.lines.shrink_to_fit();
     listing.memberNames.shrink_to_fit();
@@ -105,13 +107,17 @@ bool addListingLine(ArchiveListing& listing, const MemberRecord& member) {
         listing.moreMembers = true;
         return false;
     }
-    listing.lines.push_back(reportLine(member));
+    std::string line = reportLine(member);
+    if (listing.hooks.reserveMemory &&
+        !listing.hooks.reserveMemory(pairSize(line, member.storedName))) {
+        return false;
+    }
+    listing.lines.push_back(std::move(line));
     listing.memberNames.push_back(member.storedName);
     listing.members.push_back(member);
     if (listing.memberTags.size() < listing.lines.size()) {
         listing.memberTags.resize(listing.lines.size(), memberUntagged);
     }
-    memoryChanged(listing);
     return true;
 }
 

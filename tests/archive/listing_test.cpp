@@ -1,6 +1,7 @@
 // The report line, the header lines, the listing's bounds and the date and time texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "archive/archive.h"
@@ -86,21 +87,39 @@ TEST(Listing, HoldsAtMost250MembersAndSaysSo) {
     EXPECT_TRUE(listing.moreMembers);
 }
 
-int memoryCalls = 0;
 std::vector<std::string> printed;
 
-TEST(Listing, EmptyingReleasesEveryPairAndLeavesTags) {
+TEST(Listing, EveryPairIsChargedAndEmptyingReleasesWhatWasCharged) {
     ArchiveListing listing;
-    listing.hooks.memoryChanged = [] { ++memoryCalls; };
-    for (int i = 0; i < 3; ++i) addListingLine(listing, member("X"));
+    std::vector<uint64_t> reserved, released;
+    listing.hooks.reserveMemory = [&](uint64_t bytes) {
+        reserved.push_back(bytes);
+        return true;
+    };
+    listing.hooks.releaseMemory = [&](uint64_t bytes) { released.push_back(bytes); };
+    for (const char* name : {"X", "SUB/LONGER.NAME", "A-NAME-OF-THIRTEEN"})
+        ASSERT_TRUE(addListingLine(listing, member(name)));
+    ASSERT_EQ(reserved.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)  // the line and the name, each with its terminator
+        EXPECT_EQ(reserved[i], listing.lines[i].size() + listing.memberNames[i].size() + 2);
     listing.memberTags[1] = archive::memberTagged;
-    memoryCalls = 0;
     archive::emptyListing(listing);
-    EXPECT_EQ(memoryCalls, 3);
+    std::sort(released.begin(), released.end());
+    std::sort(reserved.begin(), reserved.end());
+    EXPECT_EQ(released, reserved);
     EXPECT_TRUE(listing.members.empty());
     EXPECT_EQ(listing.lineCount(), 0);
     EXPECT_TRUE(listing.memberNames.empty());
     EXPECT_EQ(listing.memberTags.at(1), archive::memberTagged);
+}
+
+TEST(Listing, ARefusedReservationStoresNothing) {
+    ArchiveListing listing;
+    listing.hooks.reserveMemory = [](uint64_t) { return false; };  // exhausted: fatalExit ran
+    EXPECT_FALSE(addListingLine(listing, member("X")));
+    EXPECT_EQ(listing.lineCount(), 0);
+    EXPECT_TRUE(listing.members.empty());
+    EXPECT_FALSE(listing.moreMembers);
 }
 
 TEST(ListingHeader, ThreeLinesKeptAndPrintedWithTheNameApart) {

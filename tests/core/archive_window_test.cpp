@@ -240,7 +240,13 @@ TEST_F(ArchiveWindow, TagsStayWithTheListingAfterEnter) {
 TEST_F(ArchiveWindow, EscLeavesNoMemberAndAnEmptyViewArea) {
     archiveFile("T.ZIP", zipOf(numbered(7)));
     core::window(p, 0).archiveMember = 4;
-    examine({keyPgDn, keyIns, keyEsc});
+    const uint64_t freeBefore = dos::farMemoryFree();
+    uint64_t freeListed = 0;
+    kit::headless::onKeyWait([&] { freeListed = dos::farMemoryFree(); });
+    kit::headless::typeKeys({keyPgDn, keyIns, keyEsc});
+    core::runKey(p, kit::charKey('C'));
+    EXPECT_LT(freeListed, freeBefore);            // seven lines and names charged
+    EXPECT_EQ(dos::farMemoryFree(), freeBefore);  // and all given back
     EXPECT_EQ(core::window(p, 0).archiveMember, -1);
     EXPECT_EQ(core::window(p, 0).listedArchiveType, archive::Zip);
     EXPECT_EQ(p.listing.lineCount(), 0);
