@@ -56,8 +56,13 @@ struct Choice {
     size_t member;
     std::string landAs;
 };
+// Arguments that choose nothing go to `unmatched`. A tool that keeps a stored path in one
+// name ("../UP" as ".._UP") still has its member found by the stored name.
 std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
-                                  const std::vector<std::string>& arguments);
+                                  const std::vector<std::string>& arguments,
+                                  std::vector<std::string>* unmatched = nullptr);
+// Says "no member matches" for each; true when there was one.
+bool reportUnmatched(const std::string& program, const std::vector<std::string>& unmatched);
 
 // --- the host (host.cpp) ---
 

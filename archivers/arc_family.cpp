@@ -76,11 +76,10 @@ int deleteFromArc(const Invocation& call) {
     }
     std::vector<std::string> names;
     for (const ArcEntry& member : members) names.push_back(member.name);
-    std::vector<Choice> chosen = chooseMembers(names, call.names);
-    if (chosen.empty()) {
-        complain(call.program, "no member matches the names given");
-        return 1;
-    }
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(names, call.names, &unmatched);
+    bool someUnmatched = reportUnmatched(call.program, unmatched);
+    if (chosen.empty()) return 1;
     std::vector<bool> isChosen(names.size(), false);
     for (const Choice& choice : chosen) isChosen[choice.member] = true;
     std::vector<std::string> arguments = {"arc", "d", asOperand(archive)};
@@ -100,9 +99,9 @@ int deleteFromArc(const Invocation& call) {
         }
         arguments.push_back(asOperand(name));
     }
-    if (arguments.size() == 3) return 1;
+    if (arguments.size() == 3) return 1;  // nothing left to delete
     int status = runTool(arguments);
-    return status != 0 ? status : (refused ? 1 : 0);
+    return status != 0 ? status : (refused || someUnmatched ? 1 : 0);
 }
 
 }  // namespace

@@ -64,15 +64,15 @@ int deleteFromLzh(const Invocation& call) {
         return 1;
     }
     std::vector<std::string> members = jlhaNames(listing);
-    std::vector<Choice> chosen = chooseMembers(members, call.names);
-    if (chosen.empty()) {
-        complain(call.program, "no member matches the names given");
-        return 1;
-    }
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(members, call.names, &unmatched);
+    bool someUnmatched = reportUnmatched(call.program, unmatched);
+    if (chosen.empty()) return 1;
     // jlha deletes by whole stored name; it has no wildcards.
     std::vector<std::string> arguments = {"jlha", "d", archive};
     for (const Choice& choice : chosen) arguments.push_back(members[choice.member]);
-    return runTool(arguments);
+    int status = runTool(arguments);
+    return status != 0 ? status : (someUnmatched ? 1 : 0);
 }
 
 int extractFromLzh(const Invocation& call) {

@@ -126,10 +126,20 @@ std::string comparable(const std::string& name) {
     return text;
 }
 
+// A stored path as tools write it when they keep it in one name: "../UP" as ".._UP".
+std::string flattened(const std::string& name) {
+    std::string text = name;
+    for (char& c : text) {
+        if (c == '/' || c == '\\') c = '_';
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
-                                  const std::vector<std::string>& arguments) {
+                                  const std::vector<std::string>& arguments,
+                                  std::vector<std::string>* unmatched) {
     std::vector<Choice> chosen;
     std::vector<bool> taken(members.size(), false);
     auto take = [&](size_t i, const std::string& landAs) {
@@ -139,24 +149,35 @@ std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
     };
     for (const std::string& argument : arguments) {
         std::string wanted = comparable(argument);
-        bool named = false;
+        bool matched = false;
         for (size_t i = 0; i < members.size(); ++i) {
-            if (!wanted.empty() && sameName(comparable(members[i]), wanted)) {
+            if ((!wanted.empty() && sameName(comparable(members[i]), wanted)) ||
+                sameName(members[i], flattened(argument))) {
                 take(i, lastPart(argument));
-                named = true;
+                matched = true;
             }
         }
-        if (named) continue;
         std::string wantedLast = lastPart(argument);
-        for (size_t i = 0; i < members.size(); ++i) {
+        bool byPart = false;
+        for (size_t i = 0; i < members.size() && !matched; ++i) {
             std::string last = lastPart(members[i]);
-            if (hasWildcard(argument) ? dosMatch(wantedLast, last) : sameName(last, wantedLast))
+            if (hasWildcard(argument) ? dosMatch(wantedLast, last) : sameName(last, wantedLast)) {
                 take(i, hasWildcard(argument) ? "" : wantedLast);
+                byPart = true;
+            }
         }
+        matched = matched || byPart;
+        if (!matched && unmatched != nullptr) unmatched->push_back(argument);
     }
     std::sort(chosen.begin(), chosen.end(),
               [](const Choice& a, const Choice& b) { return a.member < b.member; });
     return chosen;
+}
+
+bool reportUnmatched(const std::string& program, const std::vector<std::string>& unmatched) {
+    for (const std::string& argument : unmatched)
+        complain(program, "no member matches " + shown(argument));
+    return !unmatched.empty();
 }
 
 }  // namespace archivers

@@ -91,13 +91,11 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
     for (const Staged& staged : found) members.push_back(staged.path);
     std::vector<std::string> wanted = names;
     if (wanted.empty()) wanted.push_back("*.*");
-    std::vector<Choice> chosen = chooseMembers(members, wanted);
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(members, wanted, &unmatched);
 
     bool trouble = false;
-    if (chosen.empty() && status <= worstKept) {
-        complain(program, "no member matches " + shown(wanted.front()));
-        trouble = true;
-    }
+    if (status <= worstKept) trouble = reportUnmatched(program, unmatched);
     for (const Choice& choice : chosen) {
         const Staged& staged = found[choice.member];
         if (!staged.regular) {

@@ -38,14 +38,14 @@ int deleteFromZip(const Invocation& call) {
         complain(call.program, "cannot read the archive " + shown(archive));
         return 1;
     }
-    std::vector<Choice> chosen = chooseMembers(members, call.names);
-    if (chosen.empty()) {
-        complain(call.program, "no member matches the names given");
-        return 1;
-    }
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(members, call.names, &unmatched);
+    bool someUnmatched = reportUnmatched(call.program, unmatched);
+    if (chosen.empty()) return 1;
     std::vector<std::string> arguments = {"zip", "-nw", "-d", archive, "--"};
     for (const Choice& choice : chosen) arguments.push_back(members[choice.member]);
-    return runTool(arguments);
+    int status = runTool(arguments);
+    return status != 0 ? status : (someUnmatched ? 1 : 0);
 }
 
 }  // namespace

@@ -70,6 +70,19 @@ TEST(ArchiverNames, ArgumentsChooseMembers) {
     }
 }
 
+// unar and nomarch write a stored "../UP" as ".._UP"; the stored name still finds it.
+TEST(ArchiverNames, AFlattenedPathIsFoundByItsStoredName) {
+    const std::vector<std::string> members = {".._UP", "_TMP_ABS", "SUB/BACK"};
+    std::vector<std::string> unmatched;
+    std::vector<archivers::Choice> chosen =
+        archivers::chooseMembers(members, {"../UP", "/TMP/ABS", "SUB\\BACK", "GONE"}, &unmatched);
+    std::vector<std::pair<size_t, std::string>> got;
+    for (const archivers::Choice& choice : chosen) got.emplace_back(choice.member, choice.landAs);
+    EXPECT_EQ(got,
+              (std::vector<std::pair<size_t, std::string>>{{0, "UP"}, {1, "ABS"}, {2, "BACK"}}));
+    EXPECT_EQ(unmatched, std::vector<std::string>{"GONE"});
+}
+
 TEST(ArchiverNames, ShownNamesCarryNoControlBytes) {
     EXPECT_EQ(archivers::shown("esc\x1b[31m\r\n\x7f"), "esc?[31m???");
 }

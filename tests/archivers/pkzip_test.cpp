@@ -135,6 +135,30 @@ void renameMembers(const std::string& archive,
     ASSERT_EQ(written.status, 0) << written.output;
 }
 
+TEST(ArchiverNames, EachArgumentThatChoosesNothingIsReported) {
+    struct Case {
+        std::string program, command;
+        std::vector<std::string> left;  // members after a delete, or files after an extract
+    } cases[] = {
+        {"PKUNZIP", "-x", {"a.txt"}},  // landed under the argument's spelling
+        {"PKZIP", "-d", {"B.TXT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Sandbox box;
+        std::string archive = zipOf(box.directory("src"), {"A.TXT", "B.TXT"});
+        std::string here = box.directory("w");
+        Outcome r =
+            archiver(c.program, {c.command, archive, "NOTHERE.TXT", "a.txt", "*.DOC"}, here);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.output.find(c.program + ": no member matches NOTHERE.TXT\n"), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find(c.program + ": no member matches *.DOC\n"), std::string::npos)
+            << r.output;
+        EXPECT_EQ(c.command == "-d" ? unzipNames(archive) : entries(here), c.left) << r.output;
+    }
+}
+
 TEST(Pkunzip, StoredPathsLandByTheirLastPartOnly) {
     Sandbox box;
     std::string source = box.directory("src");
