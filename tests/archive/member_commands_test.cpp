@@ -566,6 +566,24 @@ TEST_F(Transfer, CleanUpFailuresAreShownAndTheWindowsDirectoryIsCurrentAgain) {
     chmod((c + "/TEMP/$TMPDIR$/LOCKED").c_str(), 0755);
 }
 
+TEST_F(Transfer, IntoAFileThatIsNoArchiveTheAddCannotStart) {
+    // A plain file at o's cursor counts as DWC, whose archiver is empty.
+    writeHostFile(c + "/RIGHT/NOTES.TXT", "some notes");
+    place("LEFT", "RIGHT");
+    cursorOn(0, "SOURCE.ZIP");
+    cursorOn(1, "NOTES.TXT");
+    RecordingViewer& unzip = extractor();
+    loadListing(0, archive::Zip, {"A.TXT"});
+    kit::headless::typeKeys(keys("n\r\r\r"));  // no new file, the member prompt, the message
+    archive::transferMembers(p, 0, 0);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_EQ(unzip.calls().size(), 1u);
+    EXPECT_EQ(statusSeen.back(), "Path/file not found...press any key");
+    EXPECT_EQ(readHostFile(c + "/RIGHT/NOTES.TXT"), "some notes");
+    EXPECT_FALSE(fs::exists(c + "/TEMP/$TMPDIR$"));
+    EXPECT_EQ(currentDirectory(), "C:\\LEFT");
+}
+
 TEST_F(Transfer, NoAnswerOnAnUnreadableOtherFileEndsWithoutAMessage) {
     tree.dir('C', "RIGHT/DIR");
     place("LEFT", "RIGHT");
