@@ -1,5 +1,6 @@
 // Extract-to-view: one member into a fresh work directory, the viewer on it, and the work
 // directory removed with whatever the archiver wrote.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,9 @@ void viewMember(Program& p, int w, int m) {
     }
     const int type = fw.listedArchiveType;
     if (type != archive::ArcPak) {
-        const auto& command = archive::extractCommands[static_cast<size_t>(type)];
-        if (!command || command->program.empty()) {
+        const archive::ArchiverTable& table = archive::extractCommands;
+        if (type >= static_cast<int>(table.size()) || !table[static_cast<size_t>(type)] ||
+            table[static_cast<size_t>(type)]->program.empty()) {
             messageAndWait(p, "Archive type not supported...press any key");
             return;
         }
