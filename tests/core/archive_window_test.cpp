@@ -271,6 +271,19 @@ TEST_F(ArchiveWindow, HeaderAndLinesAreShownWithNamesAsGlyphs) {
     EXPECT_EQ(attrs(listTop + 1, 2, 3), "0E0E0E");
 }
 
+TEST_F(ArchiveWindow, ALongFileNameKeepsTheHeaderOnItsThreeRows) {
+    const std::string name = std::string(60, 'N') + ".ZIP";
+    archiveFile(name, zipOf(numbered(1)));
+    examine({keyEnter});
+    // 37 columns of text before the name, 78 in the area, the last one left free.
+    EXPECT_EQ(trimmed(14, 1, 78),
+              "  Archive file type: ZIP   Filename: " + std::string(39, 'N') + "~");
+    EXPECT_EQ(trimmed(15, 1, 78),
+              "  Filename        N-Size   Method     C-Size  Ratio   Date     Time   CRC");
+    EXPECT_EQ(trimmed(16, 1, 78),
+              "  --------        ------   ------     ------  -----   ----     ----   ---");
+}
+
 TEST_F(ArchiveWindow, FilesThatListNothing) {
     struct Case {
         const char* what;
