@@ -45,8 +45,25 @@ int addToArc(const Invocation& call) {
         return 1;
     }
     std::vector<std::string> arguments = {"arc", "a", asOperand(archive)};
-    for (const std::string& file : files) arguments.push_back(asOperand(file));
-    return runTool(arguments);
+    std::vector<std::string> here = currentDirectoryFiles();
+    bool refused = false;
+    for (const std::string& file : files) {
+        // arc expands '*' and '?' in a file name itself: "a*b" would add "axb" too.
+        bool takesOthers = false;
+        for (size_t i = 0; hasWildcard(file) && i < here.size(); ++i)
+            takesOthers = takesOthers || (here[i] != file && arcWildcardMatch(file, here[i]));
+        if (takesOthers) {
+            complain(call.program, "not adding " + shown(file) +
+                                       ": arc takes its '*' or '?' as a wildcard and would add "
+                                       "other files too");
+            refused = true;
+            continue;
+        }
+        arguments.push_back(asOperand(file));
+    }
+    if (arguments.size() == 3) return 1;  // nothing left to add
+    int status = runTool(arguments);
+    return status != 0 ? status : (refused ? 1 : 0);
 }
 
 int extractFromArc(const Invocation& call) {

@@ -85,6 +85,25 @@ TEST(ArcFamily, AWildcardInAMemberNameNeverDeletesOtherMembers) {
     }
 }
 
+TEST(ArcFamily, AWildcardInAFileNameNeverAddsOtherFiles) {
+    struct Case {
+        std::vector<std::string> files, members;
+        int status;
+    } cases[] = {
+        {{"a*b", "axb", "C.TXT"}, {"C.TXT"}, 1},  // arc would add axb with a*b
+        {{"a*b", "C.TXT"}, {"C.TXT", "a*b"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        Sandbox box;
+        std::string here = box.directory("w");
+        for (const std::string& file : c.files) writeFile(here + "/" + file, file);
+        Outcome r = archiver("ARC", {"A", "NEW.ARC", "a*b", "C.TXT"}, here);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_EQ(arcNames(here + "/NEW.ARC"), c.members) << r.output;
+    }
+}
+
 TEST(ArcFamily, ExtractsTheChosenMembers) {
     struct Case {
         std::string program, command;
