@@ -67,6 +67,7 @@ int pkunzip(const Invocation& call) {
 }
 
 int zip2exe(const Invocation& call) {
+    if (call.archive.empty()) return usage(call.program, "archive");
     std::string stub = findTool("unzipsfx");
     if (stub.empty()) return toolMissing(call.program, "unzipsfx", "unzip");
     if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");

@@ -25,6 +25,7 @@ int zoo(const Invocation& call) {
 }
 
 int sez(const Invocation& call) {
+    if (call.archive.empty()) return usage(call.program, "archive");
     return notOnLinux(call.program,
                       "no tool on Linux makes a self-extracting ZOO program (SEZ is missing)");
 }
