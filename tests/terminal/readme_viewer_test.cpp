@@ -8,8 +8,20 @@
 namespace {
 
 TEST(ReadmeViewerTerminal, FirstRunViewerShowsTheFileWithThePager) {
-    for (bool firstRunScreen : {true, false}) {
-        SCOPED_TRACE(firstRunScreen ? "accepted on the first-run screen" : "ZORBEL.DEF as written");
+    struct Case {
+        const char* what;
+        bool firstRunScreen;
+        const char* viewer;  // in ZORBEL.DEF
+        const char* pager;
+    } cases[] = {
+        {"accepted on the first-run screen", true, "", "cat"},
+        {"ZORBEL.DEF as the first run writes it", false, "README", "cat"},
+        // An older ZORBEL.DEF names a viewer of its own; that one runs, not README.
+        {"ZORBEL.DEF naming another viewer", false, "cat", "false"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool firstRunScreen = c.firstRunScreen;
         term::Sandbox box;
         // zzz.txt sorts last in the program directory (after the link zorbel), where the first
         // window starts.
@@ -18,8 +30,9 @@ TEST(ReadmeViewerTerminal, FirstRunViewerShowsTheFileWithThePager) {
             {term::dir("ZORBEL"), term::textFile("ZORBEL/zzz.txt", "shown by the pager\n")}));
         term::ZorbelSetup setup;
         setup.writeDefaults = !firstRunScreen;
+        setup.defaults[0] = c.viewer;
         term::Options o = term::zorbelOptions(box, setup);
-        o.environment.emplace_back("PAGER", "cat");
+        o.environment.emplace_back("PAGER", c.pager);
         term::Session s;
         ASSERT_TRUE(s.start(o)) << s.error();
         ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
