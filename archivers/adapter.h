@@ -50,8 +50,9 @@ std::string shown(const std::string& name);
 // The members chosen by the arguments: an argument naming a member (case-insensitively, paths
 // normalized) takes that member only, even when it holds wildcard characters; otherwise a
 // wildcard argument is a DOS mask on the members' last parts, and a plain one takes the members
-// of that last part. `landAs` gets, per chosen member, the name it lands under: the argument's
-// own spelling where it named the member, else the member's last part.
+// of that last part. `landAs` is the name a chosen member lands under: the last part of the
+// argument as typed where the argument named it, the member's own last part where a mask
+// chose it.
 struct Choice {
     size_t member;
     std::string landAs;
