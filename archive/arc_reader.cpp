@@ -36,9 +36,9 @@ int readArcDirectory(ArchiveListing& listing, const std::string& fileName, int32
         if (file.read(h, want) != want) break;
         uint32_t compressed = le32(h + 13);
         uint32_t uncompressed = method == 1 ? compressed : le32(h + 23);
-        if (!addListingLine(listing, fixedName(h, 13), uncompressed, compressed,
-                            arcMethodText(method), dosDateText(le16(h + 17)),
-                            dosTimeText(le16(h + 19)), le16(h + 21))) {
+        if (!addListingLine(listing,
+                            {fixedName(h, 13), uncompressed, compressed, arcMethodText(method),
+                             dosMemberTime(le16(h + 17), le16(h + 19)), le16(h + 21)})) {
             break;
         }
         if (!file.skip(int64_t{compressed} + 1)) break;

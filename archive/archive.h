@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,52 @@ inline constexpr int maxListingLines = 250;
 inline constexpr uint8_t memberUntagged = ' ';
 inline constexpr uint8_t memberTagged = 0xFB;
 
+// A member's stamp as calendar fields (the year whole: 1980, 2001). All zero when the
+// archive's stamp cannot be read as a date.
+struct MemberTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+};
+// From DOS date and time words (years from 1980, seconds in 2-second steps).
+MemberTime dosMemberTime(uint16_t date, uint16_t time);
+// From seconds since 1970, as local time.
+MemberTime unixMemberTime(uint32_t seconds);
+
+// What a directory reader learns of one member; the report line is made from it.
+struct MemberRecord {
+    std::string storedName;  // as stored, path part included
+    int64_t uncompressedSize = 0;
+    int64_t compressedSize = 0;
+    std::string methodText;  // the method column, ten characters
+    MemberTime time;
+    // The CRC column: the member's CRC-16, the low half of a ZIP CRC-32, or the header checksum
+    // of LZH levels 0 and 1.
+    uint16_t crc = 0;
+};
+
+// What the screen side of the program plugs into a listing, like config::Services. Every
+// function may stay empty (tools, tests).
+struct ArchiveHooks {
+    // Write the header lines into the active kit window: the program's own text (line ends
+    // included; kit::windowPuts) and the file name within it (every byte a glyph;
+    // kit::windowPutsGlyphs). Without printHeaderName the name goes to printHeaderText.
+    std::function<void(const std::string& text)> printHeaderText;
+    std::function<void(const std::string& name)> printHeaderName;
+    // Shows a one-line failure and waits for a key (messageAndWait).
+    std::function<void(const std::string& text)> messageAndWait;
+    // Memory for one line and its name: reserve before they are stored (guardedAlloc, which
+    // ends the program when memory is exhausted; false: nothing is stored), release after
+    // they are gone (guardedRelease and showFreeMemory). Either may stay empty.
+    std::function<bool(uint64_t bytes)> reserveMemory;
+    std::function<void(uint64_t bytes)> releaseMemory;
+};
+
 // The report of the archive listed last. Lines and names are kept whole (a long name makes a
 // line of two rows); at most maxListingLines members are held.
 struct ArchiveListing {
     std::vector<std::string> lines;        // report line per member, in archive order
     std::vector<std::string> memberNames;  // stored name (path part included) per line
+    std::vector<MemberRecord> members;     // what each line was made from
     std::vector<uint8_t> memberTags;       // memberUntagged / memberTagged per line
     int16_t taggedMemberCount = 0;
     // The three header lines exactly as written to the screen (line ends included).
@@ -39,24 +81,11 @@ struct ArchiveListing {
     // Set when the archive holds more members than the listing can take.
     bool moreMembers = false;
     int32_t archiveOffset = 0;  // where the listed archive's data starts in its file
+    ArchiveHooks hooks;         // set by the listing's owner; kept over emptying
 
     int16_t lineCount() const { return static_cast<int16_t>(lines.size()); }
     bool full() const { return lines.size() >= maxListingLines; }
 };
-
-// What the screen side of the program plugs in. Every hook may stay empty (tools, tests).
-struct ArchiveHooks {
-    // Write the header lines into the active kit window: the program's own text (line ends
-    // included; kit::windowPuts) and the file name within it (every byte a glyph;
-    // kit::windowPutsGlyphs). Without printHeaderName the name goes to printHeaderText.
-    void (*printHeaderText)(const std::string& text) = nullptr;
-    void (*printHeaderName)(const std::string& name) = nullptr;
-    // Shows a one-line failure and waits for a key (messageAndWait).
-    void (*messageAndWait)(const std::string& text) = nullptr;
-    // Called after the listing took or released memory (showFreeMemory).
-    void (*memoryChanged)() = nullptr;
-};
-ArchiveHooks& archiveHooks();
 
 // Releases every line and name and sets the line count to 0; tags are left to their owner.
 void emptyListing(ArchiveListing& listing);
@@ -67,8 +96,10 @@ void emptyListing(ArchiveListing& listing);
 int listArchive(ArchiveListing& listing, const std::string& fileName);
 
 // Looks at the first 250 bytes (and 10 bytes at the end of a program image). Returns ArcPak to
-// Lzh with the archive's start in archiveOffset, or archiveNone.
-int detectArchiveType(const std::string& fileName, int32_t& archiveOffset);
+// Lzh with the archive's start in archiveOffset, or archiveNone. A critical error is shown
+// with hooks.messageAndWait.
+int detectArchiveType(const std::string& fileName, int32_t& archiveOffset,
+                      const ArchiveHooks& hooks = {});
 
 // Cheap test of the first 9 bytes of `fullName`: ArcPak..Executable; a readable file without a
 // mark is Dwc. archiveNone when the file cannot be opened or read.
@@ -81,15 +112,21 @@ void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
 // starts with it (raw bytes from the archive), followed by '\n' when it is longer than 12.
 std::string shownName(const std::string& storedName);
 
-// Appends one report line and its stored name. Sizes are the archive's unsigned 32-bit fields.
-// Returns false (and sets moreMembers) when the listing is full; nothing is stored then.
-bool addListingLine(ArchiveListing& listing, const std::string& storedName,
-                    int64_t uncompressedSize, int64_t compressedSize, const std::string& methodText,
-                    const std::string& dateText, const std::string& timeText, uint16_t crc);
+// Appends one member: its report line, stored name and record. Returns false (and sets
+// moreMembers) when the listing is full; nothing is stored then.
+bool addListingLine(ArchiveListing& listing, const MemberRecord& member);
 
-// "mm-dd-yy" with the year counted from 1900 (2001 gives 101), and "hh:mm:ss".
-std::string dosDateText(uint16_t date);
-std::string dosTimeText(uint16_t time);
+// The report line of a member: the shown name, then the figures; a shown name longer than 12
+// takes a row of its own ("name\n" and 14 blanks before the figures).
+std::string reportLine(const MemberRecord& member);
+// Compressed size as a share of the uncompressed size, in whole percent cut toward zero. With
+// nothing packed, or nothing to compare against, there is no share: 0.
+int64_t ratioPercent(int64_t uncompressedSize, int64_t compressedSize);
+// The columns after the name: sizes, method, ratio, date, time and CRC.
+std::string reportFigures(const MemberRecord& member);
+// "mm-dd-yy" (the year within its century, so 2001 gives 01) and "hh:mm:ss".
+std::string memberDateText(const MemberTime& time);
+std::string memberTimeText(const MemberTime& time);
 
 // The directory readers. Each returns a negative value on failure, 0 or more on success.
 int readArcDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset);

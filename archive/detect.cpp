@@ -1,4 +1,5 @@
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "archive/archive.h"
@@ -51,17 +52,41 @@ int detectAfterImage(ArchiveFile& file, int32_t& archiveOffset) {
     return archiveNone;
 }
 
+// Where a Linux program (ELF, little-endian) ends: its section table comes last, so a ZIP
+// appended to it (unzipsfx and zip -A, what ZIP2EXE makes here) starts there. -1 when unknown.
+int32_t elfImageLength(const Probe& b) {
+    if (!(b.is(0, 0x7F) && b.is(1, 'E') && b.is(2, 'L') && b.is(3, 'F')) || !b.is(5, 1)) return -1;
+    uint64_t tableStart = 0, entrySize = 0, entries = 0;
+    if (b.is(4, 2) && b.count >= 0x40) {
+        tableStart = le32(b.bytes + 0x28) | static_cast<uint64_t>(le32(b.bytes + 0x2C)) << 32;
+        entrySize = le16(b.bytes + 0x3A);
+        entries = le16(b.bytes + 0x3C);
+    } else if (b.is(4, 1) && b.count >= 0x34) {
+        tableStart = le32(b.bytes + 0x20);
+        entrySize = le16(b.bytes + 0x2E);
+        entries = le16(b.bytes + 0x30);
+    } else {
+        return -1;
+    }
+    uint64_t end = tableStart + entrySize * entries;
+    return tableStart == 0 || end > INT32_MAX ? -1 : static_cast<int32_t>(end);
+}
+
+bool isElf(const Probe& b) {
+    return b.is(0, 0x7F) && b.is(1, 'E') && b.is(2, 'L') && b.is(3, 'F');
+}
+
 }  // namespace
 
-int detectArchiveType(const std::string& fileName, int32_t& archiveOffset) {
+int detectArchiveType(const std::string& fileName, int32_t& archiveOffset,
+                      const ArchiveHooks& hooks) {
     archiveOffset = 0;
     ArchiveFile file;
     bool opened = file.open(fileName);
     int critical = dos::criticalError();
     if (critical != dos::critNone) {
         file.close();
-        if (archiveHooks().messageAndWait)
-            archiveHooks().messageAndWait(criticalErrorText(critical));
+        if (hooks.messageAndWait) hooks.messageAndWait(criticalErrorText(critical));
         return archiveNone;
     }
     if (!opened) return archiveNone;
@@ -92,6 +117,11 @@ int detectArchiveType(const std::string& fileName, int32_t& archiveOffset) {
         archiveOffset = lastPage == 0 ? pages * 512 : (pages - 1) * 512 + lastPage;
         return detectAfterImage(file, archiveOffset);
     }
+    if (isElf(b)) {
+        archiveOffset = elfImageLength(b);
+        if (archiveOffset < 0) return archiveNone;
+        return detectAfterImage(file, archiveOffset);
+    }
     // DWC has no mark at its start; without this its reader would never be reached.
     if (hasDwcTrailer(file)) return Dwc;
     return archiveNone;
@@ -107,6 +137,7 @@ int quickArchiveCheck(const std::string& fullName) {
     if (b.count > 0) b.bytes[0] = static_cast<uint8_t>(std::toupper(b.bytes[0]));
     if (b.is(3, 'l') && b.is(4, 'h')) return Lzh;
     if (b.is(0, 'M') && b.is(1, 'Z')) return Executable;
+    if (isElf(b)) return Executable;
     if (b.is(0, 0x1A)) return ArcPak;
     if (b.is(0, 'P')) return Zip;
     if (b.is(0, 'Z')) return Zoo;

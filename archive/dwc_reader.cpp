@@ -4,7 +4,6 @@
 
 #include "archive/archive.h"
 #include "archive/archive_file.h"
-#include "archive/date_text.h"
 #include "archive/dwc_trailer.h"
 #include "archive/find_text.h"
 #include "archive/method_text.h"
@@ -64,10 +63,9 @@ int readDwcDirectory(ArchiveListing& listing, const std::string& fileName) {
     for (int64_t i = 0; i < count; ++i) {
         uint8_t e[entrySize];
         if (!file.seek(directoryAt + i * stride) || file.read(e, entrySize) != entrySize) break;
-        std::string dateText, timeText;
-        unixTimeTexts(le32(e + 17), true, dateText, timeText);
-        if (!addListingLine(listing, fixedName(e, 13), le32(e + 13), le32(e + 21),
-                            storedOrLzwMethodText(e[29]), dateText, timeText, le16(e + 32))) {
+        if (!addListingLine(listing, {fixedName(e, 13), le32(e + 13), le32(e + 21),
+                                      storedOrLzwMethodText(e[29]), unixMemberTime(le32(e + 17)),
+                                      le16(e + 32)})) {
             break;
         }
     }

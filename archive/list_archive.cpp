@@ -5,7 +5,7 @@ namespace archive {
 int listArchive(ArchiveListing& listing, const std::string& fileName) {
     emptyListing(listing);
     int32_t offset = 0;
-    int type = detectArchiveType(fileName, offset);
+    int type = detectArchiveType(fileName, offset, listing.hooks);
     listing.archiveOffset = offset;
     int result = -1;
     switch (type) {

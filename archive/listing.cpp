@@ -7,10 +7,9 @@ namespace archive {
 
 namespace {
 
-ArchiveHooks hooks;
-
-void memoryChanged() {
-    if (hooks.memoryChanged) hooks.memoryChanged();
+// What a line and its name take, as they were charged.
+uint64_t pairSize(const std::string& line, const std::string& name) {
+    return line.size() + 1 + name.size() + 1;
 }
 
 std::string format(const char* pattern, auto... values) {
@@ -20,17 +19,11 @@ std::string format(const char* pattern, auto... values) {
     return text;
 }
 
-// Compressed size as a share of the uncompressed size, in whole percent cut toward zero. With
-// nothing packed, or nothing to compare against, there is no share: 0.
+}  // namespace
+
 int64_t ratioPercent(int64_t uncompressedSize, int64_t compressedSize) {
     if (compressedSize <= 0 || uncompressedSize <= 0) return 0;
     return compressedSize * 100 / uncompressedSize;
-}
-
-}  // namespace
-
-ArchiveHooks& archiveHooks() {
-    return hooks;
 }
 
 std::string shownName(const std::string& storedName) {
@@ -57,12 +50,15 @@ const char* archiveHeaderLabel(int type) {
 
 void emptyListing(ArchiveListing& listing) {
     while (!listing.lines.empty()) {
+        uint64_t size = pairSize(listing.lines.back(), listing.memberNames.back());
         listing.lines.pop_back();
         listing.memberNames.pop_back();
-        memoryChanged();
+        listing.members.pop_back();
+        if (listing.hooks.releaseMemory) listing.hooks.releaseMemory(size);
     }
     listing.lines.shrink_to_fit();
     listing.memberNames.shrink_to_fit();
+    listing.members.shrink_to_fit();
     listing.moreMembers = false;
     listing.archiveOffset = 0;
     for (std::string& line : listing.headerLines) line.clear();
@@ -76,6 +72,7 @@ void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
         "  Filename        N-Size   Method     C-Size  Ratio   Date     Time   CRC\r\n";
     listing.headerLines[2] =
         "  --------        ------   ------     ------  -----   ----     ----   ---";
+    const ArchiveHooks& hooks = listing.hooks;
     if (!hooks.printHeaderText) return;
     hooks.printHeaderText("  Archive file type: " + headerLabel + "   Filename: ");
     (hooks.printHeaderName ? hooks.printHeaderName : hooks.printHeaderText)(fileName);
@@ -84,26 +81,43 @@ void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
     hooks.printHeaderText(listing.headerLines[2]);
 }
 
-bool addListingLine(ArchiveListing& listing, const std::string& storedName,
-                    int64_t uncompressedSize, int64_t compressedSize, const std::string& methodText,
-                    const std::string& dateText, const std::string& timeText, uint16_t crc) {
+std::string memberDateText(const MemberTime& time) {
+    return format("%02d-%02d-%02d", time.month, time.day, time.year % 100);
+}
+
+std::string memberTimeText(const MemberTime& time) {
+    return format("%02d:%02d:%02d", time.hour, time.minute, time.second);
+}
+
+std::string reportFigures(const MemberRecord& m) {
+    return format("%8" PRId64 " %10s %8" PRId64 "  %3" PRId64 "%%  %8s %8s %04X",
+                  m.uncompressedSize, m.methodText.c_str(), m.compressedSize,
+                  ratioPercent(m.uncompressedSize, m.compressedSize),
+                  memberDateText(m.time).c_str(), memberTimeText(m.time).c_str(), unsigned{m.crc});
+}
+
+std::string reportLine(const MemberRecord& member) {
+    const std::string shown = shownName(member.storedName);
+    const char* pattern = shown.size() <= 12 ? "%-12s  %s" : "%s\n              %s";
+    return format(pattern, shown.c_str(), reportFigures(member).c_str());
+}
+
+bool addListingLine(ArchiveListing& listing, const MemberRecord& member) {
     if (listing.full()) {
         listing.moreMembers = true;
         return false;
     }
-    const std::string shown = shownName(storedName);
-    const char* pattern = shown.size() <= 12 ? "%-12s  %8" PRId64 " %10s %8" PRId64 "  %3" PRId64
-                                               "%%  %8s %8s %04X"
-                                             : "%s\n              %8" PRId64 " %10s %8" PRId64
-                                               "  %3" PRId64 "%%  %8s %8s %04X";
-    listing.lines.push_back(format(pattern, shown.c_str(), uncompressedSize, methodText.c_str(),
-                                   compressedSize, ratioPercent(uncompressedSize, compressedSize),
-                                   dateText.c_str(), timeText.c_str(), unsigned{crc}));
-    listing.memberNames.push_back(storedName);
+    std::string line = reportLine(member);
+    if (listing.hooks.reserveMemory &&
+        !listing.hooks.reserveMemory(pairSize(line, member.storedName))) {
+        return false;
+    }
+    listing.lines.push_back(std::move(line));
+    listing.memberNames.push_back(member.storedName);
+    listing.members.push_back(member);
     if (listing.memberTags.size() < listing.lines.size()) {
         listing.memberTags.resize(listing.lines.size(), memberUntagged);
     }
-    memoryChanged();
     return true;
 }
 

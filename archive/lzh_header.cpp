@@ -4,7 +4,6 @@
 #include "archive/lzh_header.h"
 
 #include "archive/archive.h"
-#include "archive/date_text.h"
 
 namespace archive {
 
@@ -30,8 +29,7 @@ bool readLowLevel(ArchiveFile& file, LzhHeader& header) {
     const size_t nameLength = h[21];
     if (22 + nameLength > n + 2) return false;
     header.name.assign(reinterpret_cast<const char*>(h + 22), nameLength);
-    header.dateText = lzhDateText(le16(h + 17));
-    header.timeText = dosTimeText(le16(h + 15));
+    header.time = dosMemberTime(le16(h + 17), le16(h + 15));
     header.crcShown = h[1];
     return true;
 }
@@ -110,7 +108,7 @@ bool readHighLevel(ArchiveFile& file, LzhHeader& header) {
     h = header.bytes.data();
     size_t firstSize = sizeWidth == 2 ? le16(h + 24) : le32(h + 28);
     readExtendedNames(header, first, firstSize, sizeWidth);
-    unixTimeTexts(le32(h + 15), false, header.dateText, header.timeText);
+    header.time = unixMemberTime(le32(h + 15));
     header.crcShown = le16(h + 21);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
 #include "archive/archive_file.h"
 
 namespace archive {
@@ -15,7 +16,7 @@ struct LzhHeader {
     uint32_t compressedSize = 0;  // member data after the header (and its extensions)
     uint32_t uncompressedSize = 0;
     std::string name;  // directory part joined with '/' for levels 2 and 3
-    std::string dateText, timeText;
+    MemberTime time;
     uint16_t crcShown = 0;  // header checksum (levels 0, 1) or member CRC-16 (2, 3)
 };
 

@@ -12,8 +12,8 @@ int readLzhDirectory(ArchiveListing& listing, const std::string& fileName, int32
     writeListingHeader(listing, archiveHeaderLabel(Lzh), fileName);
     LzhHeader header;
     while (placed && readLzhHeader(file, header)) {
-        if (!addListingLine(listing, header.name, header.uncompressedSize, header.compressedSize,
-                            "  Frozen  ", header.dateText, header.timeText, header.crcShown)) {
+        if (!addListingLine(listing, {header.name, header.uncompressedSize, header.compressedSize,
+                                      "  Frozen  ", header.time, header.crcShown})) {
             break;
         }
         if (!file.skip(header.compressedSize)) break;

@@ -85,9 +85,10 @@ int readZipDirectory(ArchiveListing& listing, const std::string& fileName, int32
                             sizes)) {
             break;  // sizes unknown: a line of zeros would be wrong, and the walk is lost
         }
-        if (!addListingLine(listing, name, sizes.uncompressedSize, sizes.compressedSize,
-                            zipMethodText(le16(h + 8)), dosDateText(le16(h + 12)),
-                            dosTimeText(le16(h + 10)), static_cast<uint16_t>(sizes.crc32))) {
+        if (!addListingLine(
+                listing,
+                {name, sizes.uncompressedSize, sizes.compressedSize, zipMethodText(le16(h + 8)),
+                 dosMemberTime(le16(h + 12), le16(h + 10)), static_cast<uint16_t>(sizes.crc32)})) {
             break;
         }
         if (!file.seek(sizes.next)) break;

@@ -28,9 +28,9 @@ int readZooDirectory(ArchiveListing& listing, const std::string& fileName, int32
     int64_t entryAt = int64_t{archiveOffset} + le32(h + 24);
     uint8_t e[entrySize] = {};
     while (file.seek(entryAt) && file.read(e, entrySize) == entrySize && le32(e + 10) != 0) {
-        if (!addListingLine(listing, fixedName(e + 38, 13), le32(e + 20), le32(e + 24),
-                            storedOrLzwMethodText(e[5]), dosDateText(le16(e + 14)),
-                            dosTimeText(le16(e + 16)), le16(e + 54))) {
+        if (!addListingLine(listing, {fixedName(e + 38, 13), le32(e + 20), le32(e + 24),
+                                      storedOrLzwMethodText(e[5]),
+                                      dosMemberTime(le16(e + 14), le16(e + 16)), le16(e + 54)})) {
             break;
         }
         // Entries are appended to the file, so the chain only runs forward; a link back

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/archive.h"
 #include "config/settings.h"
 #include "platform/kit/screen.h"
 
@@ -72,12 +73,6 @@ struct MainWindows {
     int statusLine = -1;
 };
 
-// What the core knows of the archive listing until the archive subsystem fills this slot.
-struct ListingSlot {
-    int lineCount = 0;
-    int taggedMemberCount = 0;
-};
-
 // The two ways the process itself is touched; tests replace both.
 struct Hooks {
     // Starts the terminal and returns the adapter code (0: no usable terminal).
@@ -90,7 +85,7 @@ struct Hooks {
 struct Program {
     std::array<FileWindow, 2> windows;
     config::Settings settings;
-    ListingSlot listing;
+    archive::ArchiveListing listing;  // the one listing, shown by the archive contents window
     int activeWindow = 0;
     int criticalError = -1;  // dos::critNone; DOS code 0 is a write-protected disk
     int lastKey = 0;
@@ -253,5 +248,28 @@ void dosShell(Program& p, int w);  // Alt-O
 // the active window.
 void rereadBothWindows(Program& p, int w);
 void rereadWindow(Program& p, int w);
+
+// ---------------------------------------------------------------------------------------------
+// The archive contents window (view area: header rows 14-16, list rows 17-21).
+
+// Lists the archive at w's cursor (w's listedArchiveType gets the type) and runs
+// selectMember. Returns the chosen member index, or -1.
+int examineArchive(Program& p, int w);
+// The selection loop over the loaded listing: Enter returns the index (listing and tags stay
+// loaded), Esc empties the view area and returns -1. An empty listing returns -1.
+int selectMember(Program& p);
+// Extracts member m of the archive at w's cursor into the work directory, shows it with the
+// viewer and removes the work directory with everything in it.
+void viewMember(Program& p, int w, int m);
+// Empties the view area and the listing; drawMemberStatus with 0.
+void clearViewArea(Program& p);
+// The listing's screen services: header lines into the active kit window, messages, memory.
+archive::ArchiveHooks archiveServices(Program& p);
+// Where an archiver puts an extracted member: the last part of its stored name ("../x",
+// "SUB\X" and "C:X" land as "x", "X" and "X").
+std::string extractedName(const std::string& storedName);
+// The C command, and V (Enter on a file pushes V).
+void examineCommand(Program& p);
+void viewMemberCommand(Program& p);
 
 }  // namespace core

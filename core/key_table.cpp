@@ -1,23 +1,33 @@
 #include <cctype>
+#include <string>
 
+#include "archive/member_commands.h"
 #include "core/commands.h"
 
 namespace core {
 
 namespace {
 
+// After F2 to F5 no member stays chosen in either window, whatever the command did.
+void forgetMembers(Program& p) {
+    for (int w = 0; w < 2; ++w) {
+        window(p, w).archiveMember = -1;
+        drawEntriesLine(p, w);
+    }
+}
+
 // Ordinary keys by character (letters upper case), extended keys by scan code.
 constexpr KeyBinding bindings[] = {
     {false, 9, switchCommand},    // Tab
     {false, 13, enterCommand},    // Enter
-    {false, 'C', notBuilt},       // examine archive
+    {false, 'C', examineCommand},  // examine archive
     {false, 'D', driveCommand},   //
     {false, 'E',                  // view file
      [](Program& p) { viewFile(p, p.activeWindow); }},
     {false, 'M', maskCommand},    //
     {false, 'P', pathCommand},    //
     {false, 'R', rereadCommand},  //
-    {false, 'V', notBuilt},       // view archive member
+    {false, 'V', viewMemberCommand},  // view archive member
     {true, 0x11,                  // Alt-W temporary work directory
      [](Program& p) { config::setTempArea(p.settings, settingsServices(p)); }},
     {true, 0x12, notBuilt},  // Alt-E edit description
@@ -38,14 +48,37 @@ constexpr KeyBinding bindings[] = {
     {true, 0x2F, setViewer},        // Alt-V
     {true, 0x31, bellsCommand},     // Alt-N
     {true, 0x32, notBuilt},         // Alt-M move files
-    {true, 0x3C, notBuilt},         // F2 extract members
-    {true, 0x3D, notBuilt},         // F3 add files
-    {true, 0x3E, notBuilt},         // F4 delete members
-    {true, 0x3F, notBuilt},         // F5 transfer members
-    {true, 0x40, notBuilt},         // F6 create archive
+    {true, 0x3C,  // F2 extract members
+     [](Program& p) {
+         int w = p.activeWindow;
+         archive::extractMembers(p, w, window(p, otherWindow(w)).archiveMember);
+         forgetMembers(p);
+     }},
+    {true, 0x3D,  // F3 add files
+     [](Program& p) {
+         archive::addFiles(p, p.activeWindow);
+         forgetMembers(p);
+     }},
+    {true, 0x3E,  // F4 delete members
+     [](Program& p) {
+         archive::deleteMembers(p, p.activeWindow, window(p, p.activeWindow).archiveMember);
+         forgetMembers(p);
+     }},
+    {true, 0x3F,  // F5 transfer members
+     [](Program& p) {
+         archive::transferMembers(p, p.activeWindow, window(p, p.activeWindow).archiveMember);
+         forgetMembers(p);
+     }},
+    {true, 0x40,  // F6 create archive
+     [](Program& p) {
+         archive::createArchive(p, p.activeWindow);
+         drawEntriesLine(p, 0);
+         drawEntriesLine(p, 1);
+     }},
     {true, 0x41, notBuilt},         // F7 make directory
     {true, 0x42, notBuilt},         // F8 remove directory
-    {true, 0x43, notBuilt},         // F9 rename file
+    {true, 0x43,  // F9 rename file
+     [](Program& p) { archive::renameFile(p, p.activeWindow); }},
     {true, 0x47, homeCommand},      // Home
     {true, 0x48, upCommand},        // Up
     {true, 0x49, pageUpCommand},    // PgUp
@@ -54,7 +87,13 @@ constexpr KeyBinding bindings[] = {
     {true, 0x51, pageDownCommand},  // PgDn
     {true, 0x52, tagCommand},       // Ins
     {true, 0x53, untagAllCommand},  // Del
-    {true, 0x59, notBuilt},         // Shift-F6 self-extracting file
+    {true, 0x59,  // Shift-F6 self-extracting file
+     [](Program& p) {
+         const FileWindow& fw = window(p, p.activeWindow);
+         std::string name =
+             fw.lastIndex >= 0 ? fw.entries[static_cast<size_t>(fw.cursor)]->name : "";
+         archive::makeSelfExtracting(p, p.activeWindow, name);
+     }},
 };
 
 }  // namespace

@@ -22,6 +22,9 @@ bool allocateBuffers(Program& p) {
 
 // programDirectory is where ZORBEL.DEF is read and saved for the whole run.
 void startHelp(Program& p) {
+    // The archivers installed with the program are searched after PATH, never in the
+    // current directory.
+    dos::setAdapterDirectory(dos::installedAdapterDirectory(dos::runningProgramDirectory()));
     config::ProgramPlaces places = config::locateProgramPlaces();
     p.programDirectory = places.settingsDirectory;
     if (places.helpFile.empty()) return;  // the program runs without help
@@ -58,7 +61,7 @@ void openAtStartPath(Program& p, int w, const std::string& startPath) {
 void startUp(Program& p) {
     dos::clearCriticalError();
     p.criticalError = dos::critNone;
-    p.listing.lineCount = 0;
+    archive::emptyListing(p.listing);
     for (FileWindow& fw : p.windows) fw.tags.fill(tagBlank);
     if (!allocateBuffers(p)) return;
     startHelp(p);

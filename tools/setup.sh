@@ -2,7 +2,8 @@
 # from Debian's packages and configures and builds a tree.
 
 # What the programs need to build and run (the demo), and what the tests and benchmarks add.
-ZORBEL_PROGRAM_PACKAGES="cmake make g++ pkg-config libncurses-dev zip unzip arc lhasa unar nomarch"
+ZORBEL_PROGRAM_PACKAGES="cmake make g++ pkg-config libncurses-dev zip unzip arc lhasa jlha-utils unar
+nomarch less"
 ZORBEL_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev fish"
 ZORBEL_PACKAGES="$ZORBEL_PROGRAM_PACKAGES $ZORBEL_TEST_PACKAGES"
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/dos/internal.h"
 
@@ -69,9 +70,35 @@ std::string argumentForHost(const std::string& argument) {
     return host.empty() ? argument : host;
 }
 
+// The interpreter's environment: ours with PATH made of its absolute entries (an empty or
+// relative one would mean the current directory) and the adapter directory after them, so
+// that a command line finds the archivers as findProgram does.
+std::vector<std::string> interpreterEnvironment() {
+    std::vector<std::string> variables;
+    for (char** v = environ; *v != nullptr; ++v) {
+        if (std::string_view(*v).starts_with("PATH=")) continue;
+        variables.emplace_back(*v);
+    }
+    std::string path;
+    for (const std::string& directory : searchDirectories()) {
+        if (!path.empty()) path.push_back(':');
+        path += directory;
+    }
+    variables.push_back("PATH=" + path);
+    return variables;
+}
+
 // Starts `program` with `argv`, waits, and returns its exit status (128 + signal number when
-// a signal ended it), or -1 when it could not be started.
-int runChild(const std::string& program, const std::vector<std::string>& argv) {
+// a signal ended it), or -1 when it could not be started. Without `environment` the child
+// gets ours.
+int runChild(const std::string& program, const std::vector<std::string>& argv,
+             const std::vector<std::string>* environment = nullptr) {
+    std::vector<char*> variables;
+    if (environment != nullptr) {
+        for (const std::string& variable : *environment)
+            variables.push_back(const_cast<char*>(variable.c_str()));
+        variables.push_back(nullptr);
+    }
     std::vector<char*> pointers;
     for (const std::string& argument : argv)
         pointers.push_back(const_cast<char*>(argument.c_str()));
@@ -100,7 +127,8 @@ int runChild(const std::string& program, const std::vector<std::string>& argv) {
     sigaction(SIGQUIT, &ignore, &oldQuit);
 
     pid_t pid = -1;
-    int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, pointers.data(), environ);
+    int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, pointers.data(),
+                            environment != nullptr ? variables.data() : environ);
     int status = 0;
     int result = -1;
     if (error == 0) {
@@ -122,9 +150,12 @@ int runChild(const std::string& program, const std::vector<std::string>& argv) {
     if (state.after) state.after();
 
     if (result < 0) {
-        detail::fail(error == ENOENT   ? errFileNotFound
-                     : error == ENOMEM ? errInsufficientMemory
-                                       : errAccessDenied);
+        detail::fail(error == ENOENT    ? errFileNotFound
+                     : error == ENOMEM  ? errInsufficientMemory
+                     : error == E2BIG   ? errBadEnvironment
+                     : error == ENOEXEC ? errBadFormat
+                     : error == EINVAL  ? errInvalidFunction
+                                        : errAccessDenied);
     }
     return result;
 }
@@ -223,6 +254,15 @@ int spawnProgram(const std::vector<std::string>& args) {
     return runChild(program, argv);
 }
 
+int spawnProgramAsGiven(const std::vector<std::string>& args) {
+    std::string program = args.empty() ? "" : findProgram(args[0]);
+    if (program.empty()) {
+        detail::fail(errFileNotFound);
+        return -1;
+    }
+    return runChild(program, args);
+}
+
 int runCommand(const std::string& commandText, const std::vector<std::string>& data) {
     std::string comspec = getEnvironment("COMSPEC");
     if (detail::isRootedDosPath(comspec)) comspec = hostPath(comspec);
@@ -233,7 +273,8 @@ int runCommand(const std::string& commandText, const std::vector<std::string>& d
     }
     std::vector<std::string> argv = {interpreter, "-c", mapNulDevice(commandText), "sh"};
     argv.insert(argv.end(), data.begin(), data.end());
-    return runChild(interpreter, argv);
+    std::vector<std::string> environment = interpreterEnvironment();
+    return runChild(interpreter, argv, &environment);
 }
 
 int runShell() {

@@ -17,12 +17,15 @@ namespace dos {
 
 enum DosError : int {
     errNone = 0,
+    errInvalidFunction = 1,
     errFileNotFound = 2,
     errPathNotFound = 3,
     errTooManyOpenFiles = 4,
     errAccessDenied = 5,
     errInvalidHandle = 6,
     errInsufficientMemory = 8,
+    errBadEnvironment = 10,
+    errBadFormat = 11,
     errInvalidDrive = 15,
     errCurrentDirectory = 16,  // removing the current directory
     errNotSameDevice = 17,
@@ -78,6 +81,9 @@ std::string currentDirectoryText();
 bool changeDirectory(const std::string& dosPath);
 bool makeDirectory(const std::string& dosPath);
 bool removeDirectory(const std::string& dosPath);
+// Removes everything below a directory (not the directory itself). Links are removed, never
+// followed. False when something stayed; its names, relative to the directory, are appended.
+bool emptyDirectory(const std::string& dosPath, std::vector<std::string>& notRemoved);
 
 // Free bytes on a drive (0-based drive number), -1 with a critical error when not ready.
 int64_t freeSpace(int drive);
@@ -187,6 +193,12 @@ std::string getEnvironment(const std::string& name);  // "" when unset
 
 // Directory of the archiver adapters installed with zorbel; searched after PATH.
 void setAdapterDirectory(const std::string& hostDirectory);
+// The host directory of the running program's file ("" when unknown).
+std::string runningProgramDirectory();
+// The adapters installed with a program in `programDirectory` (a host directory):
+// "archivers" beside it when that is a directory, else "../libexec/zorbel/archivers" from it
+// when that is one; "" when neither exists.
+std::string installedAdapterDirectory(const std::string& programDirectory);
 // Looks a program up along PATH, then the adapter directory; never in the current directory.
 // Returns the host path or "".
 std::string findProgram(const std::string& name);
@@ -199,6 +211,10 @@ void setChildHooks(std::function<void()> before, std::function<void()> after);
 // child as the host path. Returns the exit status, or -1 when it could not be started
 // (lastError() 2 for a program not found, 8 for no memory, 5 otherwise).
 int spawnProgram(const std::vector<std::string>& args);
+// The same with every argument passed byte for byte (names from archives and disks, which are
+// never paths to translate). Start failures also give 10 (argument list too long), 11 (not an
+// executable format) and 1 (invalid argument).
+int spawnProgramAsGiven(const std::vector<std::string>& args);
 
 // Runs a command text through the interpreter (COMSPEC, else /bin/sh; switch -c). The text is
 // the user's own; `data` are passed unchanged as positional parameters $1, $2, ... and never

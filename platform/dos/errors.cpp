@@ -119,6 +119,12 @@ std::string lastErrorText() {
             return "Invalid handle";
         case errInsufficientMemory:
             return "Not enough memory";
+        case errInvalidFunction:
+            return "Invalid argument";
+        case errBadEnvironment:
+            return "Argument list too long";
+        case errBadFormat:
+            return "Not an executable format";
         case errInvalidDrive:
             return "Invalid drive";
         case errCurrentDirectory:

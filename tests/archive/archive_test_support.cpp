@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,32 +10,6 @@
 #include "platform/dos/dos.h"
 
 namespace archive_test {
-
-Row parseRow(const std::string& line) {
-    Row row;
-    std::string rest;
-    size_t newline = line.find('\n');
-    if (newline != std::string::npos) {
-        row.twoRows = true;
-        row.shownName = line.substr(0, newline);
-        rest = line.substr(newline + 1 + 14);
-    } else {
-        row.shownName = line.substr(0, 12);
-        while (!row.shownName.empty() && row.shownName.back() == ' ') row.shownName.pop_back();
-        rest = line.size() > 14 ? line.substr(14) : "";
-    }
-    // Size, one blank, the 10-character method, then blank-separated columns.
-    size_t sizeEnd = rest.find_first_not_of(' ');
-    sizeEnd = rest.find(' ', sizeEnd);
-    if (sizeEnd == std::string::npos || sizeEnd + 11 > rest.size()) return row;
-    row.size = std::stoll(rest.substr(0, sizeEnd));
-    row.method = rest.substr(sizeEnd + 1, 10);
-    std::istringstream columns(rest.substr(sizeEnd + 11));
-    std::string ratio;
-    columns >> row.compressedSize >> ratio >> row.date >> row.time >> row.crc;
-    if (!ratio.empty()) row.ratio = std::stoll(ratio);
-    return row;
-}
 
 void ArchiveTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "arctest-XXXXXX").string();
@@ -45,7 +20,6 @@ void ArchiveTest::SetUp() {
 }
 
 void ArchiveTest::TearDown() {
-    archive::archiveHooks() = archive::ArchiveHooks{};
     std::error_code ignored;
     std::filesystem::remove_all(directory_, ignored);
 }
@@ -59,7 +33,24 @@ std::string ArchiveTest::put(const std::string& name, const fixtures::Bytes& byt
 
 std::vector<Row> ArchiveTest::rows() const {
     std::vector<Row> out;
-    for (const std::string& line : listing.lines) out.push_back(parseRow(line));
+    for (const archive::MemberRecord& m : listing.members) {
+        Row row;
+        row.shownName = archive::shownName(m.storedName);
+        row.size = m.uncompressedSize;
+        row.method = m.methodText;
+        row.compressedSize = m.compressedSize;
+        row.ratio = archive::ratioPercent(m.uncompressedSize, m.compressedSize);
+        row.date = archive::memberDateText(m.time);
+        row.time = archive::memberTimeText(m.time);
+        char iso[48];
+        std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", m.time.year, m.time.month, m.time.day);
+        row.isoDate = iso;
+        char crc[8];
+        std::snprintf(crc, sizeof crc, "%04X", unsigned{m.crc});
+        row.crc = crc;
+        row.twoRows = archive::reportLine(m).find('\n') != std::string::npos;
+        out.push_back(row);
+    }
     return out;
 }
 

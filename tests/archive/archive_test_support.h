@@ -13,7 +13,7 @@
 
 namespace archive_test {
 
-// One report line taken apart at its columns.
+// One member as the tests compare it, from its record.
 struct Row {
     std::string shownName;
     int64_t size = -1;
@@ -22,8 +22,8 @@ struct Row {
     int64_t ratio = -1;
     std::string date, time, crc;
     bool twoRows = false;
+    std::string isoDate;  // "2001-03-15", from the member record (not from a parsed line)
 };
-Row parseRow(const std::string& line);
 
 class ArchiveTest : public ::testing::Test {
   protected:

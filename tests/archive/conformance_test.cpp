@@ -24,12 +24,12 @@ struct Listed {
     std::vector<Row> rows;
 };
 
-// arclist's output for one file: "type: ...", three header lines, then per member the report
-// line (one or two rows) and its stored name after a tab.
+// arclist --records for one file: "type: ...", then one line per member record with its
+// fields separated by tabs (name, size, compressed size, method, date, time, CRC).
 Listed parseArclist(const std::string& text) {
     Listed out;
     std::istringstream lines(text);
-    std::string line, pending;
+    std::string line;
     int lineNumber = 0;
     while (std::getline(lines, line)) {
         ++lineNumber;
@@ -37,15 +37,23 @@ Listed parseArclist(const std::string& text) {
             size_t open = line.find('(');
             out.type = open == std::string::npos ? -1 : std::stoi(line.substr(open + 1));
         }
-        if (lineNumber <= 5) continue;
-        if (line.rfind("(more members", 0) == 0) continue;
-        if (!line.empty() && line[0] == '\t') {
-            out.names.push_back(line.substr(1));
-            out.rows.push_back(parseRow(pending));
-            pending.clear();
-        } else {
-            pending += pending.empty() ? line : "\n" + line;
+        if (lineNumber <= 2 || line.rfind("(more members", 0) == 0) continue;
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+        if (fields.size() != 7) {
+            ADD_FAILURE() << "not a record: " << line;
+            continue;
         }
+        Row row;
+        row.size = std::stoll(fields[1]);
+        row.compressedSize = std::stoll(fields[2]);
+        row.method = fields[3];
+        row.isoDate = fields[4];
+        row.time = fields[5];
+        row.crc = fields[6];
+        out.names.push_back(fields[0]);
+        out.rows.push_back(row);
     }
     return out;
 }
@@ -100,7 +108,7 @@ TEST(Conformance, SharedFixturesAgreeWithPeers) {
     for (const fs::path& file : files) {
         const std::string relative = fs::relative(file, root).string();
         const std::string folder = relative.substr(0, relative.find('/'));
-        Listed ours = parseArclist(runProgram({ARCLIST_PATH, file.string()}).text);
+        Listed ours = parseArclist(runProgram({ARCLIST_PATH, "--records", file.string()}).text);
         std::vector<PeerMember> peer;
         // unzip reads the central directory, which a damaged archive may lack.
         if (ours.type == archive::Zip && folder != "broken") {
@@ -136,12 +144,9 @@ TEST(Conformance, SharedFixturesAgreeWithPeers) {
                 differ("compressed", name);
             }
             if (!p.date.empty()) {
-                // LZH dates keep the year within its century only.
-                std::string date = isoDate(row.date, lzh);
-                bool same = lzh ? date.substr(2) == p.date.substr(2) : date == p.date;
-                if (!same || row.time != p.time) {
-                    differ("date",
-                           name + ": " + row.date + " " + row.time + " / " + p.date + " " + p.time);
+                if (row.isoDate != p.date || row.time != p.time) {
+                    differ("date", name + ": " + row.isoDate + " " + row.time + " / " + p.date +
+                                       " " + p.time);
                 }
             }
             // LZH shows the header checksum and ZOO the entry's own CRC: by design not the

@@ -82,10 +82,10 @@ TEST_F(DetectArchiveType, MarksProgramsAndShortFiles) {
 
 TEST_F(DetectArchiveType, MissingFileFailsQuietly) {
     int messages = 0;
-    static int* count = &messages;
-    archiveHooks().messageAndWait = [](const std::string&) { ++*count; };
+    ArchiveHooks hooks;
+    hooks.messageAndWait = [&](const std::string&) { ++messages; };
     int32_t offset = 5;
-    EXPECT_EQ(detectArchiveType("NOSUCH.ZIP", offset), archiveNone);
+    EXPECT_EQ(detectArchiveType("NOSUCH.ZIP", offset, hooks), archiveNone);
     EXPECT_EQ(offset, 0);
     EXPECT_EQ(messages, 0);
 }
@@ -94,11 +94,14 @@ TEST_F(DetectArchiveType, DriveNotReadyIsShownAndWaitedFor) {
     std::string error;
     ASSERT_TRUE(dos::initDrivesFrom("C=" + directory_ + ";E=" + directory_, directory_, error))
         << error;
-    static std::string shown;
-    shown.clear();
-    archiveHooks().messageAndWait = [](const std::string& text) { shown = text; };
+    std::string shown;
+    ArchiveHooks hooks;
+    hooks.messageAndWait = [&](const std::string& text) { shown = text; };
     int32_t offset = 0;
-    EXPECT_EQ(detectArchiveType("D:\\GAMES.ZIP", offset), archiveNone);
+    EXPECT_EQ(detectArchiveType("D:\\GAMES.ZIP", offset, hooks), archiveNone);
+    shown.clear();
+    listing.hooks = hooks;  // the listing passes its own hooks on
+    EXPECT_EQ(listArchive(listing, "D:\\GAMES.ZIP"), archiveNone);
     EXPECT_EQ(shown, "Drive not ready...press any key");
     dos::clearCriticalError();
 }

@@ -33,7 +33,7 @@ TEST_F(DwcReader, EntriesBeforeTheTrailer) {
     EXPECT_EQ(rows[1].method, "  Stored  ");
     EXPECT_EQ(rows[2].method, "  Unknown ");
     EXPECT_EQ(rows[0].date, "01-01-90");
-    EXPECT_EQ(rows[1].date, "01-01-101");
+    EXPECT_EQ(rows[1].date, "01-01-01");
     EXPECT_EQ(rows[2].time, "00:01:01");
     EXPECT_EQ(rows[0].size, 1000);
     EXPECT_EQ(rows[0].compressedSize, 600);

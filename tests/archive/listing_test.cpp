@@ -1,15 +1,23 @@
 // The report line, the header lines, the listing's bounds and the date and time texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/date_text.h"
+#include "tests/archive/archive_test_support.h"
 
 namespace {
 
 using archive::addListingLine;
 using archive::ArchiveListing;
+using archive::MemberRecord;
+
+const archive::MemberTime march1991{1991, 3, 15, 10, 20, 30};
+
+MemberRecord member(const std::string& name, int64_t size = 1, int64_t compressed = 1) {
+    return {name, size, compressed, "  Stored  ", {1980, 1, 1, 0, 0, 0}, 0};
+}
 
 struct LineCase {
     const char* what;
@@ -46,19 +54,21 @@ TEST(ReportLine, ColumnsNamesAndRatio) {
     };
     for (const LineCase& c : cases) {
         ArchiveListing listing;
-        ASSERT_TRUE(addListingLine(listing, c.storedName, c.size, c.compressed, "  Stored  ",
-                                   "03-15-91", "10:20:30", 0xBEEF));
+        ASSERT_TRUE(addListingLine(
+            listing, {c.storedName, c.size, c.compressed, "  Stored  ", march1991, 0xBEEF}));
         ASSERT_EQ(listing.lineCount(), 1) << c.what;
         EXPECT_EQ(listing.lines[0], c.expected) << c.what;
         EXPECT_EQ(listing.memberNames[0], c.storedName) << c.what;
         EXPECT_EQ(listing.memberTags.at(0), archive::memberUntagged) << c.what;
+        EXPECT_EQ(listing.members.at(0).storedName, c.storedName) << c.what;
+        EXPECT_EQ(listing.members.at(0).crc, 0xBEEF) << c.what;
     }
 }
 
 TEST(ReportLine, LongStoredNamesAreKeptWhole) {
     ArchiveListing listing;
     const std::string name = "a/very/deep/directory/tree/with/a-rather-long-file-name.extension";
-    addListingLine(listing, name, 1, 1, "  Stored  ", "01-01-80", "00:00:00", 0);
+    addListingLine(listing, member(name));
     EXPECT_EQ(listing.memberNames[0], name);
     EXPECT_EQ(listing.lines[0].substr(0, 34), "a-rather-long-file-name.extension\n");
 }
@@ -66,48 +76,60 @@ TEST(ReportLine, LongStoredNamesAreKeptWhole) {
 TEST(Listing, HoldsAtMost250MembersAndSaysSo) {
     ArchiveListing listing;
     for (int i = 0; i < archive::maxListingLines; ++i) {
-        ASSERT_TRUE(addListingLine(listing, "M" + std::to_string(i), 1, 1, "  Stored  ", "01-01-80",
-                                   "00:00:00", 0));
+        ASSERT_TRUE(addListingLine(listing, member("M" + std::to_string(i))));
     }
     EXPECT_FALSE(listing.moreMembers);
-    EXPECT_FALSE(
-        addListingLine(listing, "ONE.MORE", 1, 1, "  Stored  ", "01-01-80", "00:00:00", 0));
+    EXPECT_FALSE(addListingLine(listing, member("ONE.MORE")));
     EXPECT_EQ(listing.lineCount(), 250);
     EXPECT_EQ(listing.memberNames.size(), 250u);
     EXPECT_EQ(listing.memberNames.back(), "M249");
+    EXPECT_EQ(listing.members.size(), 250u);
     EXPECT_TRUE(listing.moreMembers);
 }
 
-int memoryCalls = 0;
 std::vector<std::string> printed;
 
-TEST(Listing, EmptyingReleasesEveryPairAndLeavesTags) {
-    archive::archiveHooks().memoryChanged = [] { ++memoryCalls; };
+TEST(Listing, EveryPairIsChargedAndEmptyingReleasesWhatWasCharged) {
     ArchiveListing listing;
-    for (int i = 0; i < 3; ++i) {
-        addListingLine(listing, "X", 1, 1, "  Stored  ", "01-01-80", "00:00:00", 0);
-    }
+    std::vector<uint64_t> reserved, released;
+    listing.hooks.reserveMemory = [&](uint64_t bytes) {
+        reserved.push_back(bytes);
+        return true;
+    };
+    listing.hooks.releaseMemory = [&](uint64_t bytes) { released.push_back(bytes); };
+    for (const char* name : {"X", "SUB/LONGER.NAME", "A-NAME-OF-THIRTEEN"})
+        ASSERT_TRUE(addListingLine(listing, member(name)));
+    ASSERT_EQ(reserved.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)  // the line and the name, each with its terminator
+        EXPECT_EQ(reserved[i], listing.lines[i].size() + listing.memberNames[i].size() + 2);
     listing.memberTags[1] = archive::memberTagged;
-    memoryCalls = 0;
     archive::emptyListing(listing);
-    archive::archiveHooks() = {};
-    EXPECT_EQ(memoryCalls, 3);
+    std::sort(released.begin(), released.end());
+    std::sort(reserved.begin(), reserved.end());
+    EXPECT_EQ(released, reserved);
+    EXPECT_TRUE(listing.members.empty());
     EXPECT_EQ(listing.lineCount(), 0);
     EXPECT_TRUE(listing.memberNames.empty());
     EXPECT_EQ(listing.memberTags.at(1), archive::memberTagged);
 }
 
-TEST(ListingHeader, ThreeLinesKeptAndPrintedWithTheNameApart) {
-    archive::archiveHooks().printHeaderText = [](const std::string& t) { printed.push_back(t); };
-    archive::archiveHooks().printHeaderName = [](const std::string& t) {
-        printed.push_back("name:" + t);
-    };
+TEST(Listing, ARefusedReservationStoresNothing) {
     ArchiveListing listing;
+    listing.hooks.reserveMemory = [](uint64_t) { return false; };  // exhausted: fatalExit ran
+    EXPECT_FALSE(addListingLine(listing, member("X")));
+    EXPECT_EQ(listing.lineCount(), 0);
+    EXPECT_TRUE(listing.members.empty());
+    EXPECT_FALSE(listing.moreMembers);
+}
+
+TEST(ListingHeader, ThreeLinesKeptAndPrintedWithTheNameApart) {
+    ArchiveListing listing;
+    listing.hooks.printHeaderText = [](const std::string& t) { printed.push_back(t); };
+    listing.hooks.printHeaderName = [](const std::string& t) { printed.push_back("name:" + t); };
     printed.clear();
     archive::writeListingHeader(listing, "ZOO",
                                 "GAMES\x1B"
                                 "A.ZOO");
-    archive::archiveHooks() = {};
     const std::vector<std::string> kept = {
         "  Archive file type: ZOO   Filename: GAMES\x1B"
         "A.ZOO\r\n",
@@ -129,26 +151,60 @@ TEST(ListingHeader, ThreeLinesKeptAndPrintedWithTheNameApart) {
 }
 
 struct StampCase {
-    uint16_t word;
-    const char* dosDate;
-    const char* lzhDate;
-    const char* time;
+    uint16_t date, time;
+    const char* dateText;
+    const char* timeText;
 };
 
-TEST(StampTexts, DosAndLzhWords) {
+TEST(StampTexts, DosWordsShowTwoDigitYears) {
     // Date words: year-1980 << 9 | month << 5 | day; time words: h << 11 | m << 5 | s / 2.
     const std::vector<StampCase> cases = {
-        {0x0000, "00-00-80", "00-00-80", "00:00:00"},
-        {(21 << 9) | (3 << 5) | 15, "03-15-101", "03-15-01", "05:19:30"},  // 15 Mar 2001
-        {(19 << 9) | (12 << 5) | 31, "12-31-99", "12-31-99", "04:60:62"},  // 31 Dec 1999
-        {0x001D, "00-29-80", "00-29-80", "00:00:58"},  // 29 in the seconds field
-        {0xFFFF, "15-31-207", "15-31-07", "31:63:62"},
+        {0x0000, 0x0000, "00-00-80", "00:00:00"},
+        {(21 << 9) | (3 << 5) | 15, 0x2A6F, "03-15-01", "05:19:30"},   // 15 Mar 2001
+        {(19 << 9) | (12 << 5) | 31, 0x279F, "12-31-99", "04:60:62"},  // 31 Dec 1999
+        {(20 << 9) | (1 << 5) | 1, 0x001D, "01-01-00", "00:00:58"},    // 2000; 29 in seconds
+        {0xFFFF, 0xFFFF, "15-31-07", "31:63:62"},
     };
     for (const StampCase& c : cases) {
-        EXPECT_EQ(archive::dosDateText(c.word), c.dosDate) << c.word;
-        EXPECT_EQ(archive::lzhDateText(c.word), c.lzhDate) << c.word;
-        EXPECT_EQ(archive::dosTimeText(c.word), c.time) << c.word;
+        archive::MemberTime t = archive::dosMemberTime(c.date, c.time);
+        EXPECT_EQ(archive::memberDateText(t), c.dateText) << c.date;
+        EXPECT_EQ(archive::memberTimeText(t), c.timeText) << c.time;
     }
+}
+
+// Every format shows the year within its century, so the time column stays in line.
+class TwoDigitYears : public archive_test::ArchiveTest {};
+
+TEST_F(TwoDigitYears, InTheReportOfEveryFormat) {
+    const uint16_t date2010 = (30 << 9) | (2 << 5) | 19;  // 19 Feb 2010
+    const uint16_t time = (13 << 11) | (14 << 5) | 5;     // 13:14:10
+    const uint32_t unix2010 = 1266585250;                 // 19 Feb 2010, 13:14:10 UTC
+    setenv("TZ", "UTC", 1);
+    tzset();
+    struct Case {
+        const char* what;
+        fixtures::Bytes file;
+    };
+    const std::vector<Case> cases = {
+        {"ZIP", fixtures::zipArchive({{0, "A.TXT", date2010, time, 0, 1, 1, ""}})},
+        {"ARC", fixtures::arcArchive({{2, "A.TXT", date2010, time, 0, 1, 1}})},
+        {"ZOO", fixtures::zooArchive({{0, "A.TXT", date2010, time, 0, 1, 1}})},
+        {"DWC", fixtures::dwcArchive({{"A.TXT", 1000, unix2010, 600, 0, 0}})},
+    };
+    for (const Case& c : cases) {
+        put("y.bin", c.file);
+        archive::emptyListing(listing);
+        // DWC carries no mark at its start, so detection never picks it: read it directly.
+        int listed = c.what == std::string("DWC") ? archive::readDwcDirectory(listing, "y.bin")
+                                                  : archive::listArchive(listing, "y.bin");
+        ASSERT_GE(listed, 0) << c.what;
+        ASSERT_EQ(listing.lineCount(), 1) << c.what;
+        const std::string& line = listing.lines[0];
+        EXPECT_NE(line.find("  02-19-10 13:14:10 "), std::string::npos) << c.what << ": " << line;
+        EXPECT_EQ(line.size(), 72u) << c.what << ": " << line;
+    }
+    unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace

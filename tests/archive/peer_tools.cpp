@@ -180,13 +180,4 @@ std::vector<PeerMember> parseLhasa(const std::string& text) {
     return members;
 }
 
-std::string isoDate(const std::string& reportDate, bool centuryOnly) {
-    int month = 0, day = 0, year = 0;
-    if (std::sscanf(reportDate.c_str(), "%d-%d-%d", &month, &day, &year) != 3) return "";
-    year = centuryOnly ? (year >= 80 ? 1900 + year : 2000 + year) : 1900 + year;
-    char iso[48];
-    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", year, month, day);
-    return iso;
-}
-
 }  // namespace archive_test

@@ -30,8 +30,4 @@ std::vector<PeerMember> parseNomarch(const std::string& text);       // nomarch 
 std::vector<PeerMember> parseLsarJson(const std::string& text);      // lsar -j
 std::vector<PeerMember> parseLhasa(const std::string& text);         // lhasa l: names, sizes
 
-// Our report date "mm-dd-yy" / "mm-dd-1yy" as "YYYY-MM-DD". `centuryOnly`: the year is
-// within its century (LZH), 80 to 99 being 1980 to 1999.
-std::string isoDate(const std::string& reportDate, bool centuryOnly);
-
 }  // namespace archive_test

@@ -51,7 +51,7 @@ class RealArchivers : public ArchiveTest {
             EXPECT_EQ(name, peerName);
             EXPECT_EQ(ours[i].size, peer[i].size) << name;
             EXPECT_EQ(ours[i].compressedSize, peer[i].compressedSize) << name;
-            EXPECT_EQ(isoDate(ours[i].date, false), peer[i].date) << name;
+            EXPECT_EQ(ours[i].isoDate, peer[i].date) << name;
             EXPECT_EQ(ours[i].time.substr(0, peer[i].time.size()), peer[i].time) << name;
             char crc[8];
             std::snprintf(crc, sizeof crc, "%04X", unsigned(peer[i].crc & 0xFFFF));
@@ -131,6 +131,35 @@ TEST_F(RealArchivers, BehindAProgramImage) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"NOISE.BIN", "TEXT.TXT"})) << c.what;
     }
+}
+
+// What ZIP2EXE makes on Linux: unzipsfx with the ZIP appended and its offsets adjusted (zip
+// -A). It is listed like a DOS self-extractor, and the quick check calls it a program.
+TEST_F(RealArchivers, ZipBehindALinuxSelfExtractor) {
+    if (!onPath("zip") || !onPath("unzipsfx") || !onPath("unzip"))
+        GTEST_SKIP() << "zip, unzip and unzipsfx are not installed";
+    std::string sfx = runProgram({"sh", "-c", "command -v unzipsfx"}).text;
+    while (!sfx.empty() && sfx.back() == '\n') sfx.pop_back();
+    ASSERT_EQ(runProgram({"zip", "-q", "-X", "z.zip", "TEXT.TXT", "NOISE.BIN"}, directory_).status,
+              0);
+    fixtures::Bytes program;
+    {
+        std::ifstream in(sfx, std::ios::binary);
+        program.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t imageLength = program.size();
+    fixtures::Bytes zip = bytesOfFile("z.zip");
+    program.insert(program.end(), zip.begin(), zip.end());
+    put("sfx", program);
+    ASSERT_EQ(runProgram({"zip", "-q", "-A", "sfx"}, directory_).status, 0);
+    ASSERT_EQ(listArchive(listing, "sfx"), Zip);
+    EXPECT_EQ(listing.archiveOffset, static_cast<int32_t>(imageLength));
+    expectSameMembers(parseUnzipVerbose(runProgram({"unzip", "-Zv", hostPath("sfx")}).text), true);
+    EXPECT_EQ(quickArchiveCheck("sfx"), Executable);
+    // A program with nothing appended is no archive.
+    put("plain",
+        fixtures::Bytes(program.begin(), program.begin() + static_cast<long>(imageLength)));
+    EXPECT_EQ(listArchive(listing, "plain"), archiveNone);
 }
 
 }  // namespace

@@ -262,7 +262,7 @@ TEST_F(ZipDescriptors, StreamingZippersAgreeWithUnzip) {
             EXPECT_EQ(listing.memberNames[i], peer[i].name);
             EXPECT_EQ(ours[i].size, peer[i].size);
             EXPECT_EQ(ours[i].compressedSize, peer[i].compressedSize);
-            EXPECT_EQ(archive_test::isoDate(ours[i].date, false), peer[i].date);
+            EXPECT_EQ(ours[i].isoDate, peer[i].date);
             EXPECT_EQ(ours[i].time, peer[i].time);
             char crc[8];
             std::snprintf(crc, sizeof crc, "%04X", unsigned(peer[i].crc & 0xFFFF));

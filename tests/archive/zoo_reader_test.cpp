@@ -33,7 +33,7 @@ TEST_F(ZooReader, EntriesWithTheirFields) {
     EXPECT_EQ(rows[1].size, 100);
     EXPECT_EQ(rows[1].compressedSize, 25);
     EXPECT_EQ(rows[1].ratio, 25);
-    EXPECT_EQ(rows[1].date, "03-15-101");
+    EXPECT_EQ(rows[1].date, "03-15-01");
     EXPECT_EQ(rows[1].time, "23:59:58");
     EXPECT_EQ(rows[1].crc, "ABCD");
     EXPECT_EQ(listing.headerLines[0], "  Archive file type: ZOO   Filename: t.zoo\r\n");

@@ -142,6 +142,52 @@ TEST_F(Children, ProgramsComeFromPathThenAdaptersNeverTheCurrentDirectory) {
     EXPECT_EQ(dos::findProgram("sh"), "/bin/sh");
 }
 
+// A command line finds the adapters as a started program does: its PATH is the user's
+// absolute entries, then the adapter directory, and never names the current directory.
+TEST_F(Children, InterpreterPathEndsWithTheAdaptersAndNeverMeansTheCurrentDirectory) {
+    script("c/Sub/PKUNZIP", "touch pwned\n");  // a file in a browsed upload directory
+    script("adapters/PKUNZIP", "echo adapter > ran.txt\n");
+    ASSERT_TRUE(dos::changeDirectory("SUB"));
+    struct Case {
+        std::string path;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"/usr/bin:/bin", "/usr/bin:/bin:" + tree.path("adapters")},
+        {".:/usr/bin::Sub:/bin:", "/usr/bin:/bin:" + tree.path("adapters")},
+    };
+    for (const Case& c : cases) {
+        usePath(c.path);
+        EXPECT_EQ(dos::runCommand("printf %s \"$PATH\" > path.txt; PKUNZIP"), 0) << c.path;
+        EXPECT_EQ(tree.read("c/Sub/path.txt"), c.shown) << c.path;
+        EXPECT_EQ(tree.read("c/Sub/ran.txt"), "adapter\n") << c.path;
+        EXPECT_FALSE(tree.exists("c/Sub/pwned")) << c.path;
+    }
+    EXPECT_EQ(std::getenv("PATH"), cases[1].path);  // our own PATH is left alone
+}
+
+TEST_F(Children, InstalledAdaptersBesideTheProgramElseInLibexec) {
+    tree.dir("inst");
+    tree.dir("inst/bin");
+    tree.dir("inst/libexec");
+    tree.dir("inst/libexec/zorbel");
+    tree.dir("inst/libexec/zorbel/archivers");
+    tree.dir("build");
+    tree.dir("build/bin");
+    tree.dir("build/bin/archivers");
+    tree.dir("plain");
+    tree.file("plain/archivers");
+    EXPECT_EQ(dos::installedAdapterDirectory(tree.path("build/bin")),
+              tree.path("build/bin/archivers"));
+    EXPECT_EQ(dos::installedAdapterDirectory(tree.path("inst/bin")),
+              tree.path("inst/bin") + "/../libexec/zorbel/archivers");
+    EXPECT_EQ(dos::installedAdapterDirectory(tree.path("plain")), "");  // a file, no directory
+    EXPECT_EQ(dos::installedAdapterDirectory("relative/bin"), "");
+    EXPECT_EQ(dos::installedAdapterDirectory(""), "");
+    EXPECT_FALSE(dos::runningProgramDirectory().empty());
+    EXPECT_EQ(dos::runningProgramDirectory()[0], '/');
+}
+
 TEST_F(Children, ChildStartsInTheCurrentDirectory) {
     usePath("/usr/bin:/bin");
     ASSERT_TRUE(dos::changeDirectory("sub"));

@@ -88,8 +88,8 @@ void replaceHelpFile(const std::string& programDirectory) {
     std::ofstream(programDirectory + "/ZORBEL.HLP", std::ios::binary) << file;
 }
 
-// Enabled once C opens the archive contents window.
-TEST(HelpWindow, DISABLED_F1InTheArchiveContentsWindow) {
+// Help category 303 while a member is chosen.
+TEST(HelpWindow, F1InTheArchiveContentsWindow) {
     for (bool lacking303 : {false, true}) {
         SCOPED_TRACE(lacking303 ? "help file without 303" : "shipped help file");
         term::Sandbox box;

@@ -1,0 +1,24 @@
+// The archiver commands: the parts of archive support that need the core's screen services
+// (pick lists, sweeps, messages). Built as the archive_commands library, which links core.
+#pragma once
+
+#include <string>
+
+#include "archive/archiver_tables.h"
+#include "core/core.h"
+
+namespace archive {
+
+inline constexpr int archiverChosen = 0;
+inline constexpr int archiverAbort = -1;    // the ARC-family menu was left with Esc
+inline constexpr int archiverMissing = -2;  // the type has no archiver (Executable, none)
+
+// Program and switch for an operation on an archive of `type`. For ArcPak the user picks one
+// of the three programs from the ARC-family pick list first.
+int chooseArchiver(core::Program& p, int type, ArchiverOperation operation, std::string& program,
+                   std::string& commandSwitch);
+
+// The ARC-family pick list alone: the chosen row, or -1 when left with Esc.
+int chooseArcFamily(core::Program& p);
+
+}  // namespace archive

@@ -1,0 +1,138 @@
+// ARC, PAK, PKARC and PKXARC with arc (add, extract, delete), and unar for the PAK
+// methods arc (and nomarch) cannot unpack.
+#include <string>
+#include <vector>
+
+#include "archivers/adapter.h"
+
+namespace archivers {
+
+namespace {
+
+// PAK's crushed (10) and distilled (11) members are beyond arc.
+constexpr int lastArcMethod = 9;
+
+// How arc matches the names it is given: '*' any run of characters, '?' any one.
+bool arcWildcardMatch(const std::string& pattern, const std::string& name) {
+    if (pattern.empty()) return name.empty();
+    if (pattern[0] == '*') {
+        for (size_t skip = 0; skip <= name.size(); ++skip) {
+            if (arcWildcardMatch(pattern.substr(1), name.substr(skip))) return true;
+        }
+        return false;
+    }
+    if (name.empty()) return false;
+    if (pattern[0] != '?' && !sameName(pattern.substr(0, 1), name.substr(0, 1))) return false;
+    return arcWildcardMatch(pattern.substr(1), name.substr(1));
+}
+
+std::string extensionOf(const std::string& program) {
+    return program == "PAK" ? ".PAK" : ".ARC";
+}
+
+std::string existingArchive(const Invocation& call) {
+    if (exists(call.archive)) return call.archive;
+    std::string extended = withExtension(call.archive, extensionOf(call.program));
+    return exists(extended) ? extended : call.archive;
+}
+
+int addToArc(const Invocation& call) {
+    if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
+    std::string archive = withExtension(call.archive, extensionOf(call.program));
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
+    if (files.empty()) {
+        complain(call.program, "nothing to add");
+        return 1;
+    }
+    std::vector<std::string> arguments = {"arc", "a", asOperand(archive)};
+    std::vector<std::string> here = currentDirectoryFiles();
+    bool refused = false;
+    for (const std::string& file : files) {
+        // arc expands '*' and '?' in a file name itself: "a*b" would add "axb" too.
+        bool takesOthers = false;
+        for (size_t i = 0; hasWildcard(file) && i < here.size(); ++i)
+            takesOthers = takesOthers || (here[i] != file && arcWildcardMatch(file, here[i]));
+        if (takesOthers) {
+            complain(call.program, "not adding " + shown(file) +
+                                       ": arc takes its '*' or '?' as a wildcard and would add "
+                                       "other files too");
+            refused = true;
+            continue;
+        }
+        arguments.push_back(asOperand(file));
+    }
+    if (arguments.size() == 3) return 1;  // nothing left to add
+    int status = runTool(arguments);
+    return status != 0 ? status : (refused ? 1 : 0);
+}
+
+int extractFromArc(const Invocation& call) {
+    std::string archive = absolute(existingArchive(call));
+    std::vector<ArcEntry> members;
+    bool beyondArc = false;
+    if (arcMembers(archive, members)) {
+        for (const ArcEntry& member : members)
+            beyondArc = beyondArc || member.method > lastArcMethod;
+    }
+    if (beyondArc) {
+        if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
+        return extractThroughStaging(call.program, {"unar", "-q", "-f", "-D", "-o", "{}", archive},
+                                     false, call.names);
+    }
+    if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
+    return extractThroughStaging(call.program, {"arc", "x", archive}, true, call.names);
+}
+
+int deleteFromArc(const Invocation& call) {
+    if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
+    std::string archive = existingArchive(call);
+    std::vector<ArcEntry> members;
+    if (!arcMembers(archive, members)) {
+        complain(call.program, "cannot read the archive " + shown(archive));
+        return 1;
+    }
+    std::vector<std::string> names;
+    for (const ArcEntry& member : members) names.push_back(member.name);
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(names, call.names, &unmatched);
+    bool someUnmatched = reportUnmatched(call.program, unmatched);
+    if (chosen.empty()) return 1;
+    std::vector<bool> isChosen(names.size(), false);
+    for (const Choice& choice : chosen) isChosen[choice.member] = true;
+    std::vector<std::string> arguments = {"arc", "d", asOperand(archive)};
+    bool refused = false;
+    for (const Choice& choice : chosen) {
+        const std::string& name = names[choice.member];
+        // arc has no way to take '*' or '?' literally: such a name could delete others too.
+        bool takesOthers = false;
+        for (size_t i = 0; hasWildcard(name) && i < names.size(); ++i)
+            takesOthers = takesOthers || (!isChosen[i] && arcWildcardMatch(name, names[i]));
+        if (takesOthers) {
+            complain(call.program, "not deleting " + shown(name) +
+                                       ": arc takes its '*' or '?' as a wildcard and would "
+                                       "delete other members too");
+            refused = true;
+            continue;
+        }
+        arguments.push_back(asOperand(name));
+    }
+    if (arguments.size() == 3) return 1;  // nothing left to delete
+    int status = runTool(arguments);
+    return status != 0 ? status : (refused || someUnmatched ? 1 : 0);
+}
+
+}  // namespace
+
+int arcFamily(const Invocation& call) {
+    std::string letter = switchLetter(call.command);
+    bool adds = call.program != "PKXARC";
+    bool extracts = call.program != "PKARC";
+    if (adds && letter == "A") return addToArc(call);
+    if (adds && letter == "D") return deleteFromArc(call);
+    if (extracts && (letter == "E" || letter == "X")) return extractFromArc(call);
+    if (call.program == "PKARC") return usage(call.program, "-a|-d archive names...");
+    if (call.program == "PKXARC") return usage(call.program, "-x archive [names...]");
+    return usage(call.program, "A|E|D archive names...");
+}
+
+}  // namespace archivers

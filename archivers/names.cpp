@@ -1,0 +1,183 @@
+// Names as DOS archivers took them: masks, switches, stored paths.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "archivers/adapter.h"
+
+namespace archivers {
+
+namespace {
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// One part of a DOS mask ('*' takes the rest, '?' one character or the end) against one part
+// of a name.
+bool partMatch(const std::string& mask, const std::string& part) {
+    size_t i = 0;
+    for (char m : mask) {
+        if (m == '*') return true;
+        if (m == '?') {
+            if (i < part.size()) ++i;
+            continue;
+        }
+        if (i >= part.size() || upper(part[i]) != upper(m)) return false;
+        ++i;
+    }
+    return i == part.size();
+}
+
+void splitAtDot(const std::string& name, std::string& base, std::string& extension) {
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+        base = name;
+        extension.clear();
+    } else {
+        base = name.substr(0, dot);
+        extension = name.substr(dot + 1);
+    }
+}
+
+}  // namespace
+
+std::string switchLetter(const std::string& text) {
+    std::string letters = text;
+    if (!letters.empty() && (letters[0] == '-' || letters[0] == '/')) letters.erase(0, 1);
+    for (char& c : letters) c = upper(c);
+    return letters;
+}
+
+bool hasWildcard(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
+
+bool dosMatch(const std::string& mask, const std::string& name) {
+    if (mask == "*.*" || mask == "*") return true;
+    std::string maskBase, maskExtension, base, extension;
+    splitAtDot(mask, maskBase, maskExtension);
+    splitAtDot(name, base, extension);
+    // A mask without a dot ("README") matches names without an extension only.
+    return partMatch(maskBase, base) && partMatch(maskExtension, extension);
+}
+
+std::string normalizedName(const std::string& stored) {
+    std::string result;
+    size_t start = 0;
+    bool first = true;
+    while (start <= stored.size()) {
+        size_t end = stored.find_first_of("/\\", start);
+        if (end == std::string::npos) end = stored.size();
+        std::string part = stored.substr(start, end - start);
+        if (first && part.size() >= 2 && part[1] == ':' &&
+            ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'))) {
+            part.erase(0, 2);
+        }
+        first = false;
+        if (!part.empty() && part != "." && part != "..") {
+            if (!result.empty()) result.push_back('/');
+            result += part;
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
+std::string lastPart(const std::string& stored) {
+    std::string name = normalizedName(stored);
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i])) return false;
+    }
+    return true;
+}
+
+std::string withExtension(const std::string& archive, const std::string& extension) {
+    size_t slash = archive.find_last_of("/\\");
+    std::string last = slash == std::string::npos ? archive : archive.substr(slash + 1);
+    if (last.empty() || last.find('.') != std::string::npos) return archive;
+    return archive + extension;
+}
+
+std::string shown(const std::string& name) {
+    std::string text = name;
+    for (char& c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) c = '?';
+    }
+    return text;
+}
+
+namespace {
+
+// Some tools drop control bytes from the names they write; a name still finds its member.
+std::string comparable(const std::string& name) {
+    std::string text;
+    for (char c : normalizedName(name)) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte != 127) text.push_back(c);
+    }
+    return text;
+}
+
+// A stored path as tools write it when they keep it in one name: "../UP" as ".._UP".
+std::string flattened(const std::string& name) {
+    std::string text = name;
+    for (char& c : text) {
+        if (c == '/' || c == '\\') c = '_';
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
+                                  const std::vector<std::string>& arguments,
+                                  std::vector<std::string>* unmatched) {
+    std::vector<Choice> chosen;
+    std::vector<bool> taken(members.size(), false);
+    auto take = [&](size_t i, const std::string& landAs) {
+        if (taken[i]) return;
+        taken[i] = true;
+        chosen.push_back({i, landAs.empty() ? lastPart(members[i]) : landAs});
+    };
+    for (const std::string& argument : arguments) {
+        std::string wanted = comparable(argument);
+        bool matched = false;
+        for (size_t i = 0; i < members.size(); ++i) {
+            if ((!wanted.empty() && sameName(comparable(members[i]), wanted)) ||
+                sameName(members[i], flattened(argument))) {
+                take(i, lastPart(argument));
+                matched = true;
+            }
+        }
+        std::string wantedLast = lastPart(argument);
+        bool byPart = false;
+        for (size_t i = 0; i < members.size() && !matched; ++i) {
+            std::string last = lastPart(members[i]);
+            if (hasWildcard(argument) ? dosMatch(wantedLast, last) : sameName(last, wantedLast)) {
+                take(i, hasWildcard(argument) ? "" : wantedLast);
+                byPart = true;
+            }
+        }
+        matched = matched || byPart;
+        if (!matched && unmatched != nullptr) unmatched->push_back(argument);
+    }
+    std::sort(chosen.begin(), chosen.end(),
+              [](const Choice& a, const Choice& b) { return a.member < b.member; });
+    return chosen;
+}
+
+bool reportUnmatched(const std::string& program, const std::vector<std::string>& unmatched) {
+    for (const std::string& argument : unmatched)
+        complain(program, "no member matches " + shown(argument));
+    return !unmatched.empty();
+}
+
+}  // namespace archivers

@@ -1,0 +1,157 @@
+// Extraction that only ever writes plain files into the current directory: the tool unpacks
+// into a private directory, and the chosen files are moved up by their last names.
+#include <dirent.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "archivers/adapter.h"
+
+namespace archivers {
+
+namespace {
+
+struct Staged {
+    std::string path;  // relative to the staging directory
+    bool regular = false;
+};
+
+// Everything below `root`, links not followed.
+void walk(const std::string& root, const std::string& below, std::vector<Staged>& found) {
+    std::string directoryPath = below.empty() ? root : root + "/" + below;
+    DIR* directory = opendir(directoryPath.c_str());
+    if (directory == nullptr) return;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(directory)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(directory);
+    for (const std::string& name : names) {
+        std::string relative = below.empty() ? name : below + "/" + name;
+        struct stat info;
+        if (lstat((root + "/" + relative).c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            chmod((root + "/" + relative).c_str(), (info.st_mode & 07777) | 0700);
+            walk(root, relative, found);
+        } else {
+            found.push_back({relative, S_ISREG(info.st_mode)});
+        }
+    }
+}
+
+void removeTree(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return;
+    if (S_ISDIR(info.st_mode)) {
+        chmod(path.c_str(), (info.st_mode & 07777) | 0700);
+        if (DIR* directory = opendir(path.c_str())) {
+            std::vector<std::string> names;
+            while (dirent* entry = readdir(directory)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            closedir(directory);
+            for (const std::string& name : names) removeTree(path + "/" + name);
+        }
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
+int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
+              bool runInStaging, const std::vector<std::string>& names, int worstKept) {
+    std::string pattern = currentDirectory() + "/.zorbel-extract-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        complain(program, std::string("cannot make a work directory here: ") + strerror(errno));
+        return 1;
+    }
+    const std::string staging = pattern;
+    std::vector<std::string> arguments = toolArguments;
+    for (std::string& argument : arguments) {
+        if (argument == "{}") argument = staging;
+    }
+    int status = runTool(arguments, runInStaging ? staging : "");
+
+    std::vector<Staged> found;
+    if (status <= worstKept) {
+        walk(staging, "", found);
+    } else {
+        complain(program, "nothing extracted: " + arguments.front() + " failed");
+    }
+    std::vector<std::string> members;
+    for (const Staged& staged : found) members.push_back(staged.path);
+    std::vector<std::string> wanted = names;
+    if (wanted.empty()) wanted.push_back("*.*");
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(members, wanted, &unmatched);
+
+    bool trouble = false;
+    if (status <= worstKept) trouble = reportUnmatched(program, unmatched);
+    for (const Choice& choice : chosen) {
+        const Staged& staged = found[choice.member];
+        if (!staged.regular) {
+            complain(program, "not extracted, not a plain file: " + shown(staged.path));
+            trouble = true;
+            continue;
+        }
+        std::string target = choice.landAs;
+        // As on DOS, a file whose name differs only in case is the same file.
+        if (!exists(target)) {
+            for (const std::string& name : currentDirectoryEntries()) {
+                if (sameName(name, target)) {
+                    target = name;
+                    break;
+                }
+            }
+        }
+        struct stat info;
+        if (lstat(target.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) {
+                complain(program, "not extracted, a directory has its name: " + shown(target));
+                trouble = true;
+                continue;
+            }
+            if (!askYes("Overwrite " + shown(target) + " (y/N)? ")) continue;
+        }
+        // rename() replaces a link named `target` itself, never what it points to.
+        if (rename((staging + "/" + staged.path).c_str(), target.c_str()) != 0) {
+            complain(program, "cannot write " + shown(target) + ": " + strerror(errno));
+            trouble = true;
+            continue;
+        }
+        std::printf("  extracted: %s\n", shown(target).c_str());
+    }
+    std::fflush(stdout);
+    removeTree(staging);
+    if (status != 0) return status;
+    return trouble ? 1 : 0;
+}
+
+}  // namespace
+
+int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
+                          bool runInStaging, const std::vector<std::string>& names, int worstKept) {
+    // Ctrl-C stops the tool, not the clean-up of the staging directory.
+    struct sigaction ignore = {};
+    struct sigaction oldInterrupt = {};
+    struct sigaction oldQuit = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInterrupt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+    int status = extractIn(program, toolArguments, runInStaging, names, worstKept);
+    sigaction(SIGINT, &oldInterrupt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+    return status;
+}
+
+}  // namespace archivers

@@ -1,0 +1,109 @@
+// PKZIP, PKUNZIP and ZIP2EXE with Info-ZIP's zip, unzip and unzipsfx.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "archivers/adapter.h"
+
+namespace archivers {
+
+namespace {
+
+// An existing archive by the name given, or by that name with the extension DOS added.
+std::string existingArchive(const std::string& archive, const std::string& extension) {
+    if (exists(archive)) return archive;
+    std::string extended = withExtension(archive, extension);
+    return exists(extended) ? extended : archive;
+}
+
+int addToZip(const Invocation& call) {
+    if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");
+    std::string archive = withExtension(call.archive, ".ZIP");
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
+    if (files.empty()) {
+        complain(call.program, "nothing to add");
+        return 1;
+    }
+    // -nw: '*', '?' and '[' in a name are that name's own characters.
+    std::vector<std::string> arguments = {"zip", "-nw", asOperand(archive), "--"};
+    arguments.insert(arguments.end(), files.begin(), files.end());
+    return runTool(arguments);
+}
+
+int deleteFromZip(const Invocation& call) {
+    if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");
+    std::string archive = asOperand(existingArchive(call.archive, ".ZIP"));
+    std::vector<std::string> members;
+    if (!zipMemberNames(archive, members)) {
+        complain(call.program, "cannot read the archive " + shown(archive));
+        return 1;
+    }
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(members, call.names, &unmatched);
+    bool someUnmatched = reportUnmatched(call.program, unmatched);
+    if (chosen.empty()) return 1;
+    std::vector<std::string> arguments = {"zip", "-nw", "-d", archive, "--"};
+    for (const Choice& choice : chosen) arguments.push_back(members[choice.member]);
+    int status = runTool(arguments);
+    return status != 0 ? status : (someUnmatched ? 1 : 0);
+}
+
+}  // namespace
+
+int pkzip(const Invocation& call) {
+    std::string letter = switchLetter(call.command);
+    if (letter == "A") return addToZip(call);
+    if (letter == "D") return deleteFromZip(call);
+    return usage(call.program, "-a|-d archive names...");
+}
+
+int pkunzip(const Invocation& call) {
+    std::string letter = switchLetter(call.command);
+    if (letter != "X" && letter != "E") return usage(call.program, "-x archive [names...]");
+    if (findTool("unzip").empty()) return toolMissing(call.program, "unzip", "unzip");
+    std::string archive = absolute(existingArchive(call.archive, ".ZIP"));
+    return extractThroughStaging(call.program, {"unzip", "-q", "-o", archive, "-d", "{}"}, false,
+                                 call.names, 1);
+}
+
+int zip2exe(const Invocation& call) {
+    if (call.archive.empty()) return usage(call.program, "archive");
+    std::string stub = findTool("unzipsfx");
+    if (stub.empty()) return toolMissing(call.program, "unzipsfx", "unzip");
+    if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");
+    std::string archive = existingArchive(call.archive, ".ZIP");
+    size_t slash = archive.rfind('/');
+    size_t dot = archive.rfind('.');
+    std::string program = (dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                               ? archive.substr(0, dot)
+                               : archive) +
+                          ".EXE";
+    bool stubRead = false, archiveRead = false;
+    std::string stubBytes = readWholeFile(stub, stubRead);
+    std::string archiveBytes = readWholeFile(archive, archiveRead);
+    if (!stubRead || !archiveRead) {
+        complain(call.program, "cannot read " + shown(stubRead ? archive : stub));
+        return 1;
+    }
+    if (exists(program) && !askYes("Overwrite " + shown(program) + " (y/N)? ")) return 1;
+    {
+        std::ofstream out(program, std::ios::binary | std::ios::trunc);
+        out << stubBytes << archiveBytes;
+        out.close();
+        if (!out) {
+            complain(call.program, "cannot write " + shown(program));
+            return 1;
+        }
+    }
+    makeExecutable(program);
+    // The member offsets are the archive's own; zip -A moves them past the stub.
+    int status = runTool({"zip", "-A", asOperand(program)});
+    if (status != 0) {
+        // Not a ZIP archive: a program that cannot unpack anything is no result to keep.
+        removeFile(program);
+        complain(call.program, "no self-extracting program made of " + shown(archive));
+    }
+    return status;
+}
+
+}  // namespace archivers

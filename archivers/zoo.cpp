@@ -1,0 +1,33 @@
+// ZOO with unar (extract only) and SEZ: nothing on Linux writes ZOO archives.
+#include <string>
+#include <vector>
+
+#include "archivers/adapter.h"
+
+namespace archivers {
+
+int zoo(const Invocation& call) {
+    std::string letter = switchLetter(call.command);
+    if (letter == "A")
+        return notOnLinux(call.program,
+                          "adding to a ZOO archive is not possible: Linux has no tool that writes "
+                          "ZOO archives (the zoo program is missing)");
+    if (letter == "D")
+        return notOnLinux(call.program,
+                          "deleting from a ZOO archive is not possible: Linux has no tool that "
+                          "writes ZOO archives (the zoo program is missing)");
+    if (letter != "E" && letter != "X") return usage(call.program, "a|e|D archive names...");
+    if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
+    std::string archive =
+        absolute(exists(call.archive) ? call.archive : withExtension(call.archive, ".ZOO"));
+    return extractThroughStaging(call.program, {"unar", "-q", "-f", "-D", "-o", "{}", archive},
+                                 false, call.names);
+}
+
+int sez(const Invocation& call) {
+    if (call.archive.empty()) return usage(call.program, "archive");
+    return notOnLinux(call.program,
+                      "no tool on Linux makes a self-extracting ZOO program (SEZ is missing)");
+}
+
+}  // namespace archivers

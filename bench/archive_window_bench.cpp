@@ -1,0 +1,160 @@
+// From C to the complete listing on screen, in a real terminal: a ZIP of 250 members and an
+// LZH of 250 members inside a self-extracting program, against `unzip -l` and `lhasa l` of
+// the same files run in the same kind of terminal, in one run. Prints the median and best
+// wall time of RUNS rounds per command.
+//   archive_window_bench [RUNS]
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/fixtures/archive_fixtures.h"
+#include "tests/terminal/harness.h"
+#include "tests/terminal/zorbel_launch.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+bool run(const std::vector<std::string>& args, const std::string& directory) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+struct Figures {
+    double median = 0, best = 0;  // milliseconds
+};
+
+Figures figures(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}
+
+// A peer lister in its own terminal, from its start to its exit with the listing shown.
+Figures peer(const std::string& program, const std::vector<std::string>& arguments,
+             const std::string& directory, const std::string& lastName, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        term::Options o;
+        o.program = program;
+        o.arguments = arguments;
+        o.workingDirectory = directory;
+        term::Session s;
+        Clock::time_point start = Clock::now();
+        if (!s.start(o)) return {};
+        s.waitForExit();
+        s.poll();
+        double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (s.rawOutput().find(lastName) == std::string::npos) {
+            std::fprintf(stderr, "%s: the listing lacks %s\n", program.c_str(), lastName.c_str());
+            return {};
+        }
+        times.push_back(took);
+    }
+    return figures(times);
+}
+
+// zorbel with window 0 on the archive: C until the selection shows the first members, then
+// Esc, RUNS times.
+Figures zorbel(term::Sandbox& box, int runs) {
+    term::ZorbelSetup setup;
+    setup.defaults[2] = "C:\\DATA";
+    term::Options o = term::zorbelOptions(box, setup);
+    term::Session s;
+    if (!s.start(o) || !s.waitForText(24, "Press any key to continue")) return {};
+    s.type(" ");
+    if (!s.waitForText(23, "Enter command, F1 for help")) return {};
+    s.press(term::Key::End);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        Clock::time_point start = Clock::now();
+        s.type("c");
+        bool shown = s.waitUntil(
+            [](const term::Session& t) {
+                return t.rowText(23).find("<Enter> selects file") != std::string::npos &&
+                       t.rowText(17).find("M000.TXT") != std::string::npos;
+            },
+            "the listing");
+        double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (!shown) {
+            std::fprintf(stderr, "zorbel: no listing\n%s\n", s.dump().c_str());
+            return {};
+        }
+        times.push_back(took);
+        s.press(term::Key::Esc);
+        if (!s.waitForText(23, "Enter command, F1 for help")) return {};
+    }
+    return figures(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = argc > 1 ? std::atoi(argv[1]) : 30;
+    if (runs < 1) runs = 1;
+    term::Sandbox zipBox, lzhBox;
+    const std::string zipData = zipBox.drive('C') + "/DATA";
+    const std::string lzhData = lzhBox.drive('C') + "/DATA";
+    fs::create_directories(zipData);
+    fs::create_directories(lzhData);
+    const std::string members = zipBox.directory("members");
+    std::vector<std::string> names;
+    for (int i = 0; i < 250; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "M%03d.TXT", i);
+        names.push_back(name);
+        std::ofstream(members + "/" + name) << "member " << i << "\n";
+    }
+    std::vector<std::string> zipCommand = {"zip", "-q", zipData + "/T.ZIP"};
+    std::vector<std::string> lzhCommand = {"jlha", "a", members + "/T.LZH"};
+    zipCommand.insert(zipCommand.end(), names.begin(), names.end());
+    lzhCommand.insert(lzhCommand.end(), names.begin(), names.end());
+    if (!run(zipCommand, members) || !run(lzhCommand, members)) {
+        std::fprintf(stderr, "zip or jlha failed\n");
+        return 1;
+    }
+    // The LZH behind a DOS program image, as a self-extracting program carries it.
+    std::ifstream in(members + "/T.LZH", std::ios::binary);
+    fixtures::Bytes lzh{std::istreambuf_iterator<char>(in), {}};
+    fixtures::Bytes sfx = fixtures::mzProgram(lzh, 1536);
+    std::ofstream(lzhData + "/T.EXE", std::ios::binary)
+        .write(reinterpret_cast<const char*>(sfx.data()), static_cast<std::streamsize>(sfx.size()));
+
+    Figures zipOurs = zorbel(zipBox, runs);
+    Figures zipPeer = peer("unzip", {"-l", zipData + "/T.ZIP"}, zipData, "M249.TXT", runs);
+    Figures lzhOurs = zorbel(lzhBox, runs);
+    Figures lzhPeer = peer("lhasa", {"l", lzhData + "/T.EXE"}, lzhData, "m249.txt", runs);
+
+    std::printf("%-34s %12s %10s\n", "from the command to the listing", "median (ms)", "best (ms)");
+    std::printf("%-34s %12.2f %10.2f\n", "zorbel C, ZIP of 250", zipOurs.median, zipOurs.best);
+    std::printf("%-34s %12.2f %10.2f\n", "unzip -l, same ZIP", zipPeer.median, zipPeer.best);
+    std::printf("%-34s %12.2f %10.2f\n", "zorbel C, LZH of 250 in a program", lzhOurs.median,
+                lzhOurs.best);
+    std::printf("%-34s %12.2f %10.2f\n", "lhasa l, same program", lzhPeer.median, lzhPeer.best);
+    if (zipPeer.median > 0 && lzhPeer.median > 0) {
+        std::printf("share of the peer's median: ZIP %.2f, LZH %.2f (target: below 1)\n",
+                    zipOurs.median / zipPeer.median, lzhOurs.median / lzhPeer.median);
+    }
+    return 0;
+}

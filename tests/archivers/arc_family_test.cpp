@@ -1,0 +1,222 @@
+// ARC, PAK, PKARC and PKXARC against arc, with nomarch for PAK's own methods.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "tests/archivers/archiver_run.h"
+#include "tests/fixtures/archive_fixtures.h"
+
+namespace archivers_test {
+namespace {
+
+// An ARC made by arc in `directory` from files of those names (contents: the name).
+std::string arcOf(const std::string& directory, const std::vector<std::string>& names,
+                  const std::string& archive = "MADE.ARC") {
+    std::vector<std::string> arguments = {"arc", "a", archive};
+    for (const std::string& name : names) {
+        writeFile(directory + "/" + name, name);
+        arguments.push_back(name);
+    }
+    run(arguments, directory);
+    for (const std::string& name : names) unlink((directory + "/" + name).c_str());
+    return directory + "/" + archive;
+}
+
+TEST(ArcFamily, AddGivesTheArchiveTheProgramsExtension) {
+    struct Case {
+        std::string program, command, archive, made;
+    } cases[] = {
+        {"ARC", "A", "NEW", "NEW.ARC"},        {"ARC", "a", "NEW.ARC", "NEW.ARC"},
+        {"PAK", "A", "NEW", "NEW.PAK"},        {"PKARC", "-a", "NEW", "NEW.ARC"},
+        {"PKARC", "-A", "old.arc", "old.arc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.command + " " + c.archive);
+        Sandbox box;
+        std::string here = box.directory("w");
+        for (const char* file : {"-x", "A.TXT", "B.DOC"}) writeFile(here + "/" + file, file);
+        Outcome r = archiver(c.program, {c.command, c.archive, "-x", "*.TXT"}, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(arcNames(here + "/" + c.made), (std::vector<std::string>{"-x", "A.TXT"}))
+            << r.output;
+    }
+}
+
+TEST(ArcFamily, DeleteTakesMembersByNameOrDosMask) {
+    struct Case {
+        std::string program, command;
+        std::vector<std::string> arguments, left;
+    } cases[] = {
+        {"ARC", "D", {"-x"}, {"A.TXT", "B.TXT", "C.DOC"}},
+        {"PAK", "d", {"*.TXT"}, {"-x", "C.DOC"}},
+        {"PKARC", "-d", {"b.txt", "C.DOC"}, {"-x", "A.TXT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.arguments.front());
+        Sandbox box;
+        std::string here = box.directory("w");
+        arcOf(here, {"-x", "A.TXT", "B.TXT", "C.DOC"});
+        std::vector<std::string> arguments = {c.command, "MADE.ARC"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome r = archiver(c.program, arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(arcNames(here + "/MADE.ARC"), c.left) << r.output;
+    }
+}
+
+TEST(ArcFamily, AWildcardInAMemberNameNeverDeletesOtherMembers) {
+    struct Case {
+        std::vector<std::string> members, left;
+        int status;
+    } cases[] = {
+        // arc keeps its members sorted by name.
+        {{"a*b", "axb", "ab"}, {"a*b", "ab", "axb"}, 1},  // arc would take all three
+        {{"a*b", "a?b"}, {"a*b", "a?b"}, 1},
+        {{"a*b", "C.TXT"}, {"C.TXT"}, 0},
+        {{"a*b", "abc.txt", "C.TXT"}, {"C.TXT", "abc.txt"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.members.back());
+        Sandbox box;
+        std::string here = box.directory("w");
+        arcOf(here, c.members);
+        Outcome r = archiver("ARC", {"D", "MADE.ARC", "a*b"}, here);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_EQ(arcNames(here + "/MADE.ARC"), c.left) << r.output;
+    }
+}
+
+TEST(ArcFamily, AWildcardInAFileNameNeverAddsOtherFiles) {
+    struct Case {
+        std::vector<std::string> files, members;
+        int status;
+    } cases[] = {
+        {{"a*b", "axb", "C.TXT"}, {"C.TXT"}, 1},  // arc would add axb with a*b
+        {{"a*b", "C.TXT"}, {"C.TXT", "a*b"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        Sandbox box;
+        std::string here = box.directory("w");
+        for (const std::string& file : c.files) writeFile(here + "/" + file, file);
+        Outcome r = archiver("ARC", {"A", "NEW.ARC", "a*b", "C.TXT"}, here);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        EXPECT_EQ(arcNames(here + "/NEW.ARC"), c.members) << r.output;
+    }
+}
+
+TEST(ArcFamily, ExtractsTheChosenMembers) {
+    struct Case {
+        std::string program, command;
+        std::vector<std::string> arguments, landed;
+    } cases[] = {
+        {"ARC", "E", {"A.TXT"}, {"A.TXT"}},
+        {"PAK", "E", {"*.*"}, {"-x", "A.TXT", "B.DOC"}},
+        {"PKXARC", "-x", {"-x", "b.doc"}, {"-x", "b.doc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.arguments.front());
+        Sandbox box;
+        std::string archive = arcOf(box.directory("src"), {"-x", "A.TXT", "B.DOC"});
+        std::string here = box.directory("w");
+        std::vector<std::string> arguments = {c.command, archive};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome r = archiver(c.program, arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(entries(here), c.landed) << r.output;
+        EXPECT_EQ(readFile(here + "/" + c.landed.front()),
+                  c.landed.front() == "b.doc" ? "B.DOC" : c.landed.front());
+    }
+}
+
+// Extract programs leave the archive alone: PKXARC has no add or delete.
+TEST(ArcFamily, EachProgramTakesOnlyItsOwnSwitches) {
+    Sandbox box;
+    std::string here = box.directory("w");
+    arcOf(here, {"A.TXT"});
+    for (const auto& [program, command] : std::vector<std::pair<std::string, std::string>>{
+             {"PKXARC", "-d"}, {"PKXARC", "-a"}, {"PKARC", "-x"}, {"ARC", "Q"}}) {
+        Outcome r = archiver(program, {command, "MADE.ARC", "A.TXT"}, here);
+        EXPECT_EQ(r.status, 2) << program << " " << command;
+        EXPECT_NE(r.output.find("usage: " + program), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(arcNames(here + "/MADE.ARC"), std::vector<std::string>{"A.TXT"});
+}
+
+uint16_t crc16(const std::vector<uint8_t>& data) {
+    uint16_t crc = 0;
+    for (uint8_t byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return crc;
+}
+
+TEST(ArcFamily, StoredPathsAreRefusedAndNothingIsWritten) {
+    const std::vector<uint8_t> data(5, 0x55);
+    std::vector<fixtures::ArcMember> members;
+    for (const char* name : {"../../UP", "/TMP/ABS", "C:\\DRIVE", "SUB\\BACK"}) {
+        fixtures::ArcMember m;
+        m.name = name;
+        m.date = 0x5021;
+        m.crc = crc16(data);
+        m.compressedSize = m.uncompressedSize = 5;
+        members.push_back(m);
+    }
+    Sandbox box;
+    std::string archive = box.directory("src") + "/HOSTILE.ARC";
+    fixtures::Bytes bytes = fixtures::arcArchive(members);
+    writeFile(archive, std::string(bytes.begin(), bytes.end()));
+    std::string here = box.directory("a/b/w");
+    Outcome r = archiver("ARC", {"E", archive, "*.*"}, here);
+    // arc refuses an archive with such a name; whatever it wrote would land by its last part.
+    for (const std::string& name : entries(here))
+        EXPECT_TRUE(name == "DRIVE" || name == "BACK" || name == "drive" || name == "back") << name;
+    EXPECT_EQ(entries(box.root() + "/a/b"), std::vector<std::string>{"w"});
+    EXPECT_EQ(entries(box.root() + "/a"), std::vector<std::string>{"b"});
+    EXPECT_FALSE(exists("/TMP/ABS"));
+}
+
+TEST(ArcFamily, PakMembersAreExtractedByTheToolThatReadsTheirMethod) {
+    const std::string fixtures = std::string(ZORBEL_SHARED_FIXTURES) + "/archives/pak";
+    struct Case {
+        const char* name;
+        std::vector<std::string> reference;  // the tool that made the expected files
+    } cases[] = {
+        {"unarc-rs_license_crunched.pak", {"arc", "x"}},         // method 8: arc
+        {"unarc-rs_license_squashed.pak", {"arc", "x"}},         // method 9: arc
+        {"unarc-rs_license_crushed.pak", {"unar", "-q", "-D"}},  // method 10: unar
+    };
+    for (const Case& c : cases) {
+        std::string archive = fixtures + "/" + c.name;
+        if (!exists(archive)) GTEST_SKIP() << "no shared fixtures at " << fixtures;
+        SCOPED_TRACE(c.name);
+        Sandbox box;
+        std::string expected = box.directory("reference");
+        std::vector<std::string> reference = c.reference;
+        reference.push_back(archive);
+        run(reference, expected);
+        ASSERT_EQ(entries(expected).size(), 1u);
+        std::string here = box.directory("w");
+        Outcome r = archiver("PAK", {"E", archive, "*.*"}, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        ASSERT_EQ(entries(here), entries(expected)) << r.output;
+        EXPECT_EQ(readFile(here + "/" + entries(here).front()),
+                  readFile(expected + "/" + entries(expected).front()));
+    }
+}
+
+// Distilled members (method 11) unar reads with a wrong checksum: nothing half-right lands.
+TEST(ArcFamily, AFailedUnpackingLandsNothing) {
+    std::string archive =
+        std::string(ZORBEL_SHARED_FIXTURES) + "/archives/pak/unarc-rs_license.pak";
+    if (!exists(archive)) GTEST_SKIP() << "no shared fixtures for " << archive;
+    Sandbox box;
+    std::string here = box.directory("w");
+    Outcome r = archiver("PAK", {"E", archive, "LICENSE"}, here);
+    if (r.status == 0) GTEST_SKIP() << "this unar reads distilled members";
+    EXPECT_NE(r.output.find("PAK: nothing extracted: unar failed"), std::string::npos) << r.output;
+    EXPECT_TRUE(entries(here).empty());
+}
+
+}  // namespace
+}  // namespace archivers_test

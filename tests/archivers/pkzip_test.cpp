@@ -1,0 +1,263 @@
+// PKZIP, PKUNZIP and ZIP2EXE against Info-ZIP's zip, unzip and unzipsfx.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/archivers/archiver_run.h"
+
+namespace archivers_test {
+namespace {
+
+const std::string escapeName = "esc\x1b[31m";
+
+// A ZIP made by zip in `directory` from files of those names (contents: the name).
+std::string zipOf(const std::string& directory, const std::vector<std::string>& names,
+                  const std::string& archive = "MADE.ZIP") {
+    std::vector<std::string> arguments = {"zip", "-q", "-nw", archive, "--"};
+    for (const std::string& name : names) {
+        size_t slash = name.rfind('/');
+        if (slash != std::string::npos) run({"mkdir", "-p", name.substr(0, slash)}, directory);
+        writeFile(directory + "/" + name, name);
+        arguments.push_back(name);
+    }
+    run(arguments, directory);
+    for (const std::string& name : names) unlink((directory + "/" + name).c_str());
+    return directory + "/" + archive;
+}
+
+TEST(Pkzip, AddStoresEachNameAsItsOwnArgument) {
+    struct Case {
+        std::vector<std::string> files, arguments;
+        std::string archive;
+        std::vector<std::string> members;  // as unzip -Z1 shows them
+    } cases[] = {
+        {{"-x", "a*b", "ab", "with blank"},
+         {"-x", "a*b", "with blank"},
+         "NEW.ZIP",
+         {"-x", "a*b", "with blank"}},
+        {{escapeName}, {escapeName}, "NEW.ZIP", {"esc^[[31m"}},
+        {{"a.txt", "B.TXT", "c.doc", ".hidden.txt"}, {"*.TXT"}, "NEW.ZIP", {"B.TXT", "a.txt"}},
+        {{"a.txt"}, {"A.TXT"}, "NEW.ZIP", {"a.txt"}},
+        {{"a.txt"}, {"a.txt"}, "NEW", {"a.txt"}},  // the archive becomes NEW.ZIP
+        {{"a.txt"}, {"a.txt"}, "new.zip", {"a.txt"}},
+        // A transfer passes stored names; their extraction landed them by their last part.
+        {{"X", "Y.TXT"}, {"SUB\\X", "../Y.TXT"}, "NEW.ZIP", {"X", "Y.TXT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " into " + c.archive);
+        Sandbox box;
+        std::string here = box.directory("w");
+        for (const std::string& file : c.files) writeFile(here + "/" + file, file);
+        std::vector<std::string> arguments = {"-a", c.archive};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome r = archiver("PKZIP", arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        std::string made = c.archive == "NEW" ? "NEW.ZIP" : c.archive;
+        EXPECT_EQ(unzipNames(here + "/" + made), c.members) << r.output;
+    }
+}
+
+TEST(Pkzip, DeleteTakesMembersByNameOrDosMask) {
+    const std::vector<std::string> members = {"a*b", "axb", "-x", "NOTE.TXT", "b.txt", escapeName};
+    struct Case {
+        std::vector<std::string> arguments, left;
+    } cases[] = {
+        {{"a*b"}, {"axb", "-x", "NOTE.TXT", "b.txt", "esc^[[31m"}},
+        {{"*.TXT"}, {"a*b", "axb", "-x", "esc^[[31m"}},
+        {{"-x", "note.txt"}, {"a*b", "axb", "b.txt", "esc^[[31m"}},
+        {{escapeName}, {"a*b", "axb", "-x", "NOTE.TXT", "b.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        Sandbox box;
+        std::string here = box.directory("w");
+        zipOf(here, members);
+        std::vector<std::string> arguments = {"-d", "MADE.ZIP"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome r = archiver("PKZIP", arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(unzipNames(here + "/MADE.ZIP"), c.left);
+    }
+}
+
+TEST(Pkzip, DeleteOfNoMemberSaysSoAndLeavesTheArchive) {
+    Sandbox box;
+    std::string here = box.directory("w");
+    zipOf(here, {"a.txt"});
+    Outcome r = archiver("PKZIP", {"-d", "MADE.ZIP", "b.txt"}, here);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("no member matches"), std::string::npos) << r.output;
+    EXPECT_EQ(unzipNames(here + "/MADE.ZIP"), std::vector<std::string>{"a.txt"});
+}
+
+TEST(Pkunzip, ExtractsTheChosenMembersIntoTheCurrentDirectory) {
+    const std::vector<std::string> members = {"a*b", "axb",           "with blank",
+                                              "-x",  "SUB/INNER.TXT", escapeName};
+    struct Case {
+        std::vector<std::string> arguments, landed;
+    } cases[] = {
+        {{"a*b"}, {"a*b"}},
+        // unzip drops the control bytes of the names it writes.
+        {{"*.*"}, {"-x", "INNER.TXT", "a*b", "axb", "esc[31m", "with blank"}},
+        {{"SUB/INNER.TXT"}, {"INNER.TXT"}},
+        {{"inner.txt"}, {"inner.txt"}},
+        {{"-x", "with blank"}, {"-x", "with blank"}},
+        {{escapeName}, {escapeName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        Sandbox box;
+        std::string archive = zipOf(box.directory("src"), members);
+        std::string here = box.directory("w");
+        std::vector<std::string> arguments = {"-x", archive};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome r = archiver("PKUNZIP", arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(entries(here), c.landed) << r.output;
+        if (c.arguments.front() == "a*b") {
+            EXPECT_EQ(readFile(here + "/a*b"), "a*b");
+        }
+    }
+}
+
+// zipnote renames members to names zip itself never stores.
+void renameMembers(const std::string& archive,
+                   const std::vector<std::pair<std::string, std::string>>& renames) {
+    std::string directory = archive.substr(0, archive.rfind('/'));
+    std::string notes = run({"zipnote", archive}, directory).output;
+    for (const auto& [from, to] : renames) {
+        std::string line = "@ " + from + "\n";
+        size_t at = notes.find(line);
+        ASSERT_NE(at, std::string::npos) << notes;
+        notes.insert(at + line.size(), "@=" + to + "\n");
+    }
+    Outcome written = run({"zipnote", "-w", archive}, directory, notes);
+    ASSERT_EQ(written.status, 0) << written.output;
+}
+
+TEST(ArchiverNames, EachArgumentThatChoosesNothingIsReported) {
+    struct Case {
+        std::string program, command;
+        std::vector<std::string> left;  // members after a delete, or files after an extract
+    } cases[] = {
+        {"PKUNZIP", "-x", {"a.txt"}},  // landed under the argument's spelling
+        {"PKZIP", "-d", {"B.TXT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Sandbox box;
+        std::string archive = zipOf(box.directory("src"), {"A.TXT", "B.TXT"});
+        std::string here = box.directory("w");
+        Outcome r =
+            archiver(c.program, {c.command, archive, "NOTHERE.TXT", "a.txt", "*.DOC"}, here);
+        EXPECT_NE(r.status, 0);
+        EXPECT_NE(r.output.find(c.program + ": no member matches NOTHERE.TXT\n"), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find(c.program + ": no member matches *.DOC\n"), std::string::npos)
+            << r.output;
+        EXPECT_EQ(c.command == "-d" ? unzipNames(archive) : entries(here), c.left) << r.output;
+    }
+}
+
+TEST(Pkunzip, StoredPathsLandByTheirLastPartOnly) {
+    Sandbox box;
+    std::string source = box.directory("src");
+    std::string archive = zipOf(source, {"one", "two", "three", "four"});
+    const std::string absolute = "/zorbel-archivers-test-abs/abs";
+    renameMembers(
+        archive,
+        {{"one", "../up"}, {"two", absolute}, {"three", "C:\\DRIVE"}, {"four", "SUB\\BACK"}});
+    ASSERT_EQ(unzipNames(archive).size(), 4u);
+    std::string here = box.directory("deep/w");
+    Outcome r =
+        archiver("PKUNZIP", {"-x", archive, "../up", absolute, "C:\\DRIVE", "SUB\\BACK"}, here);
+    EXPECT_EQ(entries(here), (std::vector<std::string>{"BACK", "DRIVE", "abs", "up"})) << r.output;
+    EXPECT_EQ(entries(box.root() + "/deep"), std::vector<std::string>{"w"});
+    EXPECT_FALSE(exists("/zorbel-archivers-test-abs"));
+    EXPECT_EQ(readFile(here + "/up"), "one");
+}
+
+TEST(Pkunzip, LinksAreNeitherExtractedNorFollowed) {
+    Sandbox box;
+    std::string source = box.directory("src");
+    writeFile(box.root() + "/outside", "outside");
+    symlink("../outside", (source + "/lnk").c_str());
+    writeFile(source + "/victim", "from the archive");
+    run({"zip", "-q", "-y", "MADE.ZIP", "lnk", "victim"}, source);
+    std::string here = box.directory("w");
+    // A link already in the directory is replaced by the member, not written through.
+    symlink("../outside", (here + "/victim").c_str());
+    Outcome r = archiver("PKUNZIP", {"-x", source + "/MADE.ZIP", "*.*"}, here, "y\n");
+    EXPECT_NE(r.output.find("not a plain file: lnk"), std::string::npos) << r.output;
+    EXPECT_EQ(entries(here), std::vector<std::string>{"victim"});
+    struct stat info;
+    ASSERT_EQ(lstat((here + "/victim").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(readFile(here + "/victim"), "from the archive");
+    EXPECT_EQ(readFile(box.root() + "/outside"), "outside");
+}
+
+TEST(Pkunzip, AStoredLinkIsNeverWrittenThrough) {
+    Sandbox box;
+    std::string outside = box.directory("outside");
+    std::string withLink = box.directory("d1");
+    std::string withFile = box.directory("d2/lnk");
+    symlink(outside.c_str(), (withLink + "/lnk").c_str());
+    writeFile(withFile + "/evil", "pwned");
+    std::string archive = box.root() + "/L.ZIP";
+    run({"zip", "-q", "-y", archive, "lnk"}, withLink);
+    run({"zip", "-q", archive, "lnk/evil"}, box.root() + "/d2");
+    ASSERT_EQ(unzipNames(archive), (std::vector<std::string>{"lnk", "lnk/evil"}));
+    std::string here = box.directory("w");
+    Outcome r = archiver("PKUNZIP", {"-x", archive, "*.*"}, here);
+    EXPECT_TRUE(entries(outside).empty()) << r.output;
+    struct stat info;
+    EXPECT_NE(lstat((here + "/lnk").c_str(), &info), 0) << r.output;
+}
+
+TEST(Pkunzip, AsksBeforeReplacingAFileOfTheSameNameInAnyCase) {
+    struct Case {
+        const char* answer;
+        const char* content;
+    } cases[] = {{"", "old"}, {"n\n", "old"}, {"y\n", "A.TXT"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Sandbox box;
+        std::string archive = zipOf(box.directory("src"), {"A.TXT"});
+        std::string here = box.directory("w");
+        writeFile(here + "/a.txt", "old");
+        Outcome r = archiver("PKUNZIP", {"-x", archive, "A.TXT"}, here, c.answer);
+        EXPECT_NE(r.output.find("Overwrite a.txt (y/N)?"), std::string::npos) << r.output;
+        EXPECT_EQ(entries(here), std::vector<std::string>{"a.txt"});
+        EXPECT_EQ(readFile(here + "/a.txt"), c.content);
+    }
+}
+
+TEST(Zip2exe, MakesAProgramThatUnpacksItself) {
+    Sandbox box;
+    std::string here = box.directory("w");
+    zipOf(here, {"a.txt", "b.txt"}, "PACK.ZIP");
+    Outcome r = archiver("ZIP2EXE", {"PACK.ZIP"}, here);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(unzipNames(here + "/PACK.EXE"), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(access((here + "/PACK.EXE").c_str(), X_OK), 0);
+    std::string elsewhere = box.directory("unpacked");
+    Outcome unpacked = run({here + "/PACK.EXE"}, elsewhere);
+    EXPECT_EQ(unpacked.status, 0) << unpacked.output;
+    EXPECT_EQ(readFile(elsewhere + "/b.txt"), "b.txt");
+}
+
+TEST(Zip2exe, LeavesNoProgramBehindWhenTheFileIsNoZip) {
+    Sandbox box;
+    std::string here = box.directory("w");
+    writeFile(here + "/TEXT.ZIP", "not an archive\n");
+    Outcome r = archiver("ZIP2EXE", {"TEXT.ZIP"}, here);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("ZIP2EXE: no self-extracting program made of TEXT.ZIP"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(entries(here), std::vector<std::string>{"TEXT.ZIP"});
+}
+
+}  // namespace
+}  // namespace archivers_test

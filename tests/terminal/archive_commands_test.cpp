@@ -1,0 +1,394 @@
+// The archiver commands in a real terminal with the real archivers: archives made at test time
+// by zip, jlha and arc; F2, F3, F4, F5, F6 and Shift-F6 run through zorbel and the archiver
+// programs; the results read back with unzip, lhasa and arc, and the files' bytes compared.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/harness.h"
+#include "tests/terminal/zorbel_launch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Runs a program in `directory` and returns its standard output; `ok` tells whether it
+// exited with 0.
+std::string run(const Strings& args, const std::string& directory, bool* ok = nullptr) {
+    int out[2];
+    if (pipe(out) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        std::freopen("/dev/null", "w", stderr);
+        std::freopen("/dev/null", "r", stdin);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    bool exited =
+        pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (ok) *ok = exited;
+    return text;
+}
+
+bool make(const Strings& args, const std::string& directory) {
+    bool ok = false;
+    run(args, directory, &ok);
+    return ok;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "(none)";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Strings lines(const std::string& text) {
+    Strings result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+Strings sorted(Strings names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Member names as unzip lists them.
+Strings zipMembers(const std::string& archive, const std::string& directory) {
+    return sorted(lines(run({"unzip", "-Z1", archive}, directory)));
+}
+std::string zipMember(const std::string& archive, const std::string& name,
+                      const std::string& directory) {
+    return run({"unzip", "-p", archive, name}, directory);
+}
+
+// Member names as lhasa lists them (the last column of the rows between the rules).
+Strings lzhMembers(const std::string& archive, const std::string& directory) {
+    Strings names;
+    bool inside = false;
+    for (const std::string& line : lines(run({"lhasa", "l", archive}, directory))) {
+        if (line.rfind("----------", 0) == 0) {
+            inside = !inside;
+            continue;
+        }
+        if (inside) names.push_back(line.substr(line.rfind(' ') + 1));
+    }
+    return sorted(names);
+}
+
+// Member names as arc lists them (the first column below the rule).
+Strings arcMembers(const std::string& archive, const std::string& directory) {
+    Strings names;
+    bool inside = false;
+    for (const std::string& line : lines(run({"arc", "l", archive}, directory))) {
+        if (line.find("====") != std::string::npos) {
+            if (inside) break;
+            inside = true;
+            continue;
+        }
+        if (inside && !line.empty() && line[0] != ' ' && line.rfind("Total", 0) != 0)
+            names.push_back(line.substr(0, line.find(' ')));
+    }
+    return sorted(names);
+}
+
+Strings entriesOf(const std::string& directory) {
+    Strings names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    return sorted(names);
+}
+
+const std::string firstText = "first file\r\nof two\r\n";
+const std::string readmeText = "read me\n" + std::string(300, 'r') + "\n";
+
+// zorbel with window 0 at C:\DATA and window 1 at C:\OTHER, work directories below C:\TEMP.
+class CommandRun {
+  public:
+    CommandRun() {
+        data = box.drive('C') + "/DATA";
+        other = box.drive('C') + "/OTHER";
+        temp = box.drive('C') + "/TEMP";
+        for (const std::string& d : {data, other, temp}) fs::create_directories(d);
+    }
+    // Puts FIRST.TXT and README.TXT into `directory`, runs the archiver there, removes them.
+    bool archive(const Strings& command, const std::string& directory) {
+        write(directory + "/FIRST.TXT", firstText);
+        write(directory + "/README.TXT", readmeText);
+        bool made = make(command, directory);
+        fs::remove(directory + "/FIRST.TXT");
+        fs::remove(directory + "/README.TXT");
+        return made;
+    }
+    testing::AssertionResult start() {
+        term::ZorbelSetup setup;
+        setup.defaults[1] = "C:\\TEMP\\";
+        setup.defaults[2] = "C:\\DATA";
+        setup.defaults[3] = "C:\\OTHER";
+        term::Options o = term::zorbelOptions(box, setup);
+        if (!s.start(o)) return testing::AssertionFailure() << s.error();
+        testing::AssertionResult opened = s.waitForText(24, "Press any key to continue");
+        if (!opened) return opened;
+        s.type(" ");
+        return mainScreen();
+    }
+    testing::AssertionResult mainScreen() {
+        return s.waitForText(23, "Enter command, F1 for help");
+    }
+    testing::AssertionResult selection() {
+        return s.waitForText(23, "<Enter> selects file, <Esc> exits without selection");
+    }
+    testing::AssertionResult prompt(const std::string& text) { return s.waitForText(19, text); }
+    // The archiver's own screen ends with its key wait; a key brings zorbel back.
+    testing::AssertionResult afterArchiver(const std::string& wait = "Press any key...") {
+        testing::AssertionResult waited = s.waitUntil(
+            [&](const term::Session& t) {
+                return t.screenText().find(wait) != std::string::npos &&
+                       t.rowText(0).find("[ Zorbel ]") == std::string::npos;
+            },
+            "the archiver's key wait");
+        if (!waited) return waited;
+        s.type(" ");
+        return mainScreen();
+    }
+
+    term::Sandbox box;
+    term::Session s;
+    std::string data, other, temp;
+};
+
+TEST(ArchiveCommandsTerminal, F2ExtractsTheTaggedMembersOfTheOtherWindowsArchive) {
+    CommandRun r;
+    ASSERT_TRUE(r.archive({"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"}, r.other));
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::Tab);
+    r.s.press(term::Key::End);
+    r.s.press(term::Key::Tab);
+    ASSERT_TRUE(r.mainScreen());
+    r.s.press(term::Key::F2);
+    ASSERT_TRUE(r.selection());
+    r.s.press(term::Key::Ins);
+    r.s.press(term::Key::Down);
+    r.s.press(term::Key::Ins);
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.afterArchiver());
+    EXPECT_EQ(contents(r.data + "/FIRST.TXT"), firstText);
+    EXPECT_EQ(contents(r.data + "/README.TXT"), readmeText);
+    EXPECT_EQ(entriesOf(r.other), Strings{"T.ZIP"});
+    EXPECT_TRUE(r.s.waitForText(5, "FIRST.TXT"));  // both windows read again
+}
+
+TEST(ArchiveCommandsTerminal, F3AddsTheTaggedFileOfTheOtherWindow) {
+    CommandRun r;
+    write(r.data + "/FIRST.TXT", firstText);
+    ASSERT_TRUE(make({"zip", "-q", "T.ZIP", "FIRST.TXT"}, r.data));
+    fs::remove(r.data + "/FIRST.TXT");
+    write(r.other + "/NEW.TXT", "new\n");
+    write(r.other + "/OLD.TXT", "old\n");
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::Tab);
+    r.s.press(term::Key::Home);
+    r.s.press(term::Key::Down);
+    r.s.press(term::Key::Down);  // NEW.TXT, after "." and ".."
+    r.s.press(term::Key::Ins);
+    r.s.press(term::Key::Tab);
+    r.s.press(term::Key::End);
+    ASSERT_TRUE(r.mainScreen());
+    r.s.press(term::Key::F3);
+    ASSERT_TRUE(r.afterArchiver());
+    EXPECT_EQ(zipMembers("T.ZIP", r.data), (Strings{"FIRST.TXT", "NEW.TXT"}));
+    EXPECT_EQ(zipMember("T.ZIP", "NEW.TXT", r.data), "new\n");
+    EXPECT_EQ(zipMember("T.ZIP", "FIRST.TXT", r.data), firstText);
+}
+
+TEST(ArchiveCommandsTerminal, F4DeletesTheChosenMemberOnYesAndNothingOnNo) {
+    struct Case {
+        const char* answer;
+        Strings left;
+    };
+    const Case cases[] = {{"y", {"README.TXT"}}, {"n", {"FIRST.TXT", "README.TXT"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        CommandRun r;
+        ASSERT_TRUE(r.archive({"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"}, r.data));
+        ASSERT_TRUE(r.start());
+        r.s.press(term::Key::End);
+        r.s.press(term::Key::F4);
+        ASSERT_TRUE(r.selection());
+        r.s.press(term::Key::Enter);  // FIRST.TXT
+        ASSERT_TRUE(r.prompt("Do you really want to do this? "));
+        r.s.type(std::string(c.answer) + "\r");
+        if (c.left.size() == 1) {
+            ASSERT_TRUE(r.prompt("Enter file mask ==> "));
+            EXPECT_NE(r.s.rowText(18).find("[ Default: FIRST.TXT ]"), std::string::npos)
+                << r.s.dump();
+            r.s.type("\r");
+            ASSERT_TRUE(r.afterArchiver());
+        } else {
+            ASSERT_TRUE(r.mainScreen());
+        }
+        EXPECT_EQ(zipMembers("T.ZIP", r.data), c.left);
+        EXPECT_EQ(zipMember("T.ZIP", "README.TXT", r.data), readmeText);
+    }
+}
+
+TEST(ArchiveCommandsTerminal, F5TransfersArcMembersIntoTheZipAtTheOtherCursor) {
+    CommandRun r;
+    ASSERT_TRUE(r.archive({"arc", "a", "T.ARC", "FIRST.TXT", "README.TXT"}, r.data));
+    write(r.other + "/OLD.TXT", "old\n");
+    ASSERT_TRUE(make({"zip", "-q", "D.ZIP", "OLD.TXT"}, r.other));
+    fs::remove(r.other + "/OLD.TXT");
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::Tab);
+    r.s.press(term::Key::End);
+    r.s.press(term::Key::Tab);
+    r.s.press(term::Key::End);
+    ASSERT_TRUE(r.mainScreen());
+    r.s.press(term::Key::F5);
+    ASSERT_TRUE(r.selection());
+    r.s.press(term::Key::Ins);
+    r.s.press(term::Key::Down);
+    r.s.press(term::Key::Ins);
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.prompt("Create a new file ? (Y/n): "));
+    r.s.type("n\r");
+    ASSERT_TRUE(r.s.waitForText(" PK(X)ARC "));  // the extract's program
+    r.s.press(term::Key::Down);                  // ARC
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.mainScreen());  // no key wait after a transfer
+    EXPECT_EQ(zipMembers("D.ZIP", r.other), (Strings{"FIRST.TXT", "OLD.TXT", "README.TXT"}));
+    EXPECT_EQ(zipMember("D.ZIP", "FIRST.TXT", r.other), firstText);
+    EXPECT_EQ(zipMember("D.ZIP", "README.TXT", r.other), readmeText);
+    EXPECT_EQ(arcMembers("T.ARC", r.data), (Strings{"FIRST.TXT", "README.TXT"}));
+    EXPECT_TRUE(entriesOf(r.temp).empty());  // the work directory went with all it held
+}
+
+TEST(ArchiveCommandsTerminal, F5TransfersZipMembersIntoANewLzhInTheOtherDirectory) {
+    CommandRun r;
+    ASSERT_TRUE(r.archive({"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"}, r.data));
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::End);
+    r.s.press(term::Key::F5);
+    ASSERT_TRUE(r.selection());
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.prompt("Create a new file ? (Y/n): "));
+    r.s.type("\r");
+    ASSERT_TRUE(r.prompt("Enter destination file name: "));
+    EXPECT_NE(r.s.rowText(18).find("T"), std::string::npos);
+    r.s.type("C:\\ELSEWHERE\\NEW.ZIP\r");  // only the name part counts
+    ASSERT_TRUE(r.s.waitForText("    LZH    "));
+    for (int i = 0; i < 4; ++i) r.s.press(term::Key::Down);
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.prompt("Enter file mask ==> "));
+    r.s.type("*.*\r");
+    ASSERT_TRUE(r.mainScreen());
+    EXPECT_EQ(entriesOf(r.other), Strings{"NEW.LZH"});
+    std::string out = r.box.directory("out");
+    ASSERT_TRUE(make({"lhasa", "xqw=" + out, r.other + "/NEW.LZH"}, r.other));
+    Strings members = lzhMembers("NEW.LZH", r.other);
+    for (std::string& m : members) std::transform(m.begin(), m.end(), m.begin(), ::toupper);
+    EXPECT_EQ(members, (Strings{"FIRST.TXT", "README.TXT"}));
+    Strings extracted = entriesOf(out);
+    ASSERT_EQ(extracted.size(), 2u);
+    EXPECT_EQ(contents(out + "/" + extracted[0]), firstText);
+    EXPECT_EQ(contents(out + "/" + extracted[1]), readmeText);
+    EXPECT_TRUE(entriesOf(r.temp).empty());
+}
+
+TEST(ArchiveCommandsTerminal, F6CreatesAZipOrAnLzhFromTheOtherWindowsFiles) {
+    struct Case {
+        const char* type;
+        int downs;
+        const char* made;
+    };
+    const Case cases[] = {{"ZIP", 2, "NEW.ZIP"}, {"LZH", 4, "NEW.LZH"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CommandRun r;
+        write(r.other + "/A.TXT", firstText);
+        write(r.other + "/B.TXT", readmeText);
+        write(r.other + "/C.DOC", "not this\n");
+        ASSERT_TRUE(r.start());
+        r.s.press(term::Key::F6);
+        ASSERT_TRUE(r.prompt("Enter new arc file name: "));
+        r.s.type("NEW\r");
+        ASSERT_TRUE(r.s.waitForText("Select archive file type to create..."));
+        for (int i = 0; i < c.downs; ++i) r.s.press(term::Key::Down);
+        r.s.press(term::Key::Enter);
+        ASSERT_TRUE(r.prompt("Enter file mask ==> "));
+        r.s.type("*.TXT\r");
+        ASSERT_TRUE(r.afterArchiver());
+        EXPECT_EQ(entriesOf(r.data), Strings{c.made});
+        std::string out = r.box.directory("out");
+        if (std::string(c.type) == "ZIP") {
+            EXPECT_EQ(zipMembers(c.made, r.data), (Strings{"A.TXT", "B.TXT"}));
+            EXPECT_EQ(zipMember(c.made, "A.TXT", r.data), firstText);
+            EXPECT_EQ(zipMember(c.made, "B.TXT", r.data), readmeText);
+        } else {
+            Strings members = lzhMembers(c.made, r.data);
+            for (std::string& m : members) std::transform(m.begin(), m.end(), m.begin(), ::toupper);
+            EXPECT_EQ(members, (Strings{"A.TXT", "B.TXT"}));
+            ASSERT_TRUE(make({"lhasa", "xqw=" + out, r.data + "/" + c.made}, r.data));
+            Strings extracted = entriesOf(out);
+            ASSERT_EQ(extracted.size(), 2u);
+            EXPECT_EQ(contents(out + "/" + extracted[0]), firstText);
+            EXPECT_EQ(contents(out + "/" + extracted[1]), readmeText);
+        }
+    }
+}
+
+TEST(ArchiveCommandsTerminal, ShiftF6MakesALinuxSelfExtractorThatCListsAsZip) {
+    CommandRun r;
+    ASSERT_TRUE(r.archive({"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"}, r.data));
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::End);
+    r.s.press(term::Key::F6, term::shift);
+    ASSERT_TRUE(r.s.waitForText(23, "Do you really want to do this (y/N) ?"));
+    r.s.type("y");
+    ASSERT_TRUE(r.afterArchiver("Press any key to continue..."));
+    EXPECT_EQ(entriesOf(r.data), (Strings{"T.EXE", "T.ZIP"}));
+    EXPECT_EQ(zipMembers("T.EXE", r.data), (Strings{"FIRST.TXT", "README.TXT"}));
+    // The program runs and unpacks itself.
+    std::string out = r.box.directory("out");
+    ASSERT_TRUE(make({r.data + "/T.EXE", "-d", out}, r.data));
+    EXPECT_EQ(contents(out + "/FIRST.TXT"), firstText);
+    // C lists it as it lists a DOS self-extractor.
+    r.s.press(term::Key::End);  // the windows were read again: T.ZIP, then T.EXE before it
+    r.s.press(term::Key::Up);
+    r.s.type("c");
+    ASSERT_TRUE(r.selection());
+    EXPECT_NE(r.s.rowText(14).find("Archive file type: ZIP"), std::string::npos) << r.s.dump();
+    EXPECT_NE(r.s.rowText(14).find("T.EXE"), std::string::npos) << r.s.dump();
+    r.s.press(term::Key::Esc);
+    ASSERT_TRUE(r.mainScreen());
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The archive contents window in a real terminal with the real archivers: an archive made at
+// test time by zip, jlha or arc, V on it, Enter on a member, and the viewer started on the
+// extracted file inside the work directory, which is gone afterwards.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/core/recording_viewer.h"
+#include "tests/terminal/harness.h"
+#include "tests/terminal/zorbel_launch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs a program in `directory` with its output discarded; true when it exits with 0.
+bool run(const std::vector<std::string>& args, const std::string& directory) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(directory.c_str()) != 0) _exit(126);
+        std::freopen("/dev/null", "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Renames a member inside an archive by replacing its name bytes (same length) wherever they
+// stand: the local header and the central directory of a ZIP. The data and its CRC stay.
+void renameStored(const std::string& archive, const std::string& from, const std::string& to) {
+    std::string bytes = contents(archive);
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1))
+        bytes.replace(at, from.size(), to);
+    write(archive, bytes);
+}
+
+std::vector<std::string> entriesOf(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// zorbel on a sandbox whose window 0 starts at C:\DATA, with the viewer "show": it copies the
+// file it is given to the log directory and hands over to the recording viewer.
+class ViewRun {
+  public:
+    testing::AssertionResult start(const std::string& tempPath = "") {
+        data = box.drive('C') + "/DATA";
+        fs::create_directories(data);
+        term::ZorbelSetup setup;
+        setup.defaults[0] = "show";
+        setup.defaults[1] = tempPath;
+        setup.defaults[2] = "C:\\DATA";
+        term::Options o = term::zorbelOptions(box, setup);
+        std::string program = box.drive('C') + "/ZORBEL";
+        log = box.directory("log");
+        recorder.emplace(program + "/rec", log + "/calls");
+        write(program + "/show", "#!/bin/sh\ncp -- \"$1\" " + log + "/seen\nexec rec \"$@\"\n");
+        fs::permissions(program + "/show", fs::perms::owner_all);
+        if (!s.start(o)) return testing::AssertionFailure() << s.error();
+        testing::AssertionResult opened = s.waitForText(24, "Press any key to continue");
+        if (!opened) return opened;
+        s.type(" ");
+        return s.waitForText(23, "Enter command, F1 for help");
+    }
+    // V (or Enter, which runs V on a file) on the last entry of window 0 (the archive, after
+    // "." and ".."), then Enter on member m.
+    testing::AssertionResult viewMember(int m, bool arcFamily, bool enter) {
+        s.press(term::Key::End);
+        if (enter)
+            s.press(term::Key::Enter);
+        else
+            s.type("v");
+        testing::AssertionResult listed =
+            s.waitForText(23, "<Enter> selects file, <Esc> exits without selection");
+        if (!listed) return listed;
+        for (int i = 0; i < m; ++i) s.press(term::Key::Down);
+        s.press(term::Key::Enter);
+        if (arcFamily) {
+            testing::AssertionResult menu = s.waitForText(" PK(X)ARC ");
+            if (!menu) return menu;
+            s.press(term::Key::Down);  // ARC
+            s.press(term::Key::Enter);
+        }
+        testing::AssertionResult viewed = s.waitUntil(
+            [](const term::Session& t) {
+                return t.screenText().find("Press any key to continue...") != std::string::npos &&
+                       t.rowText(0).find("[ Zorbel ]") == std::string::npos;
+            },
+            "the viewer's key wait");
+        if (!viewed) return viewed;
+        for (int tries = 0; tries < 20; ++tries) {
+            s.type(" ");
+            if (s.waitForText(23, "Enter command, F1 for help", term::Millis(500)))
+                return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "no main screen after the viewer" << s.dump();
+    }
+
+    term::Sandbox box;
+    term::Session s;
+    std::string data, log;
+    std::optional<coretest::RecordingViewer> recorder;
+};
+
+struct ArchiverCase {
+    const char* what;
+    std::vector<std::string> make;  // the real archiver's command, run in C:\DATA
+    const char* archive;
+    bool arcFamily;
+    bool enter;            // Enter on the archive instead of V
+    const char* tempPath;  // the setting; its directory is made on drive D
+};
+
+TEST(ArchiveWindowTerminal, ViewAMemberOfARealArchive) {
+    const std::vector<ArchiverCase> cases = {
+        {"zip", {"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"}, "T.ZIP", false, false, ""},
+        {"jlha", {"jlha", "a", "T.LZH", "FIRST.TXT", "README.TXT"}, "T.LZH", false, true, ""},
+        {"arc", {"arc", "a", "T.ARC", "FIRST.TXT", "README.TXT"}, "T.ARC", true, false, ""},
+        {"zip, work directory on drive D",
+         {"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"},
+         "T.ZIP",
+         false,
+         false,
+         "D:\\TMP\\"},
+    };
+    for (const ArchiverCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewRun r;
+        fs::create_directories(r.box.drive('C') + "/DATA");
+        const std::string data = r.box.drive('C') + "/DATA";
+        write(data + "/FIRST.TXT", "first\n");
+        write(data + "/README.TXT", "read me, " + std::string(c.what) + "\n");
+        ASSERT_TRUE(run(c.make, data));
+        fs::remove(data + "/FIRST.TXT");
+        fs::remove(data + "/README.TXT");
+        const std::string temp = r.box.drive('D') + "/TMP";
+        fs::create_directories(temp);
+        ASSERT_TRUE(r.start(c.tempPath));
+        ASSERT_TRUE(r.viewMember(1, c.arcFamily, c.enter));
+
+        std::vector<coretest::ViewerCall> calls = r.recorder->calls();
+        ASSERT_EQ(calls.size(), 1u);
+        const std::string work = *c.tempPath ? temp : data;
+        EXPECT_EQ(calls[0].directory, fs::canonical(work).string() + "/$TMPDIR$");
+        EXPECT_TRUE(fs::is_empty(temp));
+        EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"README.TXT"});
+        EXPECT_EQ(contents(r.log + "/seen"), "read me, " + std::string(c.what) + "\n");
+        // The work directory is gone; the window's directory holds the archive alone.
+        EXPECT_EQ(entriesOf(data), std::vector<std::string>{c.archive});
+        EXPECT_NE(r.s.rowText(12).find("C:\\DATA"), std::string::npos) << r.s.dump();
+        // The listing went with the view: the view area is empty.
+        for (int row = 14; row <= 21; ++row)
+            for (int col = 1; col <= 78; ++col)
+                ASSERT_EQ(r.s.cp437At(row, col), ' ') << row << "," << col << r.s.dump();
+    }
+}
+
+// Stored names from outside: one that climbs out of the work directory and one with a
+// terminal control sequence. Nothing lands outside the work directory, the name shows as
+// glyphs, and the viewer gets the file under the name's last part.
+TEST(ArchiveWindowTerminal, HostileMemberNamesStayInsideTheWorkDirectory) {
+    struct Case {
+        const char* what;
+        const char* made;    // the name zip stores
+        const char* stored;  // the same number of bytes, put in its place
+        const char* viewed;  // what the viewer is given
+        const char* shown;   // on the list row (CP437 glyphs as UTF-8)
+    };
+    const std::vector<Case> cases = {
+        {"a parent part", "ab_x", "../x", "x", "x"},
+        {"escape bytes", "EE[2J.TXT", "E\x1B[2J.TXT", "E\x1B[2J.TXT", "E\u2190[2J.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewRun r;
+        const std::string data = r.box.drive('C') + "/DATA";
+        fs::create_directories(data);
+        write(data + "/" + c.made, "payload\n");
+        ASSERT_TRUE(run({"zip", "-q", "T.ZIP", c.made}, data));
+        fs::remove(data + "/" + c.made);
+        renameStored(data + "/T.ZIP", c.made, c.stored);
+        ASSERT_TRUE(r.start());
+
+        r.s.press(term::Key::End);
+        r.s.type("c");
+        ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"));
+        // The frame's glyph takes three bytes, column 2 the tag: the name starts at byte 5.
+        EXPECT_EQ(r.s.rowText(17).substr(5, std::string(c.shown).size()), c.shown) << r.s.dump();
+        EXPECT_EQ(r.s.rawOutput().find("\x1B[2J.TXT"), std::string::npos);
+        r.s.press(term::Key::Enter);
+        ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));
+        r.s.type("v");  // the chosen member is viewed at once
+        ASSERT_TRUE(r.s.waitUntil(
+            [](const term::Session& t) {
+                return t.rowText(0).find("[ Zorbel ]") == std::string::npos;
+            },
+            "the viewer's screen"));
+        for (int tries = 0; tries < 20; ++tries) {
+            r.s.type(" ");
+            if (r.s.waitForText(23, "Enter command, F1 for help", term::Millis(500))) break;
+        }
+        ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));
+
+        std::vector<coretest::ViewerCall> calls = r.recorder->calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].directory, fs::canonical(data).string() + "/$TMPDIR$");
+        EXPECT_EQ(calls[0].arguments, std::vector<std::string>{c.viewed});
+        EXPECT_EQ(contents(r.log + "/seen"), "payload\n");
+        EXPECT_EQ(entriesOf(data), std::vector<std::string>{"T.ZIP"});
+        EXPECT_EQ(entriesOf(r.box.drive('C')), (std::vector<std::string>{"DATA", "ZORBEL"}));
+    }
+}
+
+}  // namespace
