@@ -125,9 +125,14 @@ void leaveProgramMode() {
     if (!s.programMode) return;
     s.programMode = false;
     if (s.backend) s.backend->leave();
+    if (s.userLineOpen && s.backend) {
+        s.backend->writeStraight("\r\n");
+        s.userLineOpen = false;
+    }
     // What the console wrote on a cleared screen stays readable on the user's terminal.
     if (s.transcriptValid && !s.transcript.empty()) {
         if (s.backend) s.backend->writeStraight(s.transcript);
+        noteUserLine(s.transcript);
     }
     s.transcript.clear();
     s.transcriptValid = false;
@@ -152,6 +157,7 @@ void beforeChild() {
 
 void afterChild() {
     State& s = state();
+    s.userLineOpen = true;  // whatever the child left on its last line
     if (!s.programMode) s.resumeOnKey = true;
 }
 
