@@ -93,6 +93,7 @@ struct State {
 
     int adapter = 0;
     int videoMode = 3;
+    std::string videoFailure;
     bool biosVideo = false;
     bool snowFree = false;
     bool monoMapping = false;

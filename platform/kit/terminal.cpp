@@ -98,16 +98,40 @@ class TerminalBackend final : public Backend {
   public:
     ~TerminalBackend() override { stop(); }
 
-    bool open(int inFd, int outFd, const char* termName, int& adapter, int& mode) {
+    bool open(int inFd, int outFd, const char* termName, int& adapter, int& mode,
+              std::string& why) {
         in_ = inFd;
         out_ = outFd;
-        if (!isatty(inFd) || !isatty(outFd)) return false;
-        facts_ = probeTerminal(termName, outFd);
-        if (!facts_.known) return false;
-        int rows = 0, cols = 0;
-        if (!terminalSize(outFd, rows, cols) || rows < screenRows || cols < screenCols)
+        if (!isatty(inFd) || !isatty(outFd)) {
+            why = "standard input and output must be a terminal";
             return false;
-        if (tcgetattr(inFd, &saved_) != 0) return false;
+        }
+        facts_ = probeTerminal(termName, outFd);
+        const std::string type = termName != nullptr ? termName : "";
+        if (!facts_.known) {
+            if (type.empty())
+                why = "TERM is not set";
+            else if (!facts_.found)
+                why = "TERM=" + type + " is not a terminal type known here";
+            else
+                why = "TERM=" + type + " has no cursor addressing";
+            return false;
+        }
+        int rows = 0, cols = 0;
+        if (!terminalSize(outFd, rows, cols)) {
+            why = "the terminal does not tell its size";
+            return false;
+        }
+        if (rows < screenRows || cols < screenCols) {
+            why = "needs a terminal of at least " + std::to_string(screenCols) + "x" +
+                  std::to_string(screenRows) + "; this one is " + std::to_string(cols) + "x" +
+                  std::to_string(rows);
+            return false;
+        }
+        if (tcgetattr(inFd, &saved_) != 0) {
+            why = "the terminal's settings cannot be read";
+            return false;
+        }
         rows_ = rows;
         cols_ = cols;
         if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_CTYPE, "");
@@ -512,9 +536,9 @@ class TerminalBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> makeTerminalBackend(int inFd, int outFd, const char* termName,
-                                             int& adapter, int& mode) {
+                                             int& adapter, int& mode, std::string& why) {
     auto backend = std::make_unique<TerminalBackend>();
-    if (!backend->open(inFd, outFd, termName, adapter, mode)) return nullptr;
+    if (!backend->open(inFd, outFd, termName, adapter, mode, why)) return nullptr;
     return backend;
 }
 

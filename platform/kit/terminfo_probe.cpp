@@ -67,6 +67,7 @@ TerminalFacts probeTerminal(const char* termName, int fd) {
     if (termName == nullptr || *termName == 0) return facts;
     int error = 0;
     if (setupterm(termName, fd, &error) != OK) return facts;
+    facts.found = true;
     facts.cup = capability("cup");
     facts.known = !facts.cup.empty() && !flag("hc");
     char colors[] = "colors";

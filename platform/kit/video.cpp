@@ -40,9 +40,11 @@ int startVideo() {
 
 int startVideoOn(int inFd, int outFd, const char* termName) {
     int adapter = 0, mode = 3;
-    std::unique_ptr<Backend> backend = makeTerminalBackend(inFd, outFd, termName, adapter, mode);
-    if (!backend) return adapterNone;
     State& s = state();
+    s.videoFailure.clear();
+    std::unique_ptr<Backend> backend =
+        makeTerminalBackend(inFd, outFd, termName, adapter, mode, s.videoFailure);
+    if (!backend) return adapterNone;
     if (s.backend) s.backend->stop();
     s.backend = std::move(backend);
     s.adapter = adapter;
@@ -51,6 +53,10 @@ int startVideoOn(int inFd, int outFd, const char* termName) {
     s.composeNeeded = true;
     installGuards();
     return adapter;
+}
+
+const std::string& videoFailure() {
+    return state().videoFailure;
 }
 
 int adapterCode() {

@@ -158,15 +158,34 @@ TEST(ZorbelMainScreen, TooManyEntriesEndWithTheMessageLeftOnTheTerminal) {
     EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
 }
 
-TEST(ZorbelMainScreen, TerminalSmallerThan80x25EndsWithNoVideoSystem) {
-    term::Sandbox box;
-    term::Options o = term::zorbelOptions(box);
-    o.rows = 24;
-    term::Session s;
-    ASSERT_TRUE(s.start(o)) << s.error();
-    EXPECT_EQ(s.waitForExit(), 1) << s.dump();
-    EXPECT_NE(s.screenText().find("Error - No compatible video system..."), std::string::npos)
-        << s.dump();
+TEST(ZorbelMainScreen, AnUnusableTerminalEndsWithNoVideoSystemAndWhy) {
+    struct Case {
+        int rows, columns;
+        const char* termName;
+        const char* why;
+    };
+    const Case cases[] = {
+        {24, 80, "xterm-256color", "needs a terminal of at least 80x25; this one is 80x24"},
+        {25, 79, "xterm-256color", "needs a terminal of at least 80x25; this one is 79x25"},
+        {25, 80, "dumb", "TERM=dumb has no cursor addressing"},
+        {25, 80, "no-such-terminal", "TERM=no-such-terminal is not a terminal type known here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        term::Sandbox box;
+        term::Options o = term::zorbelOptions(box);
+        o.rows = c.rows;
+        o.columns = c.columns;
+        o.termName = c.termName;
+        term::Session s;
+        ASSERT_TRUE(s.start(o)) << s.error();
+        EXPECT_EQ(s.waitForExit(), 1) << s.dump();
+        const std::string screen = s.screenText();
+        const size_t error = screen.find("Error - No compatible video system...");
+        EXPECT_NE(error, std::string::npos) << s.dump();
+        EXPECT_GT(screen.find(c.why), error) << s.dump();
+        EXPECT_NE(screen.find(c.why), std::string::npos) << s.dump();
+    }
 }
 
 }  // namespace
