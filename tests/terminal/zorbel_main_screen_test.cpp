@@ -142,20 +142,35 @@ TEST(ZorbelMainScreen, QuitAnsweredNoThenYes) {
     EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
 }
 
-// More entries than a window holds end the program; the reason stays on the user's terminal.
-TEST(ZorbelMainScreen, TooManyEntriesEndWithTheMessageLeftOnTheTerminal) {
+// More entries than a window holds: the first ones are shown and the program goes on.
+TEST(ZorbelMainScreen, TooManyEntriesShowTheFirstFiveHundredAndTheProgramGoesOn) {
     term::Sandbox box;
     std::vector<term::TreeItem> items;
-    for (int i = 0; i < 500; ++i) items.push_back(term::file("ZORBEL/F" + std::to_string(i), 1));
+    for (int i = 0; i < 600; ++i) items.push_back(term::file("ZORBEL/F" + std::to_string(i), 1));
     ASSERT_TRUE(term::makeTree(box.drive('C'), items));
     term::Session s;
     ASSERT_TRUE(s.start(term::zorbelOptions(box))) << s.error();
     ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
     s.type(" ");
-    EXPECT_EQ(s.waitForExit(), 1) << s.dump();
-    EXPECT_NE(s.screenText().find("Too many directory files...aborting"), std::string::npos)
-        << s.dump();
-    EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
+    // Both windows start in the program directory: one message for each, the right one first.
+    ASSERT_TRUE(s.waitForText(23, "Too many directory files...the first 500 shown, press any key"));
+    auto listed = [](int col) {
+        return [col](const term::Session& t) { return t.cell(3, col).ch == U'.'; };
+    };
+    s.type(" ");
+    ASSERT_TRUE(s.waitUntil(listed(40), "the right window listed"));
+    ASSERT_TRUE(s.waitForText(23, "Too many directory files...the first 500 shown, press any key"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitUntil(listed(1), "the left window listed"));
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
+        "the command prompt"));
+    EXPECT_TRUE(s.running());
+    EXPECT_NE(s.rowText(2).find("[Entries: 500]"), std::string::npos) << s.dump();
+    s.alt('x');
+    ASSERT_TRUE(s.waitForText(23, "Are you sure? (y/N)"));
+    s.type("y");
+    EXPECT_EQ(s.waitForExit(), 0) << s.dump();
 }
 
 TEST(ZorbelMainScreen, AnUnusableTerminalEndsWithNoVideoSystemAndWhy) {
