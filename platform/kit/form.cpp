@@ -13,7 +13,8 @@ namespace kit {
 
 namespace {
 
-constexpr std::string_view notInFileNames = "*?;,=+<>|/[]\"";
+// '/' is a path separator on this platform, as '\\' is.
+constexpr std::string_view notInFileNames = "*?;,=+<>|[]\"";
 
 // Working copies of the fields and where the cursor is.
 struct FormEdit {

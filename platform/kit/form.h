@@ -10,7 +10,8 @@
 namespace kit {
 
 // Template characters:
-//   F  a file or path character: anything but * ? ; , = + < > | / [ ] and the double quote
+//   F  a file or path character: anything but * ? ; , = + < > | [ ] and the double quote
+//      ('/' is taken: it separates a path as '\' does)
 //   *  any character from the blank to the tilde
 //   Y  Y, N, y or n
 //   ?  any character that is not a control character
