@@ -142,6 +142,42 @@ TEST(ZorbelMainScreen, QuitAnsweredNoThenYes) {
     EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
 }
 
+// Keys come as CP437 bytes, names on the host are UTF-8: typed text must find them.
+TEST(ZorbelMainScreen, TypedNonAsciiTextFindsTheNames) {
+    const std::string gruesse =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e";
+    term::Sandbox box;
+    ASSERT_TRUE(term::makeTree(
+        box.drive('C'), {term::dir("ZORBEL/" + gruesse), term::file("ZORBEL/M\xC3\xBCll.txt", 3),
+                         term::file("ZORBEL/other.txt", 4)}));
+    term::Session s;
+    ASSERT_TRUE(s.start(term::zorbelOptions(box))) << s.error();
+    ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
+        "the command prompt"));
+
+    s.type("m");
+    ASSERT_TRUE(s.waitForText("Enter new file mask ==> "));
+    s.type("m\xC3\xBC?l.*\r");
+    ASSERT_TRUE(s.waitForText(1, "Mask: m\xC3\xBC?l.*"));
+    ASSERT_TRUE(s.waitForText(3, "M\xC3\xBCll.txt"));
+    std::string left;
+    for (int row = 3; row <= 10; ++row) left += s.rowText(row).substr(0, 40) + "\n";
+    EXPECT_EQ(left.find("other.txt"), std::string::npos) << s.dump();
+
+    s.type("p");
+    ASSERT_TRUE(s.waitForText("Enter new path ==> "));
+    s.type(gruesse + "\r");
+    ASSERT_TRUE(s.waitForText(12, "C:\\ZORBEL\\" + gruesse)) << s.dump();
+    EXPECT_EQ(s.screenText().find("Path not found"), std::string::npos) << s.dump();
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
+        "the command prompt"));
+}
+
 // More entries than a window holds: the first ones are shown and the program goes on.
 TEST(ZorbelMainScreen, TooManyEntriesShowTheFirstFiveHundredAndTheProgramGoesOn) {
     term::Sandbox box;
