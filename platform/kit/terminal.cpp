@@ -28,9 +28,28 @@ namespace kit::detail {
 namespace {
 
 volatile sig_atomic_t resizePending = 0;
+// Job control: a stop asked for (Ctrl-Z, kill -TSTP) and a continue seen. Both are acted on
+// where keys are read, between updates, so that no sequence is cut in the middle.
+volatile sig_atomic_t stopPending = 0;
+volatile sig_atomic_t continuePending = 0;
 
 void onResize(int) {
     resizePending = 1;
+}
+
+void onStop(int) {
+    stopPending = 1;
+}
+
+void onContinue(int) {
+    continuePending = 1;
+}
+
+void handle(int signalNumber, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(signalNumber, &sa, nullptr);
 }
 
 bool terminalSize(int fd, int& rows, int& cols) {
@@ -151,10 +170,8 @@ class TerminalBackend final : public Backend {
         if (post && (saved_.c_oflag & (OCRNL | ONLRET))) motion_.cr.clear();
         if (post && (saved_.c_oflag & ONLRET)) motion_.cud1.clear();
 
-        struct sigaction sa {};
-        sa.sa_handler = onResize;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGWINCH, &sa, nullptr);
+        handle(SIGWINCH, onResize);
+        handle(SIGCONT, onContinue);
 
         enter();
         adapter = facts_.colourCount >= 8 ? adapterVga : adapterMda;
@@ -165,6 +182,8 @@ class TerminalBackend final : public Backend {
     bool nextEvent(InputEvent& event, bool wait) override {
         RawInput raw(in_, !inside_);
         for (;;) {
+            if (stopPending) suspend();
+            if (continuePending) resume();
             if (!events_.empty()) {
                 event = events_.front();
                 events_.pop_front();
@@ -255,15 +274,25 @@ class TerminalBackend final : public Backend {
         writeAll(out_, out);
         tcsetattr(in_, TCSADRAIN, &saved_);
         inside_ = false;
+        // Out of program mode (a child runs, or the program ends) a stop is the default one,
+        // so that a child and the program stop together.
+        handle(SIGTSTP, SIG_DFL);
     }
 
     void enter() override {
         if (inside_ || stopped_) return;
         termios t = saved_;
         t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT);
-        t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        // Ctrl-C and Ctrl-\ are keys of the program; the terminal's suspend key (Ctrl-Z)
+        // still stops it, as in any full-screen program.
+        t.c_lflag |= ISIG;
+        t.c_cc[VINTR] = _POSIX_VDISABLE;
+        t.c_cc[VQUIT] = _POSIX_VDISABLE;
         t.c_cc[VMIN] = 1;
         t.c_cc[VTIME] = 0;
+        stopPending = 0;
+        handle(SIGTSTP, onStop);
         tcsetattr(in_, TCSADRAIN, &t);
         inside_ = true;
         writeAll(out_, facts_.smcup + metaPrefix);
@@ -318,6 +347,26 @@ class TerminalBackend final : public Backend {
 
     void take() {
         for (const InputEvent& e : decoder_.take()) events_.push_back(e);
+    }
+
+    // Stop: the user's screen and terminal settings back, then stopped for real. On continuing
+    // the terminal is taken back and the whole screen drawn again.
+    void suspend() {
+        stopPending = 0;
+        if (!inside_ || stopped_) return;
+        leave();
+        raise(SIGTSTP);
+        continuePending = 0;
+        enter();
+    }
+
+    // Continued after a stop the program did not see (SIGSTOP): the shell may have changed the
+    // terminal's settings and written over the screen.
+    void resume() {
+        continuePending = 0;
+        if (!inside_ || stopped_) return;
+        inside_ = false;
+        enter();
     }
 
     void resize() {
