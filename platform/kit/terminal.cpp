@@ -166,7 +166,10 @@ class TerminalBackend final : public Backend {
         motion_ = facts_.motion;
         // The line discipline turns LF into CR LF, or CR into LF: those are no cursor moves.
         const bool post = (saved_.c_oflag & OPOST) != 0;
-        if (post && (saved_.c_oflag & ONLCR) && motion_.cud1 == "\n") motion_.cud1.clear();
+        if (post && (saved_.c_oflag & ONLCR) && motion_.cud1 == "\n") {
+            motion_.cud1.clear();
+            motion_.nel = "\n";  // CR LF: the start of the next row in one byte
+        }
         if (post && (saved_.c_oflag & (OCRNL | ONLRET))) motion_.cr.clear();
         if (post && (saved_.c_oflag & ONLRET)) motion_.cud1.clear();
 
