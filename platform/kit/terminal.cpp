@@ -168,7 +168,7 @@ class TerminalBackend final : public Backend {
         const bool post = (saved_.c_oflag & OPOST) != 0;
         if (post && (saved_.c_oflag & ONLCR) && motion_.cud1 == "\n") {
             motion_.cud1.clear();
-            motion_.nel = "\n";  // CR LF: the start of the next row in one byte
+            motion_.nel = "\n";  // sent as CR LF: the start of the next row
         }
         if (post && (saved_.c_oflag & (OCRNL | ONLRET))) motion_.cr.clear();
         if (post && (saved_.c_oflag & ONLRET)) motion_.cud1.clear();
@@ -195,7 +195,8 @@ class TerminalBackend final : public Backend {
             if (resizePending && inside_) present();
             const int timeout = decoder_.waiting() ? escWait_ : (wait ? -1 : 0);
             pollfd p{in_, POLLIN, 0};
-            const int r = poll(&p, 1, timeout);
+            // Without a time limit the read itself waits: one system call less per key.
+            const int r = timeout < 0 ? 1 : poll(&p, 1, timeout);
             if (r < 0) {
                 if (errno == EINTR) continue;
                 return false;

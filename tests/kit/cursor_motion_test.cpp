@@ -85,6 +85,16 @@ TEST(CursorMotion, ALineFeedSentAsCrLfStartsTheNextRow) {
             << c.name;
 }
 
+// Filled capabilities are kept for the next move; a capability changed in place is filled anew.
+TEST(CursorMotion, AFilledCapabilityFollowsItsText) {
+    MotionCaps caps;
+    caps.cup = "\x1b[%i%p1%d;%p2%dH";
+    EXPECT_EQ(cheapestMotion(caps, -1, -1, 4, 10, nullptr), "\x1b[5;11H");
+    EXPECT_EQ(cheapestMotion(caps, -1, -1, 4, 10, nullptr), "\x1b[5;11H");
+    caps.cup = "\x1b[%i%p1%d;%p2%df";
+    EXPECT_EQ(cheapestMotion(caps, -1, -1, 4, 10, nullptr), "\x1b[5;11f");
+}
+
 TEST(CursorMotion, MissingCapabilitiesAreNotUsed) {
     MotionCaps bare;
     bare.cup = "\x1b[%i%p1%d;%p2%dH";
