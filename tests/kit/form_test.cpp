@@ -99,7 +99,9 @@ TEST_F(FormTest, EditsOneField) {
          Conversion::none, text("\xE9*?") + Keys{enter}, "\xCE\x98*?"},
         // Host text (UTF-8) is edited a CP437 byte per cell and goes back as UTF-8.
         {"typed CP437 goes back as UTF-8", "", f8, Conversion::upper,
-         text("c:\\gr\x81\xE1" "e") + Keys{enter},
+         text("c:\\gr\x81\xE1"
+              "e") +
+             Keys{enter},
          "C:\\GR\xC3\xBC\xC3\x9F"
          "E"},
         {"a UTF-8 buffer is edited in its characters",
