@@ -220,6 +220,7 @@ TEST(ZorbelMainScreen, AnUnusableTerminalEndsWithNoVideoSystemAndWhy) {
         {25, 79, "xterm-256color", "needs a terminal of at least 80x25; this one is 79x25"},
         {25, 80, "dumb", "TERM=dumb has no cursor addressing"},
         {25, 80, "no-such-terminal", "TERM=no-such-terminal is not a terminal type known here"},
+        {25, 80, "", "TERM is not set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -228,6 +229,7 @@ TEST(ZorbelMainScreen, AnUnusableTerminalEndsWithNoVideoSystemAndWhy) {
         o.rows = c.rows;
         o.columns = c.columns;
         o.termName = c.termName;
+        if (*c.termName == 0) o.environment.emplace_back("TERM", std::nullopt);
         term::Session s;
         ASSERT_TRUE(s.start(o)) << s.error();
         EXPECT_EQ(s.waitForExit(), 1) << s.dump();
