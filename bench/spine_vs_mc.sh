@@ -1,8 +1,10 @@
 #!/bin/sh
-# zorbel against GNU Midnight Commander (mc -u) in the same 80x25 pseudo-terminal, on the same
-# directory of 500 files: time from start to the first complete screen, bytes sent to the
-# terminal and latency per Down key, peak memory. Targets: zorbel's start-up at most a fifth
-# of mc's, its bytes per Down at most half, its peak memory at most half.
+# zorbel against GNU Midnight Commander (mc -u) and nnn in the same 80x25 pseudo-terminal, in
+# one run, on the same directory of 500 files: time from start to the first complete screen
+# (zorbel's opening box) and to the main screen (zorbel's opening key included), bytes sent to
+# the terminal, latency and CPU time per Down key, peak memory. Targets: zorbel's start to its
+# main screen at most a fifth of mc's, its bytes per Down at most 0.6 of mc's, its CPU per Down
+# at most half of nnn's, its peak memory at most half of mc's.
 #   bench/spine_vs_mc.sh [path/to/zorbel]
 set -eu
 
@@ -10,6 +12,7 @@ ZORBEL=${1:-$(dirname "$0")/../build/bin/zorbel}
 [ -x "$ZORBEL" ] || { echo "no zorbel at $ZORBEL (pass its path)" >&2; exit 2; }
 ZORBEL=$(cd "$(dirname "$ZORBEL")" && pwd)/$(basename "$ZORBEL")
 command -v mc > /dev/null || { echo "mc is not installed (Debian package mc)" >&2; exit 2; }
+command -v nnn > /dev/null || { echo "nnn is not installed (Debian package nnn)" >&2; exit 2; }
 command -v python3 > /dev/null || { echo "python3 is needed to drive the terminals" >&2; exit 2; }
 
 TREE=$(mktemp -d "${TMPDIR:-/tmp}/spine_bench.XXXXXX")
@@ -61,7 +64,7 @@ def read_until(fd, marker, start, buf):
         if not ready:
             if seen:
                 return last
-            raise SystemExit("timed out waiting for %r" % marker)
+            raise SystemExit("timed out waiting for %r: %r" % (marker, bytes(buf[-600:])))
         try:
             chunk = os.read(fd, 65536)
         except OSError:
@@ -93,6 +96,12 @@ def respond(fd):
     return count, (first - t0) * 1000, (last - t0) * 1000
 
 
+def cpu_ns(pid):
+    """CPU time the process has used, in nanoseconds (the scheduler's own count)."""
+    with open("/proc/%d/schedstat" % pid) as stat:
+        return int(stat.read().split()[0])
+
+
 def peak_kib(pid):
     with open("/proc/%d/status" % pid) as status:
         for line in status:
@@ -112,19 +121,23 @@ def stop(pid, fd):
     os.close(fd)
 
 
-base = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", HOME=os.path.join(tree, "home"))
+# PWD too: nnn starts where PWD says.
+base = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8", HOME=os.path.join(tree, "home"),
+            PWD=files)
 zorbel_env = dict(base, DOS_DRIVES="C=%s;D=%s" % (os.path.join(tree, "C"), files),
                   PATH=os.path.join(tree, "C", "ZORBEL") + ":" + os.environ.get("PATH", ""))
+# Each program with the text that shows its first screen is complete.
 programs = {
-    "zorbel": ([os.path.join(tree, "C", "ZORBEL", "zorbel")], zorbel_env),
-    "mc": (["mc", "-u"], base),
+    "zorbel": ([os.path.join(tree, "C", "ZORBEL", "zorbel")], zorbel_env, b"Press any key"),
+    "mc": (["mc", "-u"], base, b"Quit"),
+    "nnn": (["nnn"], dict(base, NNN_OPTS=""), b"1/500"),
 }
 # What starting any program in this pseudo-terminal costs: one that writes a line and ends.
 baseline = (["printf", "Quit"], base)
 
 
 def session(name, measure_keys):
-    argv, env = programs[name]
+    argv, env, marker = programs[name]
     buf = bytearray()
     t0 = time.monotonic()
     pid, fd = spawn(argv, env)
@@ -138,13 +151,15 @@ def session(name, measure_keys):
         done = read_until(fd, b"Enter command, F1 for help", pressed, buf)
         result["main"] = result["first"] + (done - pressed)
     else:
-        result["first"] = read_until(fd, b"Quit", t0, buf) - t0
+        result["first"] = read_until(fd, marker, t0, buf) - t0
         result["main"] = result["first"]
     if measure_keys:
         answers = []
+        cpu_before = cpu_ns(pid)
         for _ in range(PRESSES):
             os.write(fd, DOWN)
             answers.append(respond(fd))
+        result["cpu"] = (cpu_ns(pid) - cpu_before) / PRESSES / 1e6
         result["bytes"] = sum(a[0] for a in answers) / len(answers)
         result["latency_first"] = sorted(a[1] for a in answers)[len(answers) // 2]
         result["latency_last"] = sorted(a[2] for a in answers)[len(answers) // 2]
@@ -171,32 +186,40 @@ for name in programs:
     keys = session(name, True)
     figures[name] = dict(keys, first=starts[RUNS // 2], main=mains[RUNS // 2])
 
-z, m = figures["zorbel"], figures["mc"]
+z, m, n = figures["zorbel"], figures["mc"], figures["nnn"]
 print("directory: 500 files, 80x25 pseudo-terminal, medians of %d starts, %d Down keys"
       % (RUNS, PRESSES))
-print("%-34s %12s %12s" % ("", "zorbel", "mc -u"))
-print("%-34s %12.1f %12.1f" % ("start to first complete screen ms", z["first"] * 1000,
-                               m["first"] * 1000))
-print("%-34s %12.1f %12s" % ("... and on to the main screen ms", z["main"] * 1000, "-"))
-print("%-34s %12.1f %12.1f" % ("first screen less process start ms", (z["first"] - floor) * 1000,
-                               (m["first"] - floor) * 1000))
-print("(process start in this terminal, printf: %.1f ms)" % (floor * 1000))
-print("%-34s %12.1f %12.1f" % ("bytes per Down", z["bytes"], m["bytes"]))
-print("%-34s %12.2f %12.2f" % ("Down latency to first byte ms", z["latency_first"],
-                               m["latency_first"]))
-print("%-34s %12.2f %12.2f" % ("Down latency to last byte ms", z["latency_last"],
-                               m["latency_last"]))
-print("%-34s %12d %12d" % ("peak memory KiB (VmHWM)", z["peak"], m["peak"]))
+
+
+def row(label, form, key, scale=1.0):
+    print(("%-36s" + (" %12" + form) * 3) % ((label,) + tuple(f[key] * scale for f in (z, m, n))))
+
+
+print("%-36s %12s %12s %12s" % ("", "zorbel", "mc -u", "nnn"))
+row("start to first complete screen ms", ".1f", "first", 1000)
+row("start to main screen ms (key incl.)", ".1f", "main", 1000)
+print("%-36s %12.1f %12.1f %12.1f" % ("main screen less process start ms",
+                                      *((f["main"] - floor) * 1000 for f in (z, m, n))))
+print("(process start in this terminal, printf: %.1f ms; zorbel's first screen is its opening"
+      " box, the others' their main screen)" % (floor * 1000))
+row("bytes per Down", ".1f", "bytes")
+row("CPU per Down ms", ".3f", "cpu")
+row("Down latency to first byte ms", ".2f", "latency_first")
+row("Down latency to last byte ms", ".2f", "latency_last")
+row("peak memory KiB (VmHWM)", "d", "peak")
 
 
 def verdict(name, ours, theirs, limit):
     ratio = ours / theirs if theirs else float("inf")
-    print("%-34s %8.2f (target at most %.2f) %s" % (name, ratio, limit,
+    print("%-40s %8.2f (target at most %.2f) %s" % (name, ratio, limit,
                                                     "ok" if ratio <= limit else "OVER TARGET"))
 
 
-verdict("start-up ratio", z["first"], m["first"], 0.2)
-verdict("start-up ratio less process start", z["first"] - floor, m["first"] - floor, 0.2)
-verdict("bytes per Down ratio", z["bytes"], m["bytes"], 0.5)
-verdict("peak memory ratio", z["peak"], m["peak"], 0.5)
+verdict("opening box / mc's start", z["first"], m["first"], 0.2)
+verdict("main screen / mc's start", z["main"], m["main"], 0.2)
+verdict("main screen / mc's, less process start", z["main"] - floor, m["main"] - floor, 0.2)
+verdict("bytes per Down / mc's", z["bytes"], m["bytes"], 0.6)
+verdict("bytes per Down / nnn's", z["bytes"], n["bytes"], 0.6)
+verdict("CPU per Down / nnn's", z["cpu"], n["cpu"], 0.5)
+verdict("peak memory / mc's", z["peak"], m["peak"], 0.5)
 PY

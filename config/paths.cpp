@@ -28,6 +28,9 @@ void trimTrailingWhiteSpace(std::string& text) {
 
 void normalisePath(std::string& path) {
     trimWhiteSpace(path);
+    // A typed '/' separates as '\\' does; the file keeps DOS paths.
+    for (char& c : path)
+        if (c == '/') c = '\\';
     appendBackslash(path);
 }
 

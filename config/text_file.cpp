@@ -8,9 +8,36 @@ namespace config {
 
 namespace {
 
+constexpr size_t readChunk = 4096;
+
+// At least `count` bytes not yet taken in the buffer, unless the text ends first.
+void fill(TextFile& file, size_t count) {
+    while (!file.ended && file.text.size() - file.next < count) {
+        if (file.next >= readChunk) {
+            file.text.erase(0, file.next);
+            file.next = 0;
+        }
+        const size_t had = file.text.size();
+        file.text.resize(had + readChunk);
+        const int64_t got = dos::readFile(file.handle, file.text.data() + had, readChunk);
+        file.text.resize(had + (got > 0 ? static_cast<size_t>(got) : 0));
+        if (got <= 0) {
+            file.failed = got < 0;
+            file.ended = true;
+            break;
+        }
+        const size_t stop = file.text.find('\x1a', had);
+        if (stop != std::string::npos) {
+            file.text.resize(stop);
+            file.ended = true;
+        }
+    }
+}
+
 // Next character as text mode delivers it, without taking it; -1 at the end. A CR LF pair
 // is delivered as its LF.
 int peekChar(TextFile& file) {
+    fill(file, 2);
     if (file.next >= file.text.size()) return -1;
     char c = file.text[file.next];
     if (c == '\r' && file.next + 1 < file.text.size() && file.text[file.next + 1] == '\n') {
@@ -30,17 +57,24 @@ bool isSpace(int c) {
 
 }  // namespace
 
+TextFile::~TextFile() {
+    closeTextFile(*this);
+}
+
 bool openTextFile(const std::string& dosPath, TextFile& file) {
     closeTextFile(file);
-    int handle = dos::openFile(dosPath, dos::OpenMode::read);
-    if (handle < 0) return false;
-    file.failed = !dos::readText(handle, file.text);
-    dos::closeFile(handle);
-    return true;
+    file.handle = dos::openFile(dosPath, dos::OpenMode::read);
+    file.ended = file.handle < 0;
+    return file.handle >= 0;
 }
 
 void closeTextFile(TextFile& file) {
-    file = TextFile{};
+    if (file.handle >= 0) dos::closeFile(file.handle);
+    file.handle = -1;
+    file.text.clear();
+    file.next = 0;
+    file.ended = true;
+    file.failed = false;
 }
 
 bool readSettingLine(std::string& buffer, int limit, TextFile& file) {

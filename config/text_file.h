@@ -5,11 +5,19 @@
 
 namespace config {
 
-// A text file read whole on opening: its bytes up to the first Ctrl-Z.
+// A text file read as it is taken, a few kilobytes at a time, up to the first Ctrl-Z: the
+// settings use twelve short lines, however long the file is.
 struct TextFile {
-    std::string text;
-    size_t next = 0;      // the first byte not yet taken
+    int handle = -1;
+    std::string text;     // bytes read and not yet dropped
+    size_t next = 0;      // the first byte of `text` not yet taken
+    bool ended = false;   // the end of the file or a Ctrl-Z is in `text`
     bool failed = false;  // a read error cut the text short
+
+    TextFile() = default;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    ~TextFile();
 };
 
 bool openTextFile(const std::string& dosPath, TextFile& file);

@@ -110,7 +110,10 @@ int changeMask(Program& p, int w, int n) {
     std::string_view pattern = *answer;
     size_t cut = pattern.find_last_of("\\/:");
     if (cut != std::string_view::npos) pattern.remove_prefix(cut + 1);
-    fw.mask = std::string(pattern.substr(0, maskCapacity));
+    // Kept to the field's characters, not bytes: typed text is UTF-8 here.
+    fw.mask = kit::displayWidth(pattern) > static_cast<int>(maskCapacity)
+                  ? kit::fitToCells(pattern, static_cast<int>(maskCapacity))
+                  : std::string(pattern);
     if (fw.mask.empty()) fw.mask = "*.*";
     writeDriveLine(p, w);
     return readAndDrawWindow(p, w);

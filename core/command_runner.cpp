@@ -29,9 +29,23 @@ std::string shownCommandLine(const CommandLine& line) {
     return shown;
 }
 
+namespace {
+
+// The room of a DOS command line holds what the interpreter reads: the command pieces. Names
+// and paths go to the program as parameters of their own, whatever their length.
+int commandTextLength(const CommandLine& line) {
+    int length = 0;
+    for (const CommandLine::Piece& piece : line.pieces)
+        if (piece.kind == CommandLine::Kind::command)
+            length += static_cast<int>(piece.text.size()) + (length > 0 ? 1 : 0);
+    return length;
+}
+
+}  // namespace
+
 int runCommandLine(Program& p, const CommandLine& line) {
     (void)p;
-    if (static_cast<int>(shownCommandLine(line).size()) > commandTextRoom) return -1;
+    if (commandTextLength(line) > commandTextRoom) return -1;
     // The interpreter reads only the command pieces; every name and path is a positional
     // parameter, quoted where it is expanded.
     std::string text;

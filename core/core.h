@@ -237,7 +237,7 @@ std::string shownCommandLine(const CommandLine& line);
 
 // Runs the line through the command interpreter (COMSPEC, else /bin/sh) and waits. Returns 0
 // when the interpreter was started, whatever the command did; -1 when it could not be started
-// or the shown line is longer than commandTextRoom.
+// or its command pieces are longer than commandTextRoom (names and paths do not count).
 int runCommandLine(Program& p, const CommandLine& line);
 int runCommandLine(Program& p, std::string_view text);  // command text alone
 

@@ -54,12 +54,14 @@ int readDirectory(Program& p, int w, const std::string& mask) {
 
     showStatus(p, "Getting current directory...");
     dos::FindData found;
+    // A window holds maxEntries; the rest of a larger directory is left out, and said so,
+    // rather than ending the program and losing what the other window held.
+    bool leftOut = false;
     for (int status = dos::findFirst(mask, dos::attrDirectory, found); status == 0;
          status = dos::findNext(found)) {
         if (static_cast<int>(fw.entries.size()) == maxEntries) {
-            releaseEntries(fw);
-            fatalExit(p, "Too many directory files...aborting\n\r");
-            return -1;
+            leftOut = true;
+            break;
         }
         if (!guardedAlloc(p, entryBytes)) {
             releaseEntries(fw);
@@ -74,6 +76,10 @@ int readDirectory(Program& p, int w, const std::string& mask) {
     int count = static_cast<int>(fw.entries.size());
     sortEntries(fw, 0, count - 1);
     fw.lastIndex = count - 1;
+    if (leftOut)
+        messageAndWait(
+            p, kit::formatText("Too many directory files...the first %d shown, press any key",
+                               maxEntries));
     return fw.lastIndex;
 }
 

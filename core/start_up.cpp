@@ -1,4 +1,5 @@
 #include <cctype>
+#include <string>
 
 #include "core/core.h"
 #include "platform/dos/dos.h"
@@ -68,7 +69,9 @@ void startUp(Program& p) {
     for (FileWindow& fw : p.windows) fw.mask = "*.*";
 
     if (p.hooks.startVideo() == kit::adapterNone) {
-        fatalExit(p, "\r\nError - No compatible video system...\r\n");
+        std::string text = "\r\nError - No compatible video system...\r\n";
+        if (!kit::videoFailure().empty()) text += kit::videoFailure() + "\r\n";
+        fatalExit(p, text);
         return;
     }
     // The mouse needs no start: the kit uses it in menus and pick lists only.

@@ -39,6 +39,13 @@ ScanResult scanEntry(ScanState& state, const std::string& d, const dos::FindData
         state.leftOut.push_back({s, LeftOutReason::linkToAncestor});
         return ScanResult::done;
     }
+    // Only a mount point (or a link) changes the device: the file system is asked then alone.
+    const bool newDevice =
+        state.ancestors.empty() || state.ancestors.back().device != found.identity.device;
+    if (newDevice && dos::onKernelFileSystem(s)) {
+        state.leftOut.push_back({s, LeftOutReason::kernelFileSystem});
+        return ScanResult::done;
+    }
     state.ancestors.push_back(found.identity);
     ScanResult below = scanDirectory(state, s);
     state.ancestors.pop_back();
@@ -70,8 +77,14 @@ ScanResult scanDirectory(ScanState& state, const std::string& d) {
 }  // namespace
 
 ScanResult scanArgument(ScanState& state, const std::string& d) {
+    // The directory searched is d's own "\*.", so its identity is that of d with a backslash:
+    // "C:" alone is the drive's current directory, but "C:\*." searches its root.
+    if (dos::onKernelFileSystem(d + '\\')) {
+        state.leftOut.push_back({d, LeftOutReason::kernelFileSystem});
+        return ScanResult::done;
+    }
     dos::FileIdentity identity;
-    bool known = dos::directoryIdentity(d, identity);
+    bool known = dos::directoryIdentity(d + '\\', identity);
     if (known) state.ancestors.push_back(identity);
     ScanResult result = scanDirectory(state, d);
     if (known) state.ancestors.pop_back();
@@ -88,6 +101,8 @@ const char* leftOutText(LeftOutReason reason) {
             return "a link back to a directory above it";
         case LeftOutReason::unreadable:
             return "cannot be read";
+        case LeftOutReason::kernelFileSystem:
+            return "the kernel's own file system (proc, sysfs and the like)";
     }
     return "";
 }

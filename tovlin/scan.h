@@ -13,10 +13,11 @@
 namespace tovlin {
 
 enum class LeftOutReason {
-    tooLong,         // path longer than pathCapacity; nothing below it searched
-    readsBackOther,  // a blank, other white space, Ctrl-Z or a backslash in a name
-    linkToAncestor,  // leads back to a directory above it; not searched again
-    unreadable,      // its entries cannot be read
+    tooLong,           // path longer than pathCapacity; nothing below it searched
+    readsBackOther,    // a blank, other white space, Ctrl-Z or a backslash in a name
+    linkToAncestor,    // leads back to a directory above it; not searched again
+    unreadable,        // its entries cannot be read
+    kernelFileSystem,  // the kernel's own tables (proc, sysfs, ...); not searched
 };
 
 struct LeftOut {

@@ -10,16 +10,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace dos::console {
 namespace {
 
 int cursorColumn = 1;  // where the next cell lands; beyond 80 means the line is full
+int cursorRow = 1;
 
 // The terminal's settings while a key is awaited; a signal that ends the program in the
 // middle of that wait puts them back so the shell gets an echoing terminal.
 termios savedSettings;
+termios keySettings;  // unechoed single keys
 volatile sig_atomic_t settingsSaved = 0;
+// Set when the program went on after a stop: the next key read draws the screen again.
+volatile sig_atomic_t resumed = 0;
+std::function<void()> redrawScreen;
+std::function<void()> redrawLine;  // readLine's text, after the screen
 
 void restoreOnSignal(int signalNumber) {
     if (settingsSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
@@ -27,16 +34,54 @@ void restoreOnSignal(int signalNumber) {
     raise(signalNumber);
 }
 
+void handle(int signalNumber, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+}
+
+// A stop (Ctrl-Z, kill -TSTP): the shell gets an echoing terminal while the program is
+// stopped; on continuing, keys are unechoed again. Only async-signal-safe calls.
+void stopOnSignal(int signalNumber) {
+    const int savedErrno = errno;
+    if (settingsSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedSettings);
+    handle(signalNumber, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, signalNumber);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(signalNumber);
+    // Continued.
+    handle(signalNumber, stopOnSignal);
+    if (settingsSaved) tcsetattr(STDIN_FILENO, TCSANOW, &keySettings);
+    resumed = 1;
+    errno = savedErrno;
+}
+
+// Continued after a stop the program could not catch (SIGSTOP).
+void continueOnSignal(int) {
+    const int savedErrno = errno;
+    if (settingsSaved) tcsetattr(STDIN_FILENO, TCSANOW, &keySettings);
+    resumed = 1;
+    errno = savedErrno;
+}
+
 void installSignalHandlers() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction action = {};
-        action.sa_handler = restoreOnSignal;
-        sigemptyset(&action.sa_mask);
-        sigaction(signalNumber, &action, nullptr);
-    }
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        handle(signalNumber, restoreOnSignal);
+    handle(SIGTSTP, stopOnSignal);
+    handle(SIGCONT, continueOnSignal);
+}
+
+void redrawAfterResume() {
+    resumed = 0;
+    if (redrawScreen) redrawScreen();
+    if (redrawLine) redrawLine();
+    flush();
 }
 
 bool inputOpen = false;
@@ -48,6 +93,7 @@ void restoreAtExit() {
 // Waits without limit when timeoutMs is negative. False at the end of input or on timeout.
 bool readByte(unsigned char& byte, int timeoutMs) {
     for (;;) {
+        if (resumed) redrawAfterResume();
         if (timeoutMs >= 0) {
             pollfd request = {STDIN_FILENO, POLLIN, 0};
             int ready = poll(&request, 1, timeoutMs);
@@ -142,11 +188,17 @@ std::string showable(const std::string& text) {
 void gotoXY(int column, int row) {
     std::fprintf(stdout, "\x1b[%d;%dH", row, column);
     cursorColumn = column;
+    cursorRow = row;
 }
 
 void clearScreen() {
     emit("\x1b[H\x1b[2J");
     cursorColumn = 1;
+    cursorRow = 1;
+}
+
+void onResume(std::function<void()> redraw) {
+    redrawScreen = std::move(redraw);
 }
 
 void clearToEndOfLine() {
@@ -210,6 +262,7 @@ void open() {
     settings.c_iflag &= ~static_cast<tcflag_t>(ICRNL);
     settings.c_cc[VMIN] = 1;
     settings.c_cc[VTIME] = 0;
+    keySettings = settings;
     tcsetattr(STDIN_FILENO, TCSANOW, &settings);
 }
 
@@ -232,6 +285,13 @@ int readKey() {
 std::string readLine(size_t maxBytes) {
     open();
     std::string line;
+    const int startColumn = cursorColumn, startRow = cursorRow;
+    redrawLine = [&] {
+        const int cells = cursorColumn - startColumn;
+        gotoXY(startColumn, startRow);
+        emit(line);
+        cursorColumn = startColumn + cells;
+    };
     auto eraseLast = [&] {
         if (line.empty()) return;
         while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80) {
@@ -274,6 +334,7 @@ std::string readLine(size_t maxBytes) {
         emit(typed);
         ++cursorColumn;
     }
+    redrawLine = nullptr;
     flush();
     return line;
 }

@@ -3,6 +3,7 @@
 // output and standard output share one stream, so their order on the terminal is kept.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace dos::console {
@@ -32,6 +33,11 @@ std::string showable(const std::string& text);
 
 // Sends what is buffered to the terminal.
 void flush();
+
+// Job control: on a stop (Ctrl-Z) the terminal gets its settings back and the program stops;
+// when it goes on, keys are unechoed again and, at the next key read, `redraw` draws the
+// screen anew (the shell wrote over it); a line being typed is shown again behind it.
+void onResume(std::function<void()> redraw);
 
 inline constexpr int keyEndOfInput = -1;
 inline constexpr int keyExtended = 0;  // a function or cursor key: one key, no character

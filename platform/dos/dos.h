@@ -157,6 +157,10 @@ int findNext(FindData& data);  // 0 or 18 (no more files)
 
 // Identity of the directory a DOS path leads to; false when it is no existing directory.
 bool directoryIdentity(const std::string& dosPath, FileIdentity& identity);
+// True when the directory a DOS path leads to lies on one of the kernel's own file systems
+// (proc, sysfs, devtmpfs, cgroup, debugfs, tracefs, securityfs, pstore, bpf, configfs and the
+// like), told by the file system's type, not by the path.
+bool onKernelFileSystem(const std::string& dosPath);
 
 // ---------------------------------------------------------------------------------------------
 // Files. Handles are small non-negative numbers; -1 is failure.

@@ -9,13 +9,27 @@ char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// The length of the character at `at`: a whole UTF-8 sequence (host names are UTF-8), else
+// one byte.
+size_t characterLength(const std::string& name, size_t at) {
+    const auto b = static_cast<unsigned char>(name[at]);
+    const size_t length = b >= 0xF0 && b <= 0xF4  ? 4
+                          : b >= 0xE0             ? 3
+                          : b >= 0xC2 && b < 0xE0 ? 2
+                                                  : 1;
+    if (b >= 0xF5 || at + length > name.size()) return 1;
+    for (size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(name[at + i]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
 // "*" takes the rest of the part; "?" takes one character or nothing at the part's end.
 bool matchPart(const std::string& name, const std::string& mask) {
     size_t n = 0;
     for (char m : mask) {
         if (m == '*') return true;
         if (m == '?') {
-            if (n < name.size()) ++n;
+            if (n < name.size()) n += characterLength(name, n);
             continue;
         }
         if (n >= name.size() || lower(name[n]) != lower(m)) return false;

@@ -11,6 +11,9 @@ namespace kit::detail {
 // Motion capabilities of a terminal ("" when it lacks one).
 struct MotionCaps {
     std::string cup, cuf, cub, cuu, cud, cuf1, cub1, cuu1, cud1, hpa, vpa, cr;
+    // To the start of the next row: a line feed the line discipline sends as CR LF. Never used
+    // from the bottom row of the screen, where it would scroll.
+    std::string nel;
 };
 
 // Redraws cells [from, to) of `row` as the terminal shows them, or nullopt when they cannot be

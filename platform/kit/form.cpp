@@ -7,13 +7,15 @@
 #include "platform/kit/help.h"
 #include "platform/kit/keys.h"
 #include "platform/kit/sound.h"
+#include "platform/kit/text.h"
 #include "platform/kit/window.h"
 
 namespace kit {
 
 namespace {
 
-constexpr std::string_view notInFileNames = "*?;,=+<>|/[]\"";
+// '/' is a path separator on this platform, as '\\' is.
+constexpr std::string_view notInFileNames = "*?;,=+<>|[]\"";
 
 // Working copies of the fields and where the cursor is.
 struct FormEdit {
@@ -198,7 +200,10 @@ void drawFields(const Form& form, const FormEdit& edit) {
     for (size_t i = 0; i < form.fields.size(); ++i) {
         const FormField& f = form.fields[i];
         int attr = static_cast<int>(i) == edit.current ? form.activeAttr : form.fieldAttr;
-        writeAt(f.row, f.col, attr, edit.values[i]);
+        // One CP437 byte per cell: no run of them may be read as one UTF-8 character.
+        const std::string& value = edit.values[i];
+        for (size_t c = 0; c < value.size(); ++c)
+            writeAt(f.row, f.col + static_cast<int>(c), attr, std::string_view(value).substr(c, 1));
     }
     const FormField& f = form.fields[static_cast<size_t>(edit.current)];
     windowGotoxy(f.row, f.col + edit.cursor);
@@ -234,7 +239,7 @@ void addFormField(Form& form, int row, int col, std::string& buffer, const std::
                   Conversion conversion, int helpCategory,
                   std::function<bool(const std::string&)> validate) {
     if (pattern.empty()) return;
-    fitToField(buffer, static_cast<int>(pattern.size()));
+    buffer = fitToCells(buffer, static_cast<int>(pattern.size()));
     form.fields.push_back(
         {row, col, &buffer, pattern, conversion, helpCategory, std::move(validate)});
 }
@@ -242,10 +247,14 @@ void addFormField(Form& form, int row, int col, std::string& buffer, const std::
 int runForm(Form& form) {
     if (form.fields.empty()) return formAccepted;
     FormEdit edit;
+    // Fields are edited one CP437 byte per cell and go back as host text; a field left as it
+    // was keeps its bytes, characters CP437 lacks included.
+    std::vector<std::string> before;
     for (const FormField& f : form.fields) {
-        std::string value = *f.buffer;
+        std::string value = hostToTyped(*f.buffer);
         fitToField(value, fieldLength(f));
         edit.values.push_back(value);
+        before.push_back(value);
     }
     enterField(form, edit, 0);
     Step step = Step::editing;
@@ -254,7 +263,8 @@ int runForm(Form& form) {
         step = editKey(form, edit, readKey());
     }
     if (step == Step::cancelled) return formCancelled;
-    for (size_t i = 0; i < form.fields.size(); ++i) *form.fields[i].buffer = edit.values[i];
+    for (size_t i = 0; i < form.fields.size(); ++i)
+        if (edit.values[i] != before[i]) *form.fields[i].buffer = typedToHost(edit.values[i]);
     drawFields(form, edit);
     return formAccepted;
 }

@@ -10,7 +10,8 @@
 namespace kit {
 
 // Template characters:
-//   F  a file or path character: anything but * ? ; , = + < > | / [ ] and the double quote
+//   F  a file or path character: anything but * ? ; , = + < > | [ ] and the double quote
+//      ('/' is taken: it separates a path as '\' does)
 //   *  any character from the blank to the tilde
 //   Y  Y, N, y or n
 //   ?  any character that is not a control character
@@ -40,7 +41,9 @@ enum FormResult : int { formAccepted = 0, formCancelled = 1 };
 
 Form beginForm(int fieldAttr, int activeAttr);
 // Adds a field in the active window. The buffer is cut to, or padded with blanks up to, the
-// field length at once, whether the form is later accepted or not; it must outlive the form.
+// field length in cells at once, whether the form is later accepted or not; it must outlive
+// the form. Buffers hold host text (UTF-8 names); an edited field is stored as typedToHost
+// gives it, an unedited one keeps its bytes.
 void addFormField(Form& form, int row, int col, std::string& buffer, const std::string& pattern,
                   Conversion conversion, int helpCategory,
                   std::function<bool(const std::string&)> validate = {});

@@ -1,4 +1,5 @@
 // The help window: the text of the chosen category page by page, its links as a bar menu.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,31 @@ struct PageLayout {
     std::vector<std::string> linkTexts;      // the links still visible, in text order
 };
 
+// The links of each line, so that a page costs its length and not its length times its links.
+std::vector<std::vector<int>> linksByLine(const HelpPage& page) {
+    std::vector<std::vector<int>> byLine(page.lines.size());
+    for (size_t k = 0; k < page.links.size(); ++k) {
+        const int line = page.links[k].line;
+        if (line >= 0 && line < static_cast<int>(byLine.size()))
+            byLine[static_cast<size_t>(line)].push_back(static_cast<int>(k));
+    }
+    return byLine;
+}
+
 PageLayout layOut(const HelpPage& page) {
     PageLayout out;
     std::vector<int> visible(page.links.size(), 0);
+    const std::vector<std::vector<int>> byLine = linksByLine(page);
     for (size_t line = 0; line < page.lines.size(); ++line) {
         const std::string& text = page.lines[line];
+        // The link of each character; a later link over an earlier one wins.
+        std::vector<int> linkAt(text.size(), -1);
+        for (int k : byLine[line]) {
+            const HelpLink& l = page.links[static_cast<size_t>(k)];
+            for (size_t i = static_cast<size_t>(std::max(l.column, 0));
+                 i < text.size() && i < l.column + l.text.size(); ++i)
+                linkAt[i] = k;
+        }
         out.rows.emplace_back();
         out.cellLink.emplace_back();
         for (size_t i = 0; i < text.size(); ++i) {
@@ -38,16 +59,8 @@ PageLayout layOut(const HelpPage& page) {
                 out.rows.emplace_back();
                 out.cellLink.emplace_back();
             }
-            int link = -1;
-            for (size_t k = 0; k < page.links.size(); ++k) {
-                const HelpLink& l = page.links[k];
-                if (l.line == static_cast<int>(line) && static_cast<int>(i) >= l.column &&
-                    i < l.column + l.text.size()) {
-                    link = static_cast<int>(k);
-                }
-            }
             out.rows.back() += text[i];
-            out.cellLink.back().push_back(link);
+            out.cellLink.back().push_back(linkAt[i]);
         }
     }
     if (static_cast<int>(out.rows.size()) > helpPageRows) {

@@ -231,6 +231,10 @@ bool InputDecoder::decodeMouse(bool final, size_t& used, InputEvent& event) cons
             if (final) used = p.size();  // a cut-off report is dropped
             return false;
         }
+        if (p[i] == esc) {
+            used = i;  // abandoned: the ESC starts the next sequence
+            return false;
+        }
         used = i + 1;
         if (n != 2 || (p[i] != 'M' && p[i] != 'm')) return false;
         const int b = values[0];
@@ -352,6 +356,10 @@ void InputDecoder::decode(bool final) {
                     p.erase(0, p.size());
                     continue;
                 }
+                if (p[3] == esc) {
+                    p.erase(0, 3);
+                    continue;
+                }
                 if (p[3] >= 'A' && p[3] <= 'E')
                     events_.push_back(keyEvent(functionKey(p[3] - 'A' + 1, none)));
                 p.erase(0, 4);
@@ -364,6 +372,10 @@ void InputDecoder::decode(bool final) {
             if (i >= p.size()) {
                 if (!final) return;
                 p.clear();  // an unfinished unknown sequence
+                continue;
+            }
+            if (p[i] == esc) {
+                p.erase(0, i);  // an ESC abandons the unfinished sequence and starts a new one
                 continue;
             }
             const char fin = p[i];
@@ -392,6 +404,10 @@ void InputDecoder::decode(bool final) {
             if (i >= p.size()) {
                 if (!final) return;
                 p.clear();
+                continue;
+            }
+            if (p[i] == esc) {
+                p.erase(0, i);
                 continue;
             }
             int param = 0;

@@ -303,7 +303,7 @@ std::string bufferedInput(int n) {
             field.show(text);
         }
     }
-    return text;
+    return typedToHost(text);
 }
 
 }  // namespace kit

@@ -125,7 +125,8 @@ MouseEvent lastMouseEvent();
 // echoed at the active window's cursor (or the console cursor when no window is open).
 // Backspace erases one, Esc erases the whole line and input goes on, Enter ends; extra
 // characters and extended keys only ring the bell. Typed keys only: no pushed keys, hot keys
-// or help. Returns the typed text, empty when nothing was typed.
+// or help. Returns the typed text in the host's encoding (typedToHost), empty when nothing
+// was typed.
 std::string bufferedInput(int n);
 
 }  // namespace kit

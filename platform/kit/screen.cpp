@@ -149,8 +149,13 @@ std::string terminalText(std::string_view bytes, bool actOnControls) {
     return out;
 }
 
+void noteUserLine(std::string_view text) {
+    if (!text.empty()) state().userLineOpen = text.back() != '\n';
+}
+
 void writeStraight(std::string_view bytes, bool actOnControls) {
     const std::string text = terminalText(bytes, actOnControls);
+    noteUserLine(text);
     if (state().backend) {
         state().backend->writeStraight(text);
         return;

@@ -93,11 +93,15 @@ struct State {
 
     int adapter = 0;
     int videoMode = 3;
+    std::string videoFailure;
     bool biosVideo = false;
     bool snowFree = false;
     bool monoMapping = false;
     bool programMode = false;
     bool resumeOnKey = false;  // out of program mode after a child, until the next key
+    // The user's own screen has an unfinished line (ours, or a child's output): what the
+    // program writes there after leaving program mode starts on a line of its own.
+    bool userLineOpen = false;
 
     std::unique_ptr<Backend> backend;
     std::chrono::steady_clock::time_point lastShown;  // of the last update between reads
@@ -121,6 +125,7 @@ void notifyActivated(bool opened);
 // Text for the user's own terminal: program texts keep CR, LF, BS, BEL, TAB; names are glyphs.
 std::string terminalText(std::string_view bytes, bool actOnControls);
 void writeStraight(std::string_view bytes, bool actOnControls);
+void noteUserLine(std::string_view text);  // keeps userLineOpen after text for the user's screen
 void bell();
 
 // Draws a window's frame (and its title) on its border cells.

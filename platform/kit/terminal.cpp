@@ -28,9 +28,28 @@ namespace kit::detail {
 namespace {
 
 volatile sig_atomic_t resizePending = 0;
+// Job control: a stop asked for (Ctrl-Z, kill -TSTP) and a continue seen. Both are acted on
+// where keys are read, between updates, so that no sequence is cut in the middle.
+volatile sig_atomic_t stopPending = 0;
+volatile sig_atomic_t continuePending = 0;
 
 void onResize(int) {
     resizePending = 1;
+}
+
+void onStop(int) {
+    stopPending = 1;
+}
+
+void onContinue(int) {
+    continuePending = 1;
+}
+
+void handle(int signalNumber, void (*handler)(int)) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(signalNumber, &sa, nullptr);
 }
 
 bool terminalSize(int fd, int& rows, int& cols) {
@@ -98,16 +117,40 @@ class TerminalBackend final : public Backend {
   public:
     ~TerminalBackend() override { stop(); }
 
-    bool open(int inFd, int outFd, const char* termName, int& adapter, int& mode) {
+    bool open(int inFd, int outFd, const char* termName, int& adapter, int& mode,
+              std::string& why) {
         in_ = inFd;
         out_ = outFd;
-        if (!isatty(inFd) || !isatty(outFd)) return false;
-        facts_ = probeTerminal(termName, outFd);
-        if (!facts_.known) return false;
-        int rows = 0, cols = 0;
-        if (!terminalSize(outFd, rows, cols) || rows < screenRows || cols < screenCols)
+        if (!isatty(inFd) || !isatty(outFd)) {
+            why = "standard input and output must be a terminal";
             return false;
-        if (tcgetattr(inFd, &saved_) != 0) return false;
+        }
+        facts_ = probeTerminal(termName, outFd);
+        const std::string type = termName != nullptr ? termName : "";
+        if (!facts_.known) {
+            if (type.empty())
+                why = "TERM is not set";
+            else if (!facts_.found)
+                why = "TERM=" + type + " is not a terminal type known here";
+            else
+                why = "TERM=" + type + " has no cursor addressing";
+            return false;
+        }
+        int rows = 0, cols = 0;
+        if (!terminalSize(outFd, rows, cols)) {
+            why = "the terminal does not tell its size";
+            return false;
+        }
+        if (rows < screenRows || cols < screenCols) {
+            why = "needs a terminal of at least " + std::to_string(screenCols) + "x" +
+                  std::to_string(screenRows) + "; this one is " + std::to_string(cols) + "x" +
+                  std::to_string(rows);
+            return false;
+        }
+        if (tcgetattr(inFd, &saved_) != 0) {
+            why = "the terminal's settings cannot be read";
+            return false;
+        }
         rows_ = rows;
         cols_ = cols;
         if (std::strcmp(std::setlocale(LC_CTYPE, nullptr), "C") == 0) std::setlocale(LC_CTYPE, "");
@@ -123,14 +166,15 @@ class TerminalBackend final : public Backend {
         motion_ = facts_.motion;
         // The line discipline turns LF into CR LF, or CR into LF: those are no cursor moves.
         const bool post = (saved_.c_oflag & OPOST) != 0;
-        if (post && (saved_.c_oflag & ONLCR) && motion_.cud1 == "\n") motion_.cud1.clear();
+        if (post && (saved_.c_oflag & ONLCR) && motion_.cud1 == "\n") {
+            motion_.cud1.clear();
+            motion_.nel = "\n";  // sent as CR LF: the start of the next row
+        }
         if (post && (saved_.c_oflag & (OCRNL | ONLRET))) motion_.cr.clear();
         if (post && (saved_.c_oflag & ONLRET)) motion_.cud1.clear();
 
-        struct sigaction sa {};
-        sa.sa_handler = onResize;
-        sigemptyset(&sa.sa_mask);
-        sigaction(SIGWINCH, &sa, nullptr);
+        handle(SIGWINCH, onResize);
+        handle(SIGCONT, onContinue);
 
         enter();
         adapter = facts_.colourCount >= 8 ? adapterVga : adapterMda;
@@ -141,6 +185,8 @@ class TerminalBackend final : public Backend {
     bool nextEvent(InputEvent& event, bool wait) override {
         RawInput raw(in_, !inside_);
         for (;;) {
+            if (stopPending) suspend();
+            if (continuePending) resume();
             if (!events_.empty()) {
                 event = events_.front();
                 events_.pop_front();
@@ -149,7 +195,8 @@ class TerminalBackend final : public Backend {
             if (resizePending && inside_) present();
             const int timeout = decoder_.waiting() ? escWait_ : (wait ? -1 : 0);
             pollfd p{in_, POLLIN, 0};
-            const int r = poll(&p, 1, timeout);
+            // Without a time limit the read itself waits: one system call less per key.
+            const int r = timeout < 0 ? 1 : poll(&p, 1, timeout);
             if (r < 0) {
                 if (errno == EINTR) continue;
                 return false;
@@ -231,15 +278,25 @@ class TerminalBackend final : public Backend {
         writeAll(out_, out);
         tcsetattr(in_, TCSADRAIN, &saved_);
         inside_ = false;
+        // Out of program mode (a child runs, or the program ends) a stop is the default one,
+        // so that a child and the program stop together.
+        handle(SIGTSTP, SIG_DFL);
     }
 
     void enter() override {
         if (inside_ || stopped_) return;
         termios t = saved_;
         t.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT);
-        t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+        // Ctrl-C and Ctrl-\ are keys of the program; the terminal's suspend key (Ctrl-Z)
+        // still stops it, as in any full-screen program.
+        t.c_lflag |= ISIG;
+        t.c_cc[VINTR] = _POSIX_VDISABLE;
+        t.c_cc[VQUIT] = _POSIX_VDISABLE;
         t.c_cc[VMIN] = 1;
         t.c_cc[VTIME] = 0;
+        stopPending = 0;
+        handle(SIGTSTP, onStop);
         tcsetattr(in_, TCSADRAIN, &t);
         inside_ = true;
         writeAll(out_, facts_.smcup + metaPrefix);
@@ -294,6 +351,26 @@ class TerminalBackend final : public Backend {
 
     void take() {
         for (const InputEvent& e : decoder_.take()) events_.push_back(e);
+    }
+
+    // Stop: the user's screen and terminal settings back, then stopped for real. On continuing
+    // the terminal is taken back and the whole screen drawn again.
+    void suspend() {
+        stopPending = 0;
+        if (!inside_ || stopped_) return;
+        leave();
+        raise(SIGTSTP);
+        continuePending = 0;
+        enter();
+    }
+
+    // Continued after a stop the program did not see (SIGSTOP): the shell may have changed the
+    // terminal's settings and written over the screen.
+    void resume() {
+        continuePending = 0;
+        if (!inside_ || stopped_) return;
+        inside_ = false;
+        enter();
     }
 
     void resize() {
@@ -512,9 +589,9 @@ class TerminalBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> makeTerminalBackend(int inFd, int outFd, const char* termName,
-                                             int& adapter, int& mode) {
+                                             int& adapter, int& mode, std::string& why) {
     auto backend = std::make_unique<TerminalBackend>();
-    if (!backend->open(inFd, outFd, termName, adapter, mode)) return nullptr;
+    if (!backend->open(inFd, outFd, termName, adapter, mode, why)) return nullptr;
     return backend;
 }
 

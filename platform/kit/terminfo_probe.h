@@ -11,7 +11,8 @@
 namespace kit::detail {
 
 struct TerminalFacts {
-    bool known = false;            // terminfo has the type and it can address the cursor
+    bool found = false;            // terminfo has the type
+    bool known = false;            // ... and it can address the cursor
     int colourCount = 0;           // 0 for a terminal without colours
     bool metaKey = false;          // Alt may set the 8th bit
     bool mouse = false;            // reports the mouse (kmous)

@@ -203,6 +203,25 @@ std::string fitToCells(std::string_view bytes, int cells) {
     return out;
 }
 
+std::string typedToHost(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (char b : cp437) {
+        if (static_cast<uint8_t>(b) < 0x80)
+            out.push_back(b);
+        else
+            appendUtf8(out, cp437ToUnicode(static_cast<uint8_t>(b)));
+    }
+    return out;
+}
+
+std::string hostToTyped(std::string_view bytes) {
+    std::string out;
+    forEachGlyph(bytes,
+                 [&](const Cell& c, size_t, size_t) { out.push_back(static_cast<char>(c.ch)); });
+    return out;
+}
+
 std::string cellToUtf8(const Cell& cell) {
     std::string out;
     appendUtf8(out, cell.uni != 0 ? cell.uni : cp437ToUnicode(cell.ch));

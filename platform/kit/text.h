@@ -43,4 +43,11 @@ std::string fitToCells(std::string_view bytes, int cells);
 // UTF-8 of one cell, as the renderer shows it in a UTF-8 locale.
 std::string cellToUtf8(const Cell& cell);
 
+// Typed text and host names. Keys arrive as CP437 bytes; names on this host are UTF-8, so
+// typed text is turned into UTF-8 before it is compared with them (ASCII stays as it is).
+std::string typedToHost(std::string_view cp437);
+// The other way, for editing host text one byte per cell: each cell's CP437 byte, '?' for a
+// character CP437 lacks (a byte that is no UTF-8 stays itself).
+std::string hostToTyped(std::string_view bytes);
+
 }  // namespace kit

@@ -40,9 +40,11 @@ int startVideo() {
 
 int startVideoOn(int inFd, int outFd, const char* termName) {
     int adapter = 0, mode = 3;
-    std::unique_ptr<Backend> backend = makeTerminalBackend(inFd, outFd, termName, adapter, mode);
-    if (!backend) return adapterNone;
     State& s = state();
+    s.videoFailure.clear();
+    std::unique_ptr<Backend> backend =
+        makeTerminalBackend(inFd, outFd, termName, adapter, mode, s.videoFailure);
+    if (!backend) return adapterNone;
     if (s.backend) s.backend->stop();
     s.backend = std::move(backend);
     s.adapter = adapter;
@@ -51,6 +53,10 @@ int startVideoOn(int inFd, int outFd, const char* termName) {
     s.composeNeeded = true;
     installGuards();
     return adapter;
+}
+
+const std::string& videoFailure() {
+    return state().videoFailure;
 }
 
 int adapterCode() {
@@ -125,9 +131,14 @@ void leaveProgramMode() {
     if (!s.programMode) return;
     s.programMode = false;
     if (s.backend) s.backend->leave();
+    if (s.userLineOpen && s.backend) {
+        s.backend->writeStraight("\r\n");
+        s.userLineOpen = false;
+    }
     // What the console wrote on a cleared screen stays readable on the user's terminal.
     if (s.transcriptValid && !s.transcript.empty()) {
         if (s.backend) s.backend->writeStraight(s.transcript);
+        noteUserLine(s.transcript);
     }
     s.transcript.clear();
     s.transcriptValid = false;
@@ -152,6 +163,7 @@ void beforeChild() {
 
 void afterChild() {
     State& s = state();
+    s.userLineOpen = true;  // whatever the child left on its last line
     if (!s.programMode) s.resumeOnKey = true;
 }
 

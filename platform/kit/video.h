@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kit {
 
@@ -22,6 +23,8 @@ enum Adapter : int {
 int startVideo();
 // Same on given descriptors and terminal type (benchmarks, pty tests).
 int startVideoOn(int inFd, int outFd, const char* termName);
+// Why the last start gave adapterNone, in one line ("" when it did not, or cannot tell).
+const std::string& videoFailure();
 int adapterCode();
 int videoMode();  // BIOS mode: 3 colour text, 7 monochrome text
 

@@ -121,6 +121,13 @@ TEST_F(ConfigurationScreenTest, EditedFieldsAreNormalisedAndSaved) {
              EXPECT_EQ(s.viewerCommand, "view");  // a command name keeps its case
              EXPECT_EQ(s.defaultDescription, "Hello there");
          }},
+        {"a slash separates a path as a backslash does",
+         fill({{temp, "/tmp"}, {left, "c:/bbs/files/"}, {right, "/"}}) + yes,
+         [](const Settings& s) {
+             EXPECT_EQ(s.tempPath, "\\TMP\\");
+             EXPECT_EQ(s.leftStartPath, "C:\\BBS\\FILES\\");
+             EXPECT_EQ(s.rightStartPath, "\\");
+         }},
         {"a blank temporary path becomes empty", fill({{temp, "   "}}) + yes,
          [](const Settings& s) { EXPECT_EQ(s.tempPath, ""); }},
         {"answers are upper-cased", fill({{autosave, "y"}, {back, "n"}}) + yes,

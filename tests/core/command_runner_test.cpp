@@ -118,21 +118,35 @@ TEST_F(CommandRunnerTest, ADosPathReachesTheProgramAsTheHostPath) {
     EXPECT_EQ(calls[0].arguments[1], "M 1.TXT");
 }
 
-TEST_F(CommandRunnerTest, TheLimitCountsTheLineAsShown) {
-    // The shown line is "<viewer> <name>"; the shell text is longer and does not count.
-    int room = core::commandTextRoom - static_cast<int>(viewer.program().size()) - 1;
+TEST_F(CommandRunnerTest, TheLimitCountsTheCommandTextNotTheNames) {
+    // A name is a parameter of its own, so any length reaches the program; the command text
+    // is what a DOS command line holds. The shell text around them does not count.
+    const int room = core::commandTextRoom;
+    const int programLength = static_cast<int>(viewer.program().size());
     struct Case {
         int nameLength;
+        int commandPadding;  // blanks after the program in the command text
         int result;
         size_t calls;
     };
-    const Case cases[] = {{room, 0, 1}, {room + 1, -1, 1}, {1, 0, 2}};
+    const Case cases[] = {
+        {room - programLength - 1, 0, 0, 1},
+        {room, 0, 0, 2},
+        {255, 0, 0, 3},  // the longest name a Linux directory holds
+        {1, room - programLength, 0, 4},
+        {1, room - programLength + 1, -1, 4},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.nameLength);
+        SCOPED_TRACE(testing::Message() << c.nameLength << " " << c.commandPadding);
         std::string name(static_cast<size_t>(c.nameLength), 'N');
-        EXPECT_EQ(core::runCommandLine(p, core::CommandLine{}.command(viewer.program()).name(name)),
+        std::string command =
+            viewer.program() + std::string(static_cast<size_t>(c.commandPadding), ' ');
+        EXPECT_EQ(core::runCommandLine(p, core::CommandLine{}.command(command).name(name)),
                   c.result);
         EXPECT_EQ(viewer.calls().size(), c.calls);
+        if (c.result == 0) {
+            EXPECT_EQ(viewer.calls().back().arguments, std::vector<std::string>{name});
+        }
     }
 }
 

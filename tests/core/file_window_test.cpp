@@ -83,21 +83,40 @@ TEST_F(FileWindowTest, MaskSelectsEntriesAndDirectoriesStillShow) {
     EXPECT_EQ(core::readDirectory(p, 0, "*.XYZ"), -1);
 }
 
-TEST_F(FileWindowTest, FiveHundredEntriesFitAndTheNextEndsTheProgram) {
-    for (int i = 0; i < 500; ++i) tree.file('C', kit::formatText("SUB/F%03d", i));
+TEST_F(FileWindowTest, FiveHundredEntriesFitAndALargerDirectoryShowsItsFirstFiveHundred) {
+    for (int i = 0; i < 600; ++i) tree.file('C', kit::formatText("SUB/F%03d", i));
+    for (int i = 0; i < 500; ++i) tree.file('C', kit::formatText("FIT/F%03d", i));
     startOnDriveC();
-    ASSERT_TRUE(dos::changeDirectory("SUB"));
-    // SUB holds 500 files and its two dots: read with a mask that leaves the dots out first.
+    ASSERT_TRUE(dos::changeDirectory("FIT"));
+    // FIT holds 500 files and its two dots: read with a mask that leaves the dots out first.
     EXPECT_EQ(core::readDirectory(p, 0, "F*"), 499);
-    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
 
-    EXPECT_EQ(core::readDirectory(p, 0, "*.*"), -1);
-    EXPECT_EQ(exitCodes, std::vector<int>{1});
-    EXPECT_NE(kit::headless::terminalOutput().find("Too many directory files...aborting\n\r"),
-              std::string::npos);
-    // The screen was cleared in bright white before the message.
-    EXPECT_EQ(kit::cellAt(12, 40).attr, 15);
-    EXPECT_EQ(kit::cellAt(0, 0).ch, ' ');
+    ASSERT_TRUE(dos::changeDirectory("\\SUB"));
+    kit::headless::typeKeys({kit::keySpace});
+    EXPECT_EQ(core::readDirectory(p, 0, "*.*"), core::maxEntries - 1);
+    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_FALSE(p.ended);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);  // the message waited for its key
+    EXPECT_NE(kit::headless::rowText(23).find(
+                  "Too many directory files...the first 500 shown, press any key"),
+              std::string::npos)
+        << kit::headless::rowText(23);
+    // Every entry held is a real one, each once, in order.
+    const core::FileWindow& fw = core::window(p, 0);
+    ASSERT_EQ(fw.entries.size(), 500u);
+    for (size_t i = 1; i < fw.entries.size(); ++i)
+        EXPECT_LT(fw.entries[i - 1]->name, fw.entries[i]->name);
+
+    // The other window keeps what it held.
+    ASSERT_TRUE(dos::changeDirectory("\\FIT"));
+    EXPECT_EQ(core::readDirectory(p, 1, "F*"), 499);
+    ASSERT_TRUE(dos::changeDirectory("\\SUB"));
+    kit::headless::typeKeys({kit::keySpace});
+    core::rereadWindow(p, 0);
+    EXPECT_EQ(core::window(p, 1).entries.size(), 500u);
+    EXPECT_EQ(core::window(p, 1).entries[499]->name, "F499");
+    EXPECT_FALSE(p.ended);
 }
 
 TEST_F(FileWindowTest, RedrawClampsFirstIndexAndRow) {

@@ -223,6 +223,23 @@ TEST_F(Find, DotEntriesCarryTheSearchedDirectorysOwnDateAndTime) {
     }
 }
 
+TEST_F(Find, KernelFileSystemsAreToldByTheirTypeNotTheirPath) {
+    tree.link("/proc", "Sub/tables");
+    tree.link("/sys", "Sub/devices");
+    tree.dir("Sub/proc");  // a name alone means nothing
+    struct Case {
+        const char* path;
+        bool kernel;
+    };
+    const Case cases[] = {
+        {"C:\\SUB\\TABLES", true},  {"C:\\SUB\\TABLES\\SELF", true},
+        {"C:\\SUB\\DEVICES", true}, {"C:\\SUB\\PROC", false},
+        {"C:\\SUB", false},         {"C:\\", false},
+        {"C:\\SUB\\NOSUCH", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dos::onKernelFileSystem(c.path), c.kernel) << c.path;
+}
+
 TEST_F(Find, AttributesByName) {
     EXPECT_EQ(dos::getAttributes("\\Sub\\locked.arc"), 0x21);
     EXPECT_EQ(dos::getAttributes("\\Sub"), 0x10);

@@ -41,6 +41,11 @@ TEST(Wildcard, FollowsDosRulesOnTheNameSplitAtItsLastDot) {
         {"README.TXT", "README", false},
         {"X.ZIP", "*.ZIP", true},
         {"X.ZIP", "*.LZH", false},
+        {"M\xC3\xBCll.txt", "M?ll.*", true},  // "?" takes a whole UTF-8 character
+        {"M\xC3\xBCll.txt", "M??ll.*", false},
+        {"M\xC3\xBCll.txt", "M\xC3\xBC*.TXT", true},
+        {"\xE2\x82\xAC.txt", "?.txt", true},
+        {"\xFC.txt", "?.txt", true},  // a byte that is no UTF-8 is one character
         {"\xc3\xa9t\xc3\xa9.txt", "\xc3\xa9*.TXT", true},  // other bytes compare exactly
         {"\xc3\x89t\xc3\xa9.txt", "\xc3\xa9*.TXT", false},
     };

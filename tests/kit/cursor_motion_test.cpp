@@ -60,6 +60,41 @@ TEST(CursorMotion, ShortestMoveAmongWhatTheTerminalOffers) {
     }
 }
 
+// Under ONLCR a line feed goes to the start of the next row: two bytes on the terminal (CR LF)
+// where CR and a count take six. Never from the last row, where it would scroll the screen.
+TEST(CursorMotion, ALineFeedSentAsCrLfStartsTheNextRow) {
+    MotionCaps caps = xterm();
+    caps.nel = "\n";
+    struct Case {
+        const char* name;
+        int fromRow, fromCol, row, col;
+        std::string want;
+    };
+    const std::vector<Case> cases = {
+        {"start of the next row", 12, 50, 13, 0, "\n"},
+        {"next row, seven columns in: no shorter on the terminal", 4, 20, 5, 7, "\x1b[6;8H"},
+        {"next row, one column in", 4, 20, 5, 1, "\n\x1b[C"},
+        {"two rows down", 4, 20, 6, 0, "\n\n"},
+        {"far down: a count wins", 2, 20, 20, 0, "\r\x1b[21d"},
+        {"same row: no line feed", 4, 20, 4, 0, "\r"},
+        {"up: no line feed", 5, 20, 4, 0, "\r\x1b[A"},
+        {"onto the last row", 23, 10, 24, 0, "\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cheapestMotion(caps, c.fromRow, c.fromCol, c.row, c.col, nullptr), c.want)
+            << c.name;
+}
+
+// Filled capabilities are kept for the next move; a capability changed in place is filled anew.
+TEST(CursorMotion, AFilledCapabilityFollowsItsText) {
+    MotionCaps caps;
+    caps.cup = "\x1b[%i%p1%d;%p2%dH";
+    EXPECT_EQ(cheapestMotion(caps, -1, -1, 4, 10, nullptr), "\x1b[5;11H");
+    EXPECT_EQ(cheapestMotion(caps, -1, -1, 4, 10, nullptr), "\x1b[5;11H");
+    caps.cup = "\x1b[%i%p1%d;%p2%df";
+    EXPECT_EQ(cheapestMotion(caps, -1, -1, 4, 10, nullptr), "\x1b[5;11f");
+}
+
 TEST(CursorMotion, MissingCapabilitiesAreNotUsed) {
     MotionCaps bare;
     bare.cup = "\x1b[%i%p1%d;%p2%dH";

@@ -85,16 +85,38 @@ TEST_F(FormTest, EditsOneField) {
          Keys{kit::keyHome, kit::keyBackspace, enter}, "ABC     "},
         {"typing at the last cell keeps overwriting it", "", "FFF", Conversion::none,
          text("ABCD") + Keys{enter}, "ABD"},
-        {"file template refuses wildcard and separator characters", "", f8, Conversion::none,
-         text("A*?;,=+<>|/[]\"B") + Keys{enter}, "AB      ", kit::formAccepted, 13},
+        {"file template refuses wildcard and list characters", "", f8, Conversion::none,
+         text("A*?;,=+<>|[]\"B") + Keys{enter}, "AB      ", kit::formAccepted, 12},
+        {"file template takes both path separators", "", f8, Conversion::none,
+         text("/a\\b/") + Keys{enter}, "/a\\b/   "},
         {"a blank is accepted everywhere", "", "YY", Conversion::none, text(" y") + Keys{enter},
          " y"},
         {"yes/no template", "", "Y", Conversion::upper, text("xqn") + Keys{enter}, "N",
          kit::formAccepted, 2},
         {"star template: blank to tilde only", "", "****", Conversion::none,
          text("a~\xE9*") + Keys{enter}, "a~* ", kit::formAccepted, 1},
-        {"question template takes any glyph", "", "???", Conversion::none,
-         text("\xE9*?") + Keys{enter}, "\xE9*?"},
+        {"question template takes any glyph, stored in the host's encoding", "", "???",
+         Conversion::none, text("\xE9*?") + Keys{enter}, "\xCE\x98*?"},
+        // Host text (UTF-8) is edited a CP437 byte per cell and goes back as UTF-8.
+        {"typed CP437 goes back as UTF-8", "", f8, Conversion::upper,
+         text("c:\\gr\x81\xE1"
+              "e") +
+             Keys{enter},
+         "C:\\GR\xC3\xBC\xC3\x9F"
+         "E"},
+        {"a UTF-8 buffer is edited in its characters",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e",
+         f8, Conversion::none, Keys{kit::keyEnd, kit::keyBackspace} + text("\x81") + Keys{enter},
+         "Gr\xC3\xBC\xC3\x9F\xC3\xBC   "},
+        {"a field left as it was keeps characters CP437 lacks",
+         "\xE2\x82\xAC"
+         "5",
+         f8, Conversion::none, Keys{kit::keyEnd, enter},
+         "\xE2\x82\xAC"
+         "5      "},
+        {"the cut counts characters", "\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC", "FFF", Conversion::none,
+         Keys{enter}, "\xC3\xBC\xC3\xBC\xC3\xBC"},
         {"no conversion keeps the case", "", "FFFF", Conversion::none, text("aB") + Keys{enter},
          "aB  "},
         {"esc copies nothing back", "KEEP", f8, Conversion::none, text("GONE") + Keys{kit::keyEsc},

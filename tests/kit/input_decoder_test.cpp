@@ -103,6 +103,36 @@ TEST(InputDecoder, WaitsForTheRestOfASplitSequence) {
     EXPECT_FALSE(events[0].mouse.pressed);
 }
 
+// A sequence cut short by a new ESC is dropped; the sequence after it still counts, whether
+// the bytes come in one read or byte by byte.
+TEST(InputDecoder, AnEscAbandonsAnUnfinishedSequence) {
+    const std::vector<Case> cases = {
+        {"\x1b[1;\x1b[B", {kit::keyDown}},   {"\x1b[\x1b[B", {kit::keyDown}},
+        {"\x1bO\x1bOB", {kit::keyDown}},     {"\x1bO1\x1b[A", {kit::keyUp}},
+        {"\x1b[?\x1b[B", {kit::keyDown}},    {"\x1b[[\x1b[B", {kit::keyDown}},
+        {"\x1b[<0;5\x1b[B", {kit::keyDown}}, {"\x1b[1;\x1bx", {0x2D00}},
+        {"\x1b[1;\x1b", {kit::keyEsc}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        kit::InputDecoder whole;
+        whole.feed(c.bytes);
+        whole.timeout();
+        EXPECT_EQ(keysOf(whole.take()), c.keys);
+        EXPECT_FALSE(whole.waiting());
+
+        kit::InputDecoder bytewise;
+        Keys keys;
+        for (const char* b = c.bytes; *b != 0; ++b) {
+            bytewise.feed(std::string_view(b, 1));
+            for (int k : keysOf(bytewise.take())) keys.push_back(k);
+        }
+        bytewise.timeout();
+        for (int k : keysOf(bytewise.take())) keys.push_back(k);
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
 TEST(InputDecoder, MouseReportsGiveScreenPositionsAndButtons) {
     struct MouseCase {
         const char* bytes;

@@ -143,6 +143,7 @@ struct LineCase {
     std::vector<int> keys;
     std::string result;
     int bells;
+    std::string shown = result;  // the echo, in CP437 cells, when it differs from the result
 };
 
 // gtest names the case and prints the parameter by this: its name, not its bytes (pointers).
@@ -172,7 +173,7 @@ TEST_P(LineInputTest, TypesALine) {
     EXPECT_EQ(kit::bufferedInput(c.n), c.result);
     EXPECT_EQ(kit::headless::bellCount(), c.bells);
     EXPECT_EQ(kit::headless::keysLeft(), 0);
-    EXPECT_EQ(kit::screenBytes(19, 12, static_cast<int>(c.result.size()) + 1), c.result + " ");
+    EXPECT_EQ(kit::screenBytes(19, 12, static_cast<int>(c.shown.size()) + 1), c.shown + " ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +193,11 @@ INSTANTIATE_TEST_SUITE_P(
                  typed("abc") + std::vector<int>{kit::keyEsc, kit::keyEnter}, "", 0},
         LineCase{"ExtendedKeysRing", 10, std::vector<int>{kit::keyF1, kit::keyUp} + typed("q\r"),
                  "q", 2},
-        LineCase{"NameBytesKept", 10, typed("\x82t\xE9\r"), "\x82t\xE9", 0}),
+        // Keys come as CP437 bytes; host names are UTF-8: é, t, Θ.
+        LineCase{"TypedTextComesInTheHostsEncoding", 10, typed("\x82t\xE9\r"), "\xC3\xA9t\xCE\x98",
+                 0, "\x82t\xE9"},
+        LineCase{"RoomCountsCharactersNotBytes", 3, typed("\x81\x81\x81\r"), "\xC3\xBC\xC3\xBC", 1,
+                 "\x81\x81"}),
     [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
 TEST_F(KeysTest, LineInputTakesNoPushedKeysAndNoHelp) {

@@ -136,6 +136,23 @@ TEST_F(ConfigTerminal, AltFEditsTheSettingsAndTheBbsType) {
     ASSERT_TRUE(quit());
 }
 
+TEST_F(ConfigTerminal, AltFTakesASlashAsAPathSeparator) {
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(atCommandPrompt());
+    s.alt('f');
+    ASSERT_TRUE(atConfigurationForm({4, 28}));
+    s.press(term::Key::Tab);
+    s.type("/tmp");
+    ASSERT_TRUE(s.waitForText(6, "/TMP"));
+    s.ctrl('j');
+    ASSERT_TRUE(s.waitForText(11, "Is this information correct?"));
+    s.type("y");
+    std::vector<std::string> expected = term::firstRunDefaults();
+    expected[1] = "\\TMP\\";
+    ASSERT_TRUE(defaultsBecome(dosText(expected)));
+    ASSERT_TRUE(quit());
+}
+
 TEST_F(ConfigTerminal, AltWStoresTheTemporaryDirectoryAsTyped) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(atCommandPrompt());

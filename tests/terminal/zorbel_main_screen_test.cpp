@@ -142,31 +142,103 @@ TEST(ZorbelMainScreen, QuitAnsweredNoThenYes) {
     EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
 }
 
-// More entries than a window holds end the program; the reason stays on the user's terminal.
-TEST(ZorbelMainScreen, TooManyEntriesEndWithTheMessageLeftOnTheTerminal) {
+// Keys come as CP437 bytes, names on the host are UTF-8: typed text must find them.
+TEST(ZorbelMainScreen, TypedNonAsciiTextFindsTheNames) {
+    const std::string gruesse =
+        "Gr\xC3\xBC\xC3\x9F"
+        "e";
+    term::Sandbox box;
+    ASSERT_TRUE(term::makeTree(
+        box.drive('C'), {term::dir("ZORBEL/" + gruesse), term::file("ZORBEL/M\xC3\xBCll.txt", 3),
+                         term::file("ZORBEL/other.txt", 4)}));
+    term::Session s;
+    ASSERT_TRUE(s.start(term::zorbelOptions(box))) << s.error();
+    ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
+        "the command prompt"));
+
+    s.type("m");
+    ASSERT_TRUE(s.waitForText("Enter new file mask ==> "));
+    s.type("m\xC3\xBC?l.*\r");
+    ASSERT_TRUE(s.waitForText(1, "Mask: m\xC3\xBC?l.*"));
+    ASSERT_TRUE(s.waitForText(3, "M\xC3\xBCll.txt"));
+    std::string left;
+    for (int row = 3; row <= 10; ++row) left += s.rowText(row).substr(0, 40) + "\n";
+    EXPECT_EQ(left.find("other.txt"), std::string::npos) << s.dump();
+
+    s.type("p");
+    ASSERT_TRUE(s.waitForText("Enter new path ==> "));
+    s.type(gruesse + "\r");
+    ASSERT_TRUE(s.waitForText(12, "C:\\ZORBEL\\" + gruesse)) << s.dump();
+    EXPECT_EQ(s.screenText().find("Path not found"), std::string::npos) << s.dump();
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
+        "the command prompt"));
+}
+
+// More entries than a window holds: the first ones are shown and the program goes on.
+TEST(ZorbelMainScreen, TooManyEntriesShowTheFirstFiveHundredAndTheProgramGoesOn) {
     term::Sandbox box;
     std::vector<term::TreeItem> items;
-    for (int i = 0; i < 500; ++i) items.push_back(term::file("ZORBEL/F" + std::to_string(i), 1));
+    for (int i = 0; i < 600; ++i) items.push_back(term::file("ZORBEL/F" + std::to_string(i), 1));
     ASSERT_TRUE(term::makeTree(box.drive('C'), items));
     term::Session s;
     ASSERT_TRUE(s.start(term::zorbelOptions(box))) << s.error();
     ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
     s.type(" ");
-    EXPECT_EQ(s.waitForExit(), 1) << s.dump();
-    EXPECT_NE(s.screenText().find("Too many directory files...aborting"), std::string::npos)
-        << s.dump();
-    EXPECT_EQ(s.screenText().find("[ Zorbel ]"), std::string::npos) << s.dump();
+    // Both windows start in the program directory: one message for each, the right one first.
+    ASSERT_TRUE(s.waitForText(23, "Too many directory files...the first 500 shown, press any key"));
+    auto listed = [](int col) {
+        return [col](const term::Session& t) { return t.cell(3, col).ch == U'.'; };
+    };
+    s.type(" ");
+    ASSERT_TRUE(s.waitUntil(listed(40), "the right window listed"));
+    ASSERT_TRUE(s.waitForText(23, "Too many directory files...the first 500 shown, press any key"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitUntil(listed(1), "the left window listed"));
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
+        "the command prompt"));
+    EXPECT_TRUE(s.running());
+    EXPECT_NE(s.rowText(2).find("[Entries: 500]"), std::string::npos) << s.dump();
+    s.alt('x');
+    ASSERT_TRUE(s.waitForText(23, "Are you sure? (y/N)"));
+    s.type("y");
+    EXPECT_EQ(s.waitForExit(), 0) << s.dump();
 }
 
-TEST(ZorbelMainScreen, TerminalSmallerThan80x25EndsWithNoVideoSystem) {
-    term::Sandbox box;
-    term::Options o = term::zorbelOptions(box);
-    o.rows = 24;
-    term::Session s;
-    ASSERT_TRUE(s.start(o)) << s.error();
-    EXPECT_EQ(s.waitForExit(), 1) << s.dump();
-    EXPECT_NE(s.screenText().find("Error - No compatible video system..."), std::string::npos)
-        << s.dump();
+TEST(ZorbelMainScreen, AnUnusableTerminalEndsWithNoVideoSystemAndWhy) {
+    struct Case {
+        int rows, columns;
+        const char* termName;
+        const char* why;
+    };
+    const Case cases[] = {
+        {24, 80, "xterm-256color", "needs a terminal of at least 80x25; this one is 80x24"},
+        {25, 79, "xterm-256color", "needs a terminal of at least 80x25; this one is 79x25"},
+        {25, 80, "dumb", "TERM=dumb has no cursor addressing"},
+        {25, 80, "no-such-terminal", "TERM=no-such-terminal is not a terminal type known here"},
+        {25, 80, "", "TERM is not set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        term::Sandbox box;
+        term::Options o = term::zorbelOptions(box);
+        o.rows = c.rows;
+        o.columns = c.columns;
+        o.termName = c.termName;
+        if (*c.termName == 0) o.environment.emplace_back("TERM", std::nullopt);
+        term::Session s;
+        ASSERT_TRUE(s.start(o)) << s.error();
+        EXPECT_EQ(s.waitForExit(), 1) << s.dump();
+        const std::string screen = s.screenText();
+        const size_t error = screen.find("Error - No compatible video system...");
+        EXPECT_NE(error, std::string::npos) << s.dump();
+        EXPECT_GT(screen.find(c.why), error) << s.dump();
+        EXPECT_NE(screen.find(c.why), std::string::npos) << s.dump();
+    }
 }
 
 }  // namespace

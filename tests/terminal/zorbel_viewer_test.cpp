@@ -304,4 +304,43 @@ TEST(ViewerTerminal, TheScreenAfterTheChildIsTheScreenBefore) {
     }
 }
 
+TEST(ViewerTerminal, ALongNameReachesTheViewerWhole) {
+    // Longer than a DOS command line: the name is a parameter, not part of the command text.
+    const std::string name = std::string(200, 'L') + ".TXT";
+    ZorbelRun r;
+    ASSERT_TRUE(r.start({term::file("DATA/" + name, 5)}, "rec"));
+    r.s.press(term::Key::End);
+    r.s.type("e");
+    ASSERT_TRUE(r.atPressAnyKey(1));
+    ASSERT_TRUE(r.continueToMainScreen());
+    ASSERT_TRUE(r.atPrompt());
+    EXPECT_EQ(occurrences(r.s.rawOutput(), "Error in OS shell"), 0u);
+    std::vector<coretest::ViewerCall> calls = r.recorder->calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{name});
+}
+
+TEST(ViewerTerminal, TheFarewellStartsOnALineOfItsOwnAfterAChild) {
+    ZorbelRun r;
+    ASSERT_TRUE(r.start({term::textFile("DATA/ONE.TXT", "one\r\n")}, "cat -A"));
+    r.s.press(term::Key::End);
+    r.s.type("e");
+    ASSERT_TRUE(r.atPressAnyKey(1));
+    ASSERT_TRUE(r.continueToMainScreen());
+    ASSERT_TRUE(r.atPrompt());
+    r.s.alt('x');
+    ASSERT_TRUE(r.atStatus("Are you sure?"));
+    r.s.type("y");
+    ASSERT_EQ(r.s.waitForExit(), 0) << r.s.dump();
+    bool alone = false;
+    for (int row = 0; row < term::kRows; ++row) {
+        std::string text = r.s.rowText(row);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (text == "Have a nice day!!") alone = true;
+    }
+    EXPECT_TRUE(alone) << r.s.dump();
+    EXPECT_NE(r.s.screenText().find("Press any key to continue..."), std::string::npos)
+        << r.s.dump();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,6 +98,69 @@ TEST(Scan, LinkBackToAnAncestorIsLeftOutAndNotFollowed) {
               (std::vector<std::pair<std::string, R>>{{"C:\\A\\B\\UP", R::linkToAncestor},
                                                       {"C:\\A\\TOC\\ROOT", R::linkToAncestor},
                                                       {"C:\\C\\ROOT", R::linkToAncestor}}));
+}
+
+// The drive's current directory is not the root being scanned: with C:\WORK current, a scan
+// of C: still lists C:\WORK and leaves out the link back to the root.
+TEST(Scan, TheRootsOwnIdentityGuardsAgainstLoops) {
+    tovlin_test::TempDrive drive;
+    drive.makeDirectories({"A", "WORK"});
+    std::filesystem::create_directory_symlink("..", drive.host("A/loop"));
+    std::string error;
+    ASSERT_TRUE(dos::initDrivesFrom("C=" + drive.root(), drive.host("WORK").string(), error))
+        << error;
+    ASSERT_EQ(dos::currentDirectoryText(), "C:\\WORK");
+    for (const char* argument : {"C:", "C:\\"}) {
+        SCOPED_TRACE(argument);
+        Scanned scanned = scan(argument);
+        const std::string root = std::string(argument) == "C:" ? "C:" : "C:\\";
+        EXPECT_EQ(scanned.listed, (Paths{root + "\\A", root + "\\WORK"}));
+        using R = tovlin::LeftOutReason;
+        EXPECT_EQ(
+            scanned.leftOut,
+            (std::vector<std::pair<std::string, R>>{{root + "\\A\\loop", R::linkToAncestor}}));
+    }
+}
+
+TEST(Scan, TheKernelsOwnFileSystemsAreLeftOut) {
+    tovlin_test::TempDrive drive;
+    drive.makeDirectories({"A"});
+    std::filesystem::create_directory_symlink("/proc", drive.host("A/PROCS"));
+    std::filesystem::create_directory_symlink("/sys", drive.host("SYS"));
+    Scanned scanned = scan("C:");
+    EXPECT_EQ(scanned.listed, (Paths{"C:\\A"}));
+    using R = tovlin::LeftOutReason;
+    EXPECT_EQ(scanned.leftOut,
+              (std::vector<std::pair<std::string, R>>{{"C:\\A\\PROCS", R::kernelFileSystem},
+                                                      {"C:\\SYS", R::kernelFileSystem}}));
+    // An argument on one is not searched either.
+    Scanned tables = scan("C:\\SYS");
+    EXPECT_TRUE(tables.listed.empty());
+    EXPECT_EQ(tables.leftOut,
+              (std::vector<std::pair<std::string, R>>{{"C:\\SYS", R::kernelFileSystem}}));
+}
+
+// The host's whole tree, as with DOS_DRIVES unset: the scan ends, and nothing of /proc or
+// /sys is in the list.
+TEST(Scan, TheWholeHostTreeEndsWithoutTheKernelsTables) {
+    std::string error;
+    ASSERT_TRUE(dos::initDrivesFrom("C=/", "/", error)) << error;
+    Scanned scanned = scan("C:");
+    EXPECT_EQ(scanned.result, tovlin::ScanResult::done);
+    EXPECT_FALSE(scanned.listed.empty());
+    for (const std::string& path : scanned.listed) {
+        ASSERT_NE(path.rfind("C:\\proc\\", 0), 0u) << path;
+        ASSERT_NE(path.rfind("C:\\sys\\", 0), 0u) << path;
+        ASSERT_NE(path, "C:\\proc");
+        ASSERT_NE(path, "C:\\sys");
+    }
+    using R = tovlin::LeftOutReason;
+    for (const char* kernel : {"C:\\proc", "C:\\sys"}) {
+        EXPECT_NE(std::find(scanned.leftOut.begin(), scanned.leftOut.end(),
+                            std::pair<std::string, R>{kernel, R::kernelFileSystem}),
+                  scanned.leftOut.end())
+            << kernel;
+    }
 }
 
 // Root reads every directory; it scans as nobody for the while.
