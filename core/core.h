@@ -13,6 +13,7 @@
 
 #include "config/settings.h"
 #include "platform/kit/screen.h"
+#include "sysop/sysop.h"
 
 namespace core {
 
@@ -33,6 +34,7 @@ struct FileEntry {
     uint16_t attributes = 0;
     int64_t size = 0;
     std::string description;  // FILES.BBS text (sysop mode)
+    sysop::EntryLines lines;  // the FILES.BBS lines that go with the entry (sysop mode)
 };
 
 // Exactly the directory attribute: 0x10 plus other bits counts as a file.
@@ -98,7 +100,8 @@ struct Program {
     std::string startupDirectory;
     int driveCount = 0;
     bool bellsOn = true;
-    bool sysopMode = false;  // sysop mode is not built yet; stays false
+    bool sysopMode = false;
+    sysop::SysopState sysop;
     int descriptionBox = -1;
     MainWindows handles;
     std::string programDirectory;
