@@ -74,7 +74,7 @@ void maskCommand(Program& p) {
 }
 
 void rereadCommand(Program& p) {
-    rereadWindow(p, p.activeWindow);
+    readWindowAgain(p, p.activeWindow);
     if (!p.ended) drawEntriesLine(p, p.activeWindow);
 }
 

@@ -8,11 +8,11 @@ namespace {
 
 // Ordinary keys by character (letters upper case), extended keys by scan code.
 constexpr KeyBinding bindings[] = {
-    {false, 9, switchCommand},    // Tab
-    {false, 13, enterCommand},    // Enter
-    {false, 'C', notBuilt},       // examine archive
-    {false, 'D', driveCommand},   //
-    {false, 'E',                  // view file
+    {false, 9, switchCommand},   // Tab
+    {false, 13, enterCommand},   // Enter
+    {false, 'C', notBuilt},      // examine archive
+    {false, 'D', driveCommand},  //
+    {false, 'E',                 // view file
      [](Program& p) { viewFile(p, p.activeWindow); }},
     {false, 'M', maskCommand},    //
     {false, 'P', pathCommand},    //
@@ -20,18 +20,18 @@ constexpr KeyBinding bindings[] = {
     {false, 'V', notBuilt},       // view archive member
     {true, 0x11,                  // Alt-W temporary work directory
      [](Program& p) { config::setTempArea(p.settings, settingsServices(p)); }},
-    {true, 0x12, notBuilt},  // Alt-E edit description
-    {true, 0x13, notBuilt},  // Alt-R remove entry
-    {true, 0x18,             // Alt-O DOS shell
+    {true, 0x12, sysop::editDescriptionCommand},  // Alt-E edit description
+    {true, 0x13, sysop::removeEntryCommand},      // Alt-R remove entry
+    {true, 0x18,                                  // Alt-O DOS shell
      [](Program& p) {
          dosShell(p, p.activeWindow);
          drawEntriesLine(p, 0);
          drawEntriesLine(p, 1);
      }},
-    {true, 0x1E, notBuilt},  // Alt-A add entry
-    {true, 0x1F, notBuilt},  // Alt-S sysop mode
-    {true, 0x20, notBuilt},  // Alt-D delete files
-    {true, 0x21,             // Alt-F configuration screen
+    {true, 0x1E, sysop::addEntryCommand},  // Alt-A add entry
+    {true, 0x1F, notBuilt},                // Alt-S sysop mode
+    {true, 0x20, notBuilt},                // Alt-D delete files
+    {true, 0x21,                           // Alt-F configuration screen
      [](Program& p) { config::configurationScreen(p.settings, settingsServices(p), false); }},
     {true, 0x2D, quitCommand},      // Alt-X
     {true, 0x2E, notBuilt},         // Alt-C copy files

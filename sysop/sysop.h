@@ -51,6 +51,9 @@ struct ListState {
     // More than maxEntries entries were listed: the window shows the first ones, and the list
     // is never written back nor edited, since that would lose the rest.
     bool tooLong = false;
+    // The list's bytes are UTF-8 and are shown so; any other list (CP437, CP866) shows every
+    // byte as its CP437 glyph.
+    bool utf8 = false;
 };
 
 struct SysopState {
@@ -68,8 +71,9 @@ int readFilesBbs(core::Program& p, int w);
 // Writes w's list as FILES.BBS (the old one kept as FILES.BAK) and clears descriptionsChanged;
 // on failure says so and leaves both the file and the flag as they were. True when written.
 bool writeFilesBbs(core::Program& p, int w);
-// Writes w's list when it has changed; the calls before a window's entries are replaced.
-void writeChangedList(core::Program& p, int w);
+// Before w's entries are replaced: writes its list when it has changed. False when the list
+// could not be written and the sysop keeps it: the caller then leaves the window as it is.
+bool writeChangedList(core::Program& p, int w);
 
 // FINDITEM: the first entry of w named `name`, ignoring case; -1 (after a message) when none.
 int findItem(core::Program& p, int w, const std::string& name);
