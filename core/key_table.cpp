@@ -29,7 +29,7 @@ constexpr KeyBinding bindings[] = {
          drawEntriesLine(p, 1);
      }},
     {true, 0x1E, sysop::addEntryCommand},  // Alt-A add entry
-    {true, 0x1F, notBuilt},                // Alt-S sysop mode
+    {true, 0x1F, sysop::sysopModeCommand},  // Alt-S sysop mode
     {true, 0x20, notBuilt},                // Alt-D delete files
     {true, 0x21,                           // Alt-F configuration screen
      [](Program& p) { config::configurationScreen(p.settings, settingsServices(p), false); }},

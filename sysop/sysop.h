@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,5 +98,32 @@ void addEntryCommand(core::Program& p);
 
 // False, after saying so, when w's list may not be changed (a list cut at maxEntries).
 bool listEditable(core::Program& p, int w);
+
+// ---------------------------------------------------------------------------------------------
+// The BBS file areas and the mode switch.
+
+// The area-list readers, one per BbsType, on the control files in settings.bbsPath (which ends
+// in a backslash when set). Each empties p.sysop.areaList, appends the areas in the order found
+// (at most maxAreas; the rest is ignored) and returns 0, or -1 when its files could not be
+// read or named no area.
+int readOpus103Areas(core::Program& p);   // SYSTEM??.BBS, each area's DIR.BBS
+int readOpus110Areas(core::Program& p);   // SYSTEM??.DAT
+int readMaxiAreas(core::Program& p);      // AREA.DAT
+int readQbbsAreas(core::Program& p);      // *.MNU
+int readFlsearchAreas(core::Program& p);  // FLSEARCH.CTL
+int readGenericAreas(core::Program& p);   // GENERIC.CTL, as tovlin writes it
+
+// bbsType 1 to 6: a BBS with a reader.
+bool knownBbsType(int bbsType);
+// The reader of settings.bbsType; -1 for a type without one.
+int readAreaList(core::Program& p);
+// Alt-S: sysop mode off (changed lists written first) or on (the area list read once per run).
+void toggleSysopMode(core::Program& p);
+// The command of Alt-S: the switch, then both windows read again under the new mode.
+void sysopModeCommand(core::Program& p);
+// The pick-list line of one area: "%-35s " with at most 35 cells of the name, cut to 70 cells.
+std::string systemDirectoryLine(const BbsArea& area);
+// P in sysop mode: the path of the area picked from the list, or none on Esc.
+std::optional<std::string> selectSystemDirectory(core::Program& p);
 
 }  // namespace sysop
