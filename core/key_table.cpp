@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "core/commands.h"
+#include "fileops/fileops.h"
 
 namespace core {
 
@@ -28,23 +29,40 @@ constexpr KeyBinding bindings[] = {
          drawEntriesLine(p, 0);
          drawEntriesLine(p, 1);
      }},
-    {true, 0x1E, sysop::addEntryCommand},  // Alt-A add entry
+    {true, 0x1E, sysop::addEntryCommand},   // Alt-A add entry
     {true, 0x1F, sysop::sysopModeCommand},  // Alt-S sysop mode
-    {true, 0x20, notBuilt},                // Alt-D delete files
-    {true, 0x21,                           // Alt-F configuration screen
+    {true, 0x20,                            // Alt-D delete files
+     [](Program& p) {
+         fileops::deleteFiles(p, p.activeWindow);
+         drawEntriesLine(p, 0);
+         drawEntriesLine(p, 1);
+     }},
+    {true, 0x21,  // Alt-F configuration screen
      [](Program& p) { config::configurationScreen(p.settings, settingsServices(p), false); }},
-    {true, 0x2D, quitCommand},      // Alt-X
-    {true, 0x2E, notBuilt},         // Alt-C copy files
-    {true, 0x2F, setViewer},        // Alt-V
-    {true, 0x31, bellsCommand},     // Alt-N
-    {true, 0x32, notBuilt},         // Alt-M move files
-    {true, 0x3C, notBuilt},         // F2 extract members
-    {true, 0x3D, notBuilt},         // F3 add files
-    {true, 0x3E, notBuilt},         // F4 delete members
-    {true, 0x3F, notBuilt},         // F5 transfer members
-    {true, 0x40, notBuilt},         // F6 create archive
-    {true, 0x41, notBuilt},         // F7 make directory
-    {true, 0x42, notBuilt},         // F8 remove directory
+    {true, 0x2D, quitCommand},  // Alt-X
+    {true, 0x2E,                // Alt-C copy files
+     [](Program& p) {
+         fileops::copyOrMoveFiles(p, p.activeWindow, false);
+         drawEntriesLine(p, 0);
+         drawEntriesLine(p, 1);
+     }},
+    {true, 0x2F, setViewer},     // Alt-V
+    {true, 0x31, bellsCommand},  // Alt-N
+    {true, 0x32,                 // Alt-M move files
+     [](Program& p) {
+         fileops::copyOrMoveFiles(p, p.activeWindow, true);
+         drawEntriesLine(p, 0);
+         drawEntriesLine(p, 1);
+     }},
+    {true, 0x3C, notBuilt},  // F2 extract members
+    {true, 0x3D, notBuilt},  // F3 add files
+    {true, 0x3E, notBuilt},  // F4 delete members
+    {true, 0x3F, notBuilt},  // F5 transfer members
+    {true, 0x40, notBuilt},  // F6 create archive
+    {true, 0x41,             // F7 make directory
+     [](Program& p) { fileops::makeDirectory(p, p.activeWindow); }},
+    {true, 0x42,  // F8 remove directory
+     [](Program& p) { fileops::removeDirectory(p, p.activeWindow); }},
     {true, 0x43, notBuilt},         // F9 rename file
     {true, 0x47, homeCommand},      // Home
     {true, 0x48, upCommand},        // Up
