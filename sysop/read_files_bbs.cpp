@@ -127,8 +127,7 @@ int readFilesBbs(core::Program& p, int w) {
         if (!appendEntry(p, w, std::move(list.entries[i]), files)) return lastIndexOf(p, w);
     if (list.entries.size() > shown) {
         state.tooLong = true;
-        core::messageAndWait(
-            p, "FILES.BBS has over 500 entries...the first 500 are shown...press any key");
+        core::messageAndWait(p, "Over 500 entries in FILES.BBS...500 shown...press any key");
     }
     return lastIndexOf(p, w);
 }
