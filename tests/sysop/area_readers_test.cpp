@@ -1,6 +1,8 @@
 // The six area-list readers, on control files made from their records' offsets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,20 @@ TEST_F(AreaReaderTest, Opus103FailsWithoutAreas) {
     put("BBS/SYSTEM01.BBS", std::vector<uint8_t>{});  // empty file: all zero
     EXPECT_EQ(sysop::readOpus103Areas(p), -1);
     EXPECT_TRUE(areas().empty());
+}
+
+TEST_F(AreaReaderTest, Opus103DirBbsNeverReadFromOutsideTheDrives) {
+    // SECRET lies beside drive C's root, outside every mapped drive.
+    const std::filesystem::path outside =
+        std::filesystem::path(tree.drive('C')).parent_path() / "SECRET";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside / "DIR.BBS", std::ios::binary) << "Outside the drives\r\n";
+    const std::string hostText = outside.string() + "/";
+    put("BBS/SYSTEM01.BBS", systemBbs("C:\\..\\SECRET\\"));
+    put("BBS/SYSTEM02.BBS", systemBbs(hostText));
+    put("BBS/SYSTEM03.BBS", systemBbs("..\\..\\..\\..\\SECRET\\"));
+    EXPECT_EQ(sysop::readOpus103Areas(p), 0);
+    EXPECT_EQ(areas(), (Lines{"C:\\..\\SECRET\\|", hostText + "|", "..\\..\\..\\..\\SECRET\\|"}));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The "Select BBS System Directory" pick list and the P command in sysop mode.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,6 +94,22 @@ TEST_F(SelectSystemDirectoryTest, PInSysopModeGoesToThePickedArea) {
     EXPECT_EQ(core::window(p, 0).path, "FILES\\TWO");
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\FILES\\TWO");
     EXPECT_FALSE(sawStatus("Enter new path"));
+}
+
+TEST_F(SelectSystemDirectoryTest, APickedPathStaysOnItsDrive) {
+    std::filesystem::create_directories(std::filesystem::path(tree.drive('C')).parent_path() /
+                                        "SECRET");
+    setAreas({{"C:\\..\\..\\", "Up"}, {"C:\\..\\SECRET\\", "Beside"}});
+    p.sysopMode = true;
+    for (int down : {0, 1}) {
+        SCOPED_TRACE(down);
+        if (down) kit::headless::typeKeys({kit::keyDown});
+        kit::headless::typeKeys({kit::keyEnter, kit::keySpace});
+        core::runKey(p, kit::charKey('p'));
+        EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+        EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(tree.drive('C')));
+    }
+    EXPECT_TRUE(sawStatus("Path not found...press any key"));
 }
 
 TEST_F(SelectSystemDirectoryTest, EscapeLeadsToTheOrdinaryPathPrompt) {
