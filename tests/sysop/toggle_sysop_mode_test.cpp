@@ -138,6 +138,22 @@ TEST_F(ToggleSysopModeTest, BothWindowsReadAgainAndTheActiveOneStays) {
     }
 }
 
+TEST_F(ToggleSysopModeTest, AltSTwiceKeepsBothDirectoriesAndTheActiveWindow) {
+    put("BBS/GENERIC.CTL", std::string("C:\\BBS\\ Control files\r\n"));
+    p.settings.bbsType = sysop::bbsGeneric;
+    core::window(p, 0).lastIndex = core::changePath(p, 0, core::window(p, 0).lastIndex, "C:\\BBS");
+    p.activeWindow = core::switchWindow(p, 0);
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        altS();
+        EXPECT_EQ(p.sysopMode, on);
+        EXPECT_EQ(p.activeWindow, 1);
+        EXPECT_EQ(core::window(p, 0).path, "BBS");
+        EXPECT_EQ(core::window(p, 1).path, "");
+        EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    }
+}
+
 TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesOnlyTheChangedList) {
     tree.dir('C', "AREA");
     tree.file('C', "AREA/A.ZIP", 10);
@@ -159,6 +175,37 @@ TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesOnlyTheChangedList) {
     EXPECT_FALSE(left.descriptionsChanged);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(tree.drive('C')) / "FILES.BAK"));
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\AREA");
+}
+
+TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesEachListInItsOwnDirectory) {
+    tree.dir('C', "AREA");
+    put("AREA/FILES.BBS", std::string("A.ZIP Left words\r\n"));
+    put("FILES.BBS", std::string("B.ZIP Right words\r\n"));
+    put("BBS/GENERIC.CTL", std::string("C:\\AREA\\ Area\r\n"));
+    p.settings.bbsType = sysop::bbsGeneric;
+    altS();
+    core::FileWindow& left = core::window(p, 0);
+    left.lastIndex = core::changePath(p, 0, left.lastIndex, "C:\\AREA");
+    core::FileWindow& right = core::window(p, 1);
+    ASSERT_TRUE(left.descriptionsShown && right.descriptionsShown);
+    left.entries[0]->description = "Left changed";
+    left.descriptionsChanged = true;
+    right.entries[0]->description = "Right changed";
+    right.descriptionsChanged = true;
+    for (int active : {0, 1}) {
+        SCOPED_TRACE(active);
+        if (p.activeWindow != active) p.activeWindow = core::switchWindow(p, p.activeWindow);
+        if (!p.sysopMode) altS();
+        left.entries[0]->description = active ? "Left again" : "Left changed";
+        right.entries[0]->description = active ? "Right again" : "Right changed";
+        left.descriptionsChanged = right.descriptionsChanged = true;
+        altS();
+        EXPECT_EQ(readHostFile("AREA/FILES.BBS"),
+                  std::string("A.ZIP ") + (active ? "Left again" : "Left changed") + "\r\n");
+        EXPECT_EQ(readHostFile("FILES.BBS"),
+                  std::string("B.ZIP ") + (active ? "Right again" : "Right changed") + "\r\n");
+        EXPECT_EQ(p.activeWindow, active);
+    }
 }
 
 }  // namespace
