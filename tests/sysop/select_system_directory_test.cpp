@@ -63,7 +63,11 @@ TEST_F(SelectSystemDirectoryTest, ListDrawnWithTitleAndThePickedPathWhole) {
         if (checked) return;
         checked = true;
         EXPECT_EQ(text(23, 10, 23), "Select system directory");
-        EXPECT_NE(row(5).find("Select BBS System Directory"), std::string::npos) << row(5);
+        int titleAt = -1;
+        for (int c = 3; c + 27 <= 77; ++c)
+            if (text(5, c, 27) == "Select BBS System Directory") titleAt = c;
+        EXPECT_NEAR(titleAt, 2 + (76 - 27) / 2, 1) << row(5);
+        EXPECT_EQ(attrs(5, titleAt, 27), coretest::repeat("0E", 27));
         EXPECT_EQ(kit::cellAt(5, 2).attr, 4);  // border
         EXPECT_EQ(kit::cellAt(17, 77).attr, 4);
         EXPECT_EQ(text(6, 3, 70),
