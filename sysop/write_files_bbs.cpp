@@ -30,9 +30,9 @@ void keepBackup(const std::string& bytes) {
     dos::closeFile(handle);
 }
 
-}  // namespace
-
-bool writeFilesBbs(core::Program& p, int w) {
+// The list as FILES.BBS in the current directory and the old one as FILES.BAK, with nothing
+// shown: also for the last moments of a lost terminal.
+bool writeListFile(core::Program& p, int w) {
     core::FileWindow& fw = core::window(p, w);
     const ListState& state = p.sysop.lists[static_cast<size_t>(w)];
     // The window holds only part of that list (said when it was read); written, the rest
@@ -43,16 +43,32 @@ bool writeFilesBbs(core::Program& p, int w) {
     }
     std::string old;
     bool hadOld = readBytes("FILES.BBS", old);
-    core::showStatus(p, "Writing new FILES.BBS...");
     // The new list goes beside the old one and takes its name only when complete, so a
     // failure leaves the old FILES.BBS as it was.
-    if (!dos::writeTextLines("FILES.BBS", composeFilesBbs(fw.entries, state.trailing))) {
-        core::messageAndWait(p, "Error making FILES.BBS...press any key");
+    if (!dos::writeTextLines("FILES.BBS", composeFilesBbs(fw.entries, state.trailing)))
         return false;
-    }
     if (hadOld) keepBackup(old);
     fw.descriptionsChanged = false;
     return true;
+}
+
+}  // namespace
+
+bool writeFilesBbs(core::Program& p, int w) {
+    core::showStatus(p, "Writing new FILES.BBS...");
+    if (writeListFile(p, w)) return true;
+    core::messageAndWait(p, "Error making FILES.BBS...press any key");
+    return false;
+}
+
+void writeListsOnLoss(core::Program& p) {
+    for (int w : {p.activeWindow, core::otherWindow(p.activeWindow)}) {
+        core::FileWindow& fw = core::window(p, w);
+        if (!fw.descriptionsChanged) continue;
+        // Each list is written in its own window's directory, as quitting does.
+        dos::selectDrive(fw.driveNumber);
+        if (dos::changeDirectory(fw.drive + "\\" + fw.path)) writeListFile(p, w);
+    }
 }
 
 bool writeChangedList(core::Program& p, int w) {
