@@ -121,7 +121,9 @@ bool knownBbsType(int bbsType);
 // The reader of settings.bbsType; -1 for a type without one.
 int readAreaList(core::Program& p);
 // Alt-S: sysop mode off (changed lists written first) or on (the area list read once per run).
-void toggleSysopMode(core::Program& p);
+// False when the windows must not be read again: sysop mode stays on because a changed list
+// could not be written and the sysop kept its changes (or the program ended).
+bool toggleSysopMode(core::Program& p);
 // The command of Alt-S: the switch, then both windows read again under the new mode.
 void sysopModeCommand(core::Program& p);
 // The pick-list line of one area: "%-35s " with at most 35 cells of the name, cut to 70 cells.

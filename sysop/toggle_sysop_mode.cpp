@@ -9,49 +9,52 @@ constexpr const char* normalTitle = "[ Normal Mode ]";
 constexpr const char* sysopTitle = "[ Sysop  Mode ]";
 
 // Each window's list is written from its own directory: the active one first, then the other
-// (made active for it), and the first one is active again afterwards.
-void writeBothLists(core::Program& p) {
+// (made active for it), and the first one is active again afterwards. False when a list could
+// not be written and the sysop kept its changes.
+bool writeBothLists(core::Program& p) {
     int w = p.activeWindow;
-    writeChangedList(p, w);
+    if (!writeChangedList(p, w)) return false;
     int o = core::switchWindow(p, w);
-    writeChangedList(p, o);
+    bool written = writeChangedList(p, o);
     core::switchWindow(p, o);
+    return written;
 }
 
 }  // namespace
 
-void toggleSysopMode(core::Program& p) {
+bool toggleSysopMode(core::Program& p) {
     if (p.sysopMode) {
-        writeBothLists(p);
+        // Read again as plain directories, the windows would lose the changes the sysop kept.
+        if (!writeBothLists(p)) return false;
         core::showModeTitle(p, normalTitle);
         p.sysopMode = false;
-        return;
+        return true;
     }
     // A type without a reader (a hand-edited defaults file) is no BBS either: there would be
     // no areas to pick from.
     if (!knownBbsType(p.settings.bbsType)) {
         core::messageAndWait(p, "No BBS System specified...press any key");
-        return;
+        return true;
     }
     if (!p.sysop.areasLoaded) {
         core::showStatus(p, "Getting bbs system files...");
         int result = readAreaList(p);
-        if (p.ended) return;
+        if (p.ended) return false;
         if (result < 0) {
             core::messageAndWait(p, "Error reading system files...press any key");
             core::showModeTitle(p, normalTitle);
-            return;
+            return true;
         }
         p.sysop.areasLoaded = true;
     }
     core::showModeTitle(p, sysopTitle);
     p.sysopMode = true;
+    return true;
 }
 
 void sysopModeCommand(core::Program& p) {
     int w = p.activeWindow;
-    toggleSysopMode(p);
-    if (p.ended) return;
+    if (!toggleSysopMode(p) || p.ended) return;
     // Both windows are read again under the new mode; w stays active.
     int o = core::switchWindow(p, w);
     core::window(p, o).lastIndex = core::showWindow(p, o);

@@ -1,5 +1,6 @@
 // Alt-S: switching sysop mode on and off, and the area list read once per run.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +207,34 @@ TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesEachListInItsOwnDirectory) {
                   std::string("B.ZIP ") + (active ? "Right again" : "Right changed") + "\r\n");
         EXPECT_EQ(p.activeWindow, active);
     }
+}
+
+TEST_F(ToggleSysopModeTest, AListThatCannotBeWrittenAndIsKeptKeepsSysopMode) {
+    tree.dir('C', "AREA");
+    put("AREA/FILES.BBS", std::string("A.ZIP Old words\r\n"));
+    put("FILES.BBS", std::string("B.ZIP Right words\r\n"));
+    put("BBS/GENERIC.CTL", std::string("C:\\AREA\\ Area\r\n"));
+    p.settings.bbsType = sysop::bbsGeneric;
+    altS();
+    core::FileWindow& left = core::window(p, 0);
+    left.lastIndex = core::changePath(p, 0, left.lastIndex, "C:\\AREA");
+    const std::string host = tree.drive('C') + "/AREA/FILES.BBS";
+    chmod(host.c_str(), 0444);  // read-only, even for root
+    left.entries[0]->description = "New words";
+    left.descriptionsChanged = true;
+    kit::headless::typeKeys({kit::keySpace, kit::charKey('n')});  // the error, then keep
+    altS();
+    EXPECT_TRUE(p.sysopMode);
+    EXPECT_EQ(title(), "[ Sysop  Mode ]");
+    EXPECT_TRUE(left.descriptionsChanged);
+    ASSERT_TRUE(left.descriptionsShown);
+    EXPECT_EQ(left.entries[0]->description, "New words");
+    EXPECT_EQ(readHostFile("AREA/FILES.BBS"), "A.ZIP Old words\r\n");
+
+    chmod(host.c_str(), 0644);
+    altS();
+    EXPECT_FALSE(p.sysopMode);
+    EXPECT_EQ(readHostFile("AREA/FILES.BBS"), "A.ZIP New words\r\n");
 }
 
 }  // namespace
