@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "core/core.h"
@@ -49,7 +48,6 @@ enum class Outcome { copied, stopped };
 struct Transfer {
     core::Program& p;
     ProgressWindow& progress;
-    char* block;  // the transfer block, transferBlock bytes
 };
 
 // Ends the command: the progress window goes before the message or after it, as the failure
@@ -74,13 +72,12 @@ int64_t readPass(Transfer& t, OpenFiles& files, char* buffer, int64_t size, floa
     int k = 0;
     while (got < size) {
         int64_t want = std::min(blockSize, size - got);
-        int64_t read = dos::readFile(files.source, t.block, static_cast<size_t>(want));
+        int64_t read = dos::readFile(files.source, buffer + got, static_cast<size_t>(want));
         if (read < 0) {
             if (k > 0) t.progress.showBlock(barCells(small, ratio, base, k), true);
             return -1;
         }
         if (read == 0) break;
-        std::memcpy(buffer + got, t.block, static_cast<size_t>(read));
         got += read;
         t.progress.showBlock(barCells(small, ratio, base, ++k), false);
     }
@@ -95,8 +92,7 @@ bool writePass(Transfer& t, OpenFiles& files, const char* buffer, int64_t count,
     int k = 0;
     for (int64_t done = 0; done < count;) {
         int64_t size = std::min(transferBlock, count - done);
-        std::memcpy(t.block, buffer + done, static_cast<size_t>(size));
-        if (dos::writeFile(files.target, t.block, static_cast<size_t>(size)) != size) {
+        if (dos::writeFile(files.target, buffer + done, static_cast<size_t>(size)) != size) {
             // Where it stopped stays on the screen beside the message.
             if (k > 0) t.progress.showBlock(barCells(small, ratio, base, k), true);
             return false;
@@ -156,11 +152,13 @@ Outcome copyFile(Transfer& t, int w, const FileName& name, const std::string& de
 }  // namespace
 
 void copyOrMoveFiles(core::Program& p, int w, bool move) {
+    // The two work texts and the transfer block. The bytes go straight between the buffer and
+    // the files, in blocks of the transfer block's size: copying each block through it as well
+    // doubled the memory traffic. Its share of the budget stays taken, so memory shows the same.
     Reservation work;
     if (!work.take(p, workTextBytes) || !work.take(p, workTextBytes) ||
         !work.take(p, transferBlock))
         return;
-    auto block = std::make_unique_for_overwrite<char[]>(transferBlock);
     FileList names;
     if (!collectFileNames(p, w, names)) return;
 
@@ -168,7 +166,7 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
     const char* verb = move ? "Moving" : "Copying";
     {
         ProgressWindow progress(move);
-        Transfer t{p, progress, block.get()};
+        Transfer t{p, progress};
         for (const FileName& name : names) {
             core::showStatus(p, std::string(verb) + " " + name.text + "...");
             std::string destination = core::buildFullName(other.drive, other.path, name.text);
