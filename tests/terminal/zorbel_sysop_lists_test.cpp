@@ -157,4 +157,81 @@ TEST_F(ZorbelSysopLists, AHangUpStillWritesTheChangedList) {
     EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
 }
 
+// Two areas side by side: a copy adds the line to the other list and keeps it here, a move
+// takes it along; both lists are written once the windows are read again.
+TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
+    term::Sandbox box;
+    const std::string c = box.drive('C');
+    const std::string one = c + "/FILES/ONE", two = c + "/FILES/TWO";
+    ASSERT_TRUE(term::makeTree(
+        c,
+        {term::textFile("BBS/GENERIC.CTL",
+                        "C:\\FILES\\ONE Area_one\r\nC:\\FILES\\TWO Area_two\r\n"),
+         term::file("FILES/ONE/COPY.ZIP", 10), term::file("FILES/ONE/MOVE.ZIP", 20),
+         term::textFile("FILES/ONE/FILES.BBS",
+                        "COPY.ZIP To be copied\r\n   its second line\r\nMOVE.ZIP To be moved\r\n"),
+         term::file("FILES/TWO/OLD.ZIP", 30),
+         term::textFile("FILES/TWO/FILES.BBS", "OLD.ZIP Already here\r\n"),
+         term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
+    term::ZorbelSetup setup;
+    setup.defaults[4] = "C:\\BBS\\";
+    setup.defaults[8] = "6";
+    term::Session s;
+    ASSERT_TRUE(s.start(term::zorbelOptions(box, setup))) << s.error();
+    ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    s.alt('s');
+    ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    // The right window to area two, the left one to area one.
+    s.press(term::Key::Tab);
+    s.type("p");
+    ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+    s.press(term::Key::Down);
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(12, "C:\\FILES\\TWO"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    s.press(term::Key::Tab);
+    s.type("p");
+    ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(12, "C:\\FILES\\ONE"));
+    ASSERT_TRUE(s.waitForText(20, "To be copied"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+
+    s.alt('c');
+    ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+    s.type("COPY.ZIP\r");
+    // Both windows read again: the right one shows the copy, the left one its two files.
+    ASSERT_TRUE(s.waitForText(4, "│COPY.ZIP"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(one + "/FILES.BBS"),
+              "COPY.ZIP To be copied\r\n   its second line\r\nMOVE.ZIP To be moved\r\n")
+        << "the copied file is still here, and so is its line";
+    EXPECT_EQ(readFile(two + "/FILES.BBS"),
+              "OLD.ZIP Already here\r\nCOPY.ZIP To be copied\r\n   its second line\r\n");
+
+    s.alt('m');
+    ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+    s.type("MOVE.ZIP\r");
+    ASSERT_TRUE(s.waitForText(5, "│MOVE.ZIP"));
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) {
+            return t.rowText(2).find("[Entries:   1]") != std::string::npos;
+        },
+        "the left window with one entry"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(one + "/FILES.BBS"), "COPY.ZIP To be copied\r\n   its second line\r\n");
+    EXPECT_EQ(readFile(two + "/FILES.BBS"),
+              "OLD.ZIP Already here\r\nCOPY.ZIP To be copied\r\n   its second line\r\n"
+              "MOVE.ZIP To be moved\r\n");
+    EXPECT_EQ(readFile(two + "/MOVE.ZIP").size(), 20u);
+
+    s.alt('x');
+    ASSERT_TRUE(s.waitForText("Are you sure?"));
+    s.type("y");
+    EXPECT_EQ(s.waitForExit(), 0);
+}
+
 }  // namespace
