@@ -103,8 +103,16 @@ void drawLine(Program& p, int w, int row, int index, bool highlighted) {
     int attr = highlighted ? highlightAttr : listAttr;
     std::string line = formatLine(fw, index);
     // The name goes apart from the rest, so that no byte of it can join the tag byte.
-    size_t nameBytes = nameField(fw.entries[static_cast<size_t>(index)]->name).size();
-    kit::writeAt(row, 0, attr, std::string_view(line).substr(0, nameBytes));
+    const std::string& name = fw.entries[static_cast<size_t>(index)]->name;
+    size_t nameBytes = nameField(name).size();
+    if (p.sysopMode && fw.descriptionsShown && !p.sysop.lists[static_cast<size_t>(w)].utf8) {
+        // A list in a DOS code page: every byte of the name is one CP437 glyph.
+        std::string field = name.size() > 12 ? name.substr(0, 11) + "~" : name;
+        field.resize(12, ' ');
+        kit::writeGlyphsAt(row, 0, attr, field);
+    } else {
+        kit::writeAt(row, 0, attr, std::string_view(line).substr(0, nameBytes));
+    }
     kit::writeAt(row, 12, attr, std::string_view(line).substr(nameBytes));
     kit::setWindowAttribute(listAttr);
 }

@@ -324,8 +324,21 @@ TEST_F(FilesBbsTest, DescriptionsShowInTheEncodingOfTheirList) {
         EXPECT_EQ(text(19, 30, 20), "╡ File Description ╞");
         EXPECT_EQ(text(20, 1, 6).substr(0, c.shownText.size()), c.shownText);
         EXPECT_EQ(attrs(20, 1, 1), "0E");
+        EXPECT_EQ(listRow(0, 0).substr(0, 5), "A.ZIP");
         kit::closeAllWindows();
     }
+}
+
+TEST_F(FilesBbsTest, NamesShowInTheEncodingOfTheirList) {
+    // A line that begins with a high byte is no entry; inside a name such bytes are kept.
+    // 0xE0 0xA8 0xA2 would read as one UTF-8 character, yet this is a CP866 list.
+    putHost("AREA/FILES.BBS", crlf({"A\x92\x85\x91\x92.ZIP cp866", "B\xE0\xA8\xA2.TXT three bytes",
+                                    "LONGER_THAN_TWELVE.ZIP long", "\x92\x85\x91\x92 a comment"}));
+    openArea();
+    ASSERT_EQ(left().lastIndex, 2);
+    EXPECT_EQ(text(3, 1, 12), "AÆàæÆ.ZIP   ");
+    EXPECT_EQ(text(4, 1, 12), "Bα¿ó.TXT    ");
+    EXPECT_EQ(text(5, 1, 12), "LONGER_THAN~");
 }
 
 TEST_F(FilesBbsTest, ThePlainDirectoryClosesTheDescriptionBox) {
