@@ -1,10 +1,13 @@
 // Copy and move between the two windows: what lands where, what stays on an error, the
 // progress window and the messages.
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 
 #include "fileops/fileops.h"
 #include "tests/fileops/fileops_fixture.h"
@@ -154,6 +157,44 @@ TEST_F(CopyTest, TheSameFileThroughTwoDriveLettersIsRefused) {
         EXPECT_EQ(get('C', "ONLY.TXT"), "the only copy");
         EXPECT_EQ(names('C'), std::vector<std::string>{"ONLY.TXT"});
     }
+}
+
+TEST_F(CopyTest, TheSameFileThroughALinkOrAHardLinkIsRefused) {
+    put('C', "SOFT.TXT", "soft");
+    put('C', "HARD.TXT", "hard");
+    ASSERT_EQ(symlink(host('C', "SOFT.TXT").c_str(), host('D', "SOFT.TXT").c_str()), 0);
+    ASSERT_EQ(link(host('C', "HARD.TXT").c_str(), host('D', "HARD.TXT").c_str()), 0);
+    start();
+    for (const char* name : {"SOFT.TXT", "HARD.TXT"}) {
+        for (bool move : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (move ? " moved" : " copied"));
+            statusSeen.clear();
+            core::window(p, 0).lastIndex = core::readAndDrawWindow(p, 0);
+            core::window(p, 0).tags.fill(core::tagBlank);
+            core::window(p, 0).tagCount = 0;
+            tag(0, {name});
+            kit::headless::typeKeys({kit::keySpace});
+            fileops::copyOrMoveFiles(p, 0, move);
+            EXPECT_TRUE(sawStatus("Source and destination are the same file...press any key"));
+        }
+    }
+    EXPECT_EQ(get('C', "SOFT.TXT"), "soft");
+    EXPECT_EQ(get('C', "HARD.TXT"), "hard");
+    EXPECT_EQ(get('D', "SOFT.TXT"), "soft");
+    EXPECT_EQ(get('D', "HARD.TXT"), "hard");
+}
+
+TEST_F(CopyTest, TheCopyTakesTheTimeItWasWritten) {
+    put('C', "OLD.TXT", "old");
+    struct timespec times[2] = {{631152000, 0}, {631152000, 0}};  // 1990-01-01
+    ASSERT_EQ(utimensat(AT_FDCWD, host('C', "OLD.TXT").c_str(), times, 0), 0);
+    start();
+    tag(0, {"OLD.TXT"});
+    time_t before = time(nullptr);
+    fileops::copyOrMoveFiles(p, 0, false);
+    struct stat info;
+    ASSERT_EQ(stat(host('D', "OLD.TXT").c_str(), &info), 0);
+    EXPECT_GE(info.st_mtime, before - 1);
 }
 
 TEST_F(CopyTest, MissingSourceAndMissingDestinationDirectory) {

@@ -74,6 +74,24 @@ TEST_F(FileOpsTerminal, AltCCopiesAMaskAndAltMMovesTheRest) {
     EXPECT_EQ(namesIn(work), (std::vector<std::string>{"ONE.TXT", "TWO.TXT"}));
 }
 
+TEST_F(FileOpsTerminal, AltCTakesTheTaggedFilesWithoutAsking) {
+    put(work + "/A.TXT", "a");
+    put(work + "/B.TXT", "b");
+    put(work + "/C.TXT", "c");
+    startZorbel();
+    // ".", "..", A.TXT, B.TXT, C.TXT: Ins tags the cursor entry and moves down.
+    s.press(term::Key::Down);
+    s.press(term::Key::Down);
+    s.press(term::Key::Ins);
+    s.press(term::Key::Ins);
+    ASSERT_TRUE(s.waitForText(11, "[Tagged:02]"));
+    s.alt('c');
+    ASSERT_TRUE(s.waitForText(2, "[Entries:   2]"));
+    ASSERT_TRUE(atPrompt());
+    EXPECT_EQ(namesIn(d), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    EXPECT_EQ(s.screenText().find("Enter file mask"), std::string::npos);
+}
+
 TEST_F(FileOpsTerminal, AltMOntoAFullDiskShowsTheWriteErrorAndKeepsEverything) {
     if (geteuid() != 0) GTEST_SKIP() << "a small tmpfs needs root";
     ASSERT_EQ(::mount("tmpfs", d.c_str(), "tmpfs", 0, "size=64k"), 0);
@@ -135,8 +153,8 @@ TEST_F(FileOpsTerminal, F7MakesAndF8RemovesDirectories) {
     ASSERT_TRUE(s.waitForText("Enter directory name to create ==>"));
     s.type("SUB\\NEW\r");
     std::string made = work + "/SUB/NEW";
-    ASSERT_TRUE(s.waitUntil([&](const term::Session&) { return fs::is_directory(made); },
-                            "SUB\\NEW made"));
+    ASSERT_TRUE(
+        s.waitUntil([&](const term::Session&) { return fs::is_directory(made); }, "SUB\\NEW made"));
 
     s.press(term::Key::F7);
     ASSERT_TRUE(s.waitForText("Enter directory name to create ==>"));
