@@ -37,6 +37,34 @@ TEST(ZorbelSysopAreas, AltSWithoutABbsStaysInNormalMode) {
     EXPECT_EQ(s.waitForExit(), 0);
 }
 
+TEST(ZorbelSysopAreas, MissingGenericCtlIsReportedAndTriedAgainOnTheNextAltS) {
+    term::Sandbox box;
+    const std::string c = box.drive('C');
+    ASSERT_TRUE(term::makeTree(c, {term::dir("BBS")}));
+    term::ZorbelSetup setup;
+    setup.defaults[4] = "C:\\BBS\\";
+    setup.defaults[8] = "6";
+    term::Session s;
+    ASSERT_TRUE(startZorbel(s, box, setup));
+    s.alt('s');
+    ASSERT_TRUE(s.waitForText(23, "GENERIC.CTL not found...press any key"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitForText(23, "Error reading system files...press any key"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_TRUE(s.waitForText(0, "[ Normal Mode ]"));
+
+    ASSERT_TRUE(term::makeTree(c, {term::textFile("BBS/GENERIC.CTL", "C:\\BBS Control_files\r\n"),
+                                   term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
+    s.alt('s');
+    ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    s.alt('x');
+    ASSERT_TRUE(s.waitForText("Are you sure?"));
+    s.type("y");
+    EXPECT_EQ(s.waitForExit(), 0);
+}
+
 TEST(ZorbelSysopAreas, AreaFromTovlinsGenericCtlPickedWithP) {
     term::Sandbox box;
     const std::string c = box.drive('C');
