@@ -62,6 +62,9 @@ int createReplacement(const std::string& dosPath) {
     }
     if (exists) {
         fchmod(fd, old.st_mode & 07777);
+        if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // Not ours to give away: the new file keeps our ownership.
+        }
     } else {
         mode_t mask = umask(0);
         umask(mask);

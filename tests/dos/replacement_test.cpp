@@ -58,6 +58,22 @@ TEST_F(Replacement, TheOldFileStaysUntilTheCommit) {
               (std::vector<std::string>{"Link.txt", "Locked.txt", "Old.txt", "Sub", "dangling"}));
 }
 
+TEST_F(Replacement, TheReplacedFilesModeAndOwnerStay) {
+    chmod(tree.path("c/Old.txt").c_str(), 0640);
+    bool root = geteuid() == 0;
+    if (root) ASSERT_EQ(chown(tree.path("c/Old.txt").c_str(), 1234, 5678), 0);
+    int handle = dos::createReplacement("OLD.TXT");
+    ASSERT_GE(handle, 0);
+    EXPECT_TRUE(dos::commitReplacement(handle));
+    struct stat info;
+    ASSERT_EQ(stat(tree.path("c/Old.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 1234u);
+        EXPECT_EQ(info.st_gid, 5678u);
+    }
+}
+
 TEST_F(Replacement, DiscardLeavesTheOldFileAndNoTemporary) {
     int handle = dos::createReplacement("c:\\old.txt");
     ASSERT_GE(handle, 0);
