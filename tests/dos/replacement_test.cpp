@@ -61,7 +61,9 @@ TEST_F(Replacement, TheOldFileStaysUntilTheCommit) {
 TEST_F(Replacement, TheReplacedFilesModeAndOwnerStay) {
     chmod(tree.path("c/Old.txt").c_str(), 0640);
     bool root = geteuid() == 0;
-    if (root) ASSERT_EQ(chown(tree.path("c/Old.txt").c_str(), 1234, 5678), 0);
+    if (root) {
+        ASSERT_EQ(chown(tree.path("c/Old.txt").c_str(), 1234, 5678), 0);
+    }
     int handle = dos::createReplacement("OLD.TXT");
     ASSERT_GE(handle, 0);
     EXPECT_TRUE(dos::commitReplacement(handle));
