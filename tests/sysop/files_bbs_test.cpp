@@ -341,6 +341,22 @@ TEST_F(FilesBbsTest, NamesShowInTheEncodingOfTheirList) {
     EXPECT_EQ(text(5, 1, 12), "LONGER_THAN~");
 }
 
+TEST_F(FilesBbsTest, TheDescriptionBoxFollowsTheActiveWindow) {
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first", "B.ZIP second"}));
+    openArea();  // window 1 stays the plain root directory read before sysop mode
+    ASSERT_FALSE(core::window(p, 1).descriptionsShown);
+    EXPECT_EQ(text(20, 1, 5), "first");
+    p.activeWindow = 0;
+    core::runKey(p, kit::keyDown);
+    EXPECT_EQ(text(20, 1, 6), "second");
+    core::runKey(p, kit::keyTab);
+    EXPECT_EQ(p.activeWindow, 1);
+    EXPECT_EQ(text(19, 30, 20).find("File Description"), std::string::npos) << "hidden";
+    core::runKey(p, kit::keyTab);
+    EXPECT_EQ(text(19, 30, 20), "╡ File Description ╞");
+    EXPECT_EQ(text(20, 1, 6), "second");
+}
+
 TEST_F(FilesBbsTest, ThePlainDirectoryClosesTheDescriptionBox) {
     putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
     openArea();
