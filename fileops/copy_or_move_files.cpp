@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 
 #include "core/core.h"
 #include "fileops/fileops.h"
@@ -20,11 +19,6 @@ class Reservation {
     Reservation& operator=(const Reservation&) = delete;
     bool take(core::Program& p, uint64_t bytes) {
         if (!core::guardedAlloc(p, bytes)) return false;
-        bytes_ += bytes;
-        return true;
-    }
-    bool tryTake(uint64_t bytes) {
-        if (!dos::farReserve(bytes)) return false;
         bytes_ += bytes;
         return true;
     }
@@ -120,21 +114,20 @@ Outcome copyFile(Transfer& t, int w, const FileName& name, const std::string& de
     if (length > 0) {
         const float ratio = barRatio(length);
         const int64_t size = passBufferSize(length, dos::farMemoryFree());
-        Reservation memory;
-        if (size <= 0 || !memory.tryTake(static_cast<uint64_t>(size)))
+        dos::FarBlock buffer;
+        if (size <= 0 || !buffer.allocate(static_cast<uint64_t>(size)))
             return fail(t, "Far memory allocation failure...press any key", true);
         core::showFreeMemory(t.p);
-        auto buffer = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(size));
         t.progress.startFile();
         const std::string shownSource = core::buildFullName(fw.drive, fw.path, name.text);
         for (int64_t doneBefore = 0; doneBefore < length;) {
             const int base = barBase(doneBefore, ratio);
             t.progress.startPhase(Phase::reading, shownSource);
-            int64_t got = readPass(t, files, buffer.get(), size, ratio, base);
+            int64_t got = readPass(t, files, buffer.data(), size, ratio, base);
             if (got < 0) return fail(t, "File read error...press any key", false);
             if (got == 0) break;  // the file ended early
             t.progress.startPhase(Phase::writing, destination);
-            if (!writePass(t, files, buffer.get(), got, ratio, base))
+            if (!writePass(t, files, buffer.data(), got, ratio, base))
                 return fail(t, "File write error...press any key", false);
             doneBefore += got;
         }
