@@ -9,9 +9,10 @@ bool hasWildcard(const std::string& text) {
 
 std::string sourcePath(const FileName& name) {
     if (!name.fromDisk) return name.text;
-    // One component of the current directory: a backslash would make it a path, and "X:" in
-    // front would name a drive.
-    if (name.text.find('\\') != std::string::npos) return "";
+    // One component of the current directory: a backslash or a slash (both separate in the
+    // DOS layer; a FILES.BBS name may hold either) would make it a path, and "X:" in front
+    // would name a drive.
+    if (name.text.find_first_of("\\/") != std::string::npos) return "";
     return (name.directory.empty() ? ".\\" : name.directory) + name.text;
 }
 

@@ -218,4 +218,17 @@ TEST_F(EntriesTest, AltAAddsAPickedFileWithItsDetailsAndDescription) {
     EXPECT_EQ(core::window(p, 0).lastIndex, 2);
 }
 
+// A name from a list is one name in the area's directory: with a slash in it, it would reach
+// a file elsewhere on the drive.
+TEST_F(EntriesTest, ANameFromTheListNeverLeadsADeleteOutOfTheArea) {
+    tree.file('C', "VICTIM.TXT", 10);
+    openBoth({"../VICTIM.TXT not a file of this area", "A.ZIP a"}, {"X.ZIP x"});
+    left().cursor = 0;
+    core::toggleTag(p, 0);
+    ASSERT_EQ(left().tagCount, 1);
+    kit::headless::typeKeys({kit::charKey('y'), kit::keyEnter});
+    core::runKey(p, kit::altKey('d'));
+    EXPECT_TRUE(hostExists("VICTIM.TXT"));
+}
+
 }  // namespace
