@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/core.h"
 #include "sysop/sysop.h"
 

@@ -83,7 +83,8 @@ void writeListsOnLoss(core::Program& p);
 int findItem(core::Program& p, int w, const std::string& name);
 // Takes entry i out of w's list; the file is not touched.
 void removeEntry(core::Program& p, int w, int i);
-// Entry i of w goes to the end of the other window's list (a move of the file).
+// Entry i of w goes to the end of the other window's list (a move of the file). Refused,
+// after a message, when the other list is full or either list may not be edited.
 void moveEntryToOtherWindow(core::Program& p, int w, int i);
 // Entry i of w is added to the end of the other window's list and stays in w's (a copy: the
 // file is still here). False when the other list is full or may not be edited.
