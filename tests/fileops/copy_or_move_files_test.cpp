@@ -308,3 +308,52 @@ TEST_F(FullDestination, WriteErrorKeepsTheOldFileAndEverySource) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file-size limit that the second pass of a copy runs into.
+class SecondPass : public FileOpsTest {
+  protected:
+    // Files of the process can grow to 45000 bytes from now on.
+    void limitFileSize() {
+        signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit limit = old;
+        limit.rlim_cur = 45000;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        limited = true;
+    }
+    void TearDown() override {
+        if (limited) setrlimit(RLIMIT_FSIZE, &old);
+        dos::setFarBudget(256u << 20);
+        FileOpsTest::TearDown();
+    }
+    bool limited = false;
+    struct rlimit old {};
+};
+
+TEST_F(SecondPass, TheBarOfALaterPassStartsFromItsBase) {
+    put('C', "BIG.BIN", bytes(70000, 's'));
+    start();
+    // Room for the work texts, the transfer block and 30500 bytes more: passes of 30000.
+    dos::setFarBudget(uint64_t{1} << 40);
+    uint64_t used = (uint64_t{1} << 40) - dos::farMemoryFree();
+    dos::setFarBudget(used + 80 + 80 + 10000 + 30500);
+    tag(0, {"BIG.BIN"});
+    limitFileSize();
+    std::string bar;
+    kit::headless::onKeyWait([&] {
+        statusSeen.push_back(text(23, 0, 80));
+        bar = text(16, 31, 20);
+    });
+    kit::headless::typeKeys({kit::keySpace});
+    fileops::copyOrMoveFiles(p, 0, true);
+    EXPECT_TRUE(sawStatus("File write error...press any key"));
+    // Pass 1 read and wrote 9 cells; pass 2 read from base 8 to 16 cells and stopped in its
+    // second block of writing, after 8 + 2 cells; the last four were never reached.
+    EXPECT_EQ(bar, "██████████░░░░░░■■■■");
+    EXPECT_TRUE(get('C', "BIG.BIN") == bytes(70000, 's'));
+    EXPECT_EQ(names('D'), std::vector<std::string>{});
+}
+
+}  // namespace
