@@ -48,7 +48,10 @@ int readDirectory(Program& p, int w, const std::string& mask) {
     // made now); else the window shows the plain directory.
     if (p.sysopMode) {
         int last = sysop::readFilesBbs(p, w);
-        if (p.ended) return -1;
+        if (p.ended) {
+            releaseEntries(fw);
+            return -1;
+        }
         if (last >= 0) {
             fw.descriptionsShown = true;
             ensureDescriptionBox(p);
@@ -58,6 +61,7 @@ int readDirectory(Program& p, int w, const std::string& mask) {
         releaseEntries(fw);
     }
     fw.descriptionsShown = false;
+    p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
     discardDescriptionBox(p);
 
     showStatus(p, "Getting current directory...");
