@@ -74,6 +74,26 @@ TEST_F(CopyTest, PassesThroughLittleMemoryKeepEveryByte) {
     EXPECT_EQ(message(), "");
 }
 
+TEST_F(CopyTest, NoMemoryForAnyBufferStopsBeforeTheDestinationIsTouched) {
+    put('C', "A.TXT", "a");
+    put('C', "B.TXT", bytes(5000, 'b'));
+    put('D', "B.TXT", "old b");
+    start();
+    // Room for the work texts and the transfer block, and 999 bytes: no 1000-byte step fits.
+    dos::setFarBudget(uint64_t{1} << 40);
+    uint64_t used = (uint64_t{1} << 40) - dos::farMemoryFree();
+    dos::setFarBudget(used + 80 + 80 + 10000 + 999);
+    tag(0, {"A.TXT", "B.TXT"});
+    kit::headless::typeKeys({kit::keySpace});
+    fileops::copyOrMoveFiles(p, 0, true);
+    dos::setFarBudget(256u << 20);
+    EXPECT_TRUE(sawStatus("Far memory allocation failure...press any key"));
+    EXPECT_EQ(get('D', "A.TXT"), "a");
+    EXPECT_EQ(get('D', "B.TXT"), "old b");
+    EXPECT_EQ(names('D'), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+    EXPECT_EQ(names('C'), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+}
+
 TEST_F(CopyTest, MoveDeletesTheSourcesOnlyAfterEveryFileIsCopied) {
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) put('C', name, name);
     // The third cannot be made at the destination: a read-only file holds its name.

@@ -52,6 +52,16 @@ TEST_F(DescriptionsTest, ACopyAddsTheLineAndAMoveTakesIt) {
     EXPECT_EQ(message(), "");
 }
 
+TEST_F(DescriptionsTest, AFileTheListLacksIsCopiedAndSaidToBeMissingFromIt) {
+    put('C', "NEW.ZIP", "unlisted");
+    kit::headless::typeText("NEW.ZIP");
+    kit::headless::typeKeys({kit::keyEnter, kit::keySpace});
+    fileops::copyOrMoveFiles(p, 0, false);
+    EXPECT_TRUE(sawStatus("Item not found in FINDITEM"));
+    EXPECT_EQ(get('D', "NEW.ZIP"), "unlisted");
+    EXPECT_EQ(listed('D'), std::vector<std::string>{"X.ZIP"});
+}
+
 TEST_F(DescriptionsTest, ADeleteDropsTheLinesOfFilesThatAreGone) {
     tag(0, {"A.ZIP", "LOCKED.ZIP", "GONE.ZIP"});
     kit::headless::typeKeys({'y', kit::keyEnter});
