@@ -290,6 +290,23 @@ TEST_F(FilesBbsTest, QuittingWritesTheChangedLists) {
     EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited"}));
 }
 
+TEST_F(FilesBbsTest, ALostTerminalWritesEachChangedListInItsOwnDirectory) {
+    tree.dir('C', "OTHER");
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
+    putHost("OTHER/FILES.BBS", crlf({"O.ZIP other"}));
+    openArea();
+    int o = core::switchWindow(p, 0);
+    core::changePath(p, o, core::window(p, o).lastIndex, std::string("C:\\OTHER"));
+    entry(0, 0).description = "left edited";
+    entry(1, 0).description = "right edited";
+    left().descriptionsChanged = core::window(p, 1).descriptionsChanged = true;
+    int bells = kit::headless::bellCount();
+    sysop::writeListsOnLoss(p);
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP left edited"}));
+    EXPECT_EQ(readHost("OTHER/FILES.BBS"), crlf({"O.ZIP right edited"}));
+    EXPECT_EQ(kit::headless::bellCount(), bells) << "nothing shown, nothing asked";
+}
+
 TEST_F(FilesBbsTest, QuittingStopsWhenAListCannotBeWrittenAndIsKept) {
     putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
     openArea();
