@@ -21,7 +21,8 @@ void removeDirectory(core::Program& p, int w) {
     const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
     core::showStatus(p, "Removing " + name);
     // The entry is one component of the current directory, whatever its name holds.
-    bool removed = name.find('\\') == std::string::npos && dos::removeDirectory(".\\" + name);
+    bool removed =
+        name.find_first_of("\\/") == std::string::npos && dos::removeDirectory(".\\" + name);
     if (!removed) {
         core::messageAndWait(p, "Error: Could not remove directory...press any key");
         return;

@@ -97,3 +97,33 @@ TEST_F(DirectoryTest, RemoveDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+using fileopstest::FileOpsTest;
+
+class RemoveThroughAName : public FileOpsTest {};
+
+TEST_F(RemoveThroughAName, AnEntryNamedWithASeparatorRemovesNothingElsewhere) {
+    tree.dir('C', "SUB");
+    tree.dir('C', "SUB/EMPTY");
+    start();
+    // A FILES.BBS list can name a directory by a path; the entry is no directory of its own.
+    for (const char* name : {"SUB/EMPTY", "SUB\\EMPTY"}) {
+        SCOPED_TRACE(name);
+        core::FileWindow& fw = core::window(p, 0);
+        auto entry = std::make_unique<core::FileEntry>();
+        entry->name = name;
+        entry->attributes = 0x10;
+        fw.entries.push_back(std::move(entry));
+        fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
+        fw.cursor = fw.lastIndex;
+        statusSeen.clear();
+        kit::headless::typeKeys({kit::keySpace});
+        fileops::removeDirectory(p, 0);
+        EXPECT_TRUE(sawStatus("Error: Could not remove directory...press any key"));
+        EXPECT_TRUE(exists('C', "SUB/EMPTY"));
+    }
+}
+
+}  // namespace
