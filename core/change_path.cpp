@@ -46,8 +46,10 @@ int changePath(Program& p, int w, int n, std::optional<std::string> given) {
     }
     std::string text = *given;
     ensureBackslash(text);
-    if (fw.descriptionsChanged) {
-        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
+    // A list that could not be written keeps the window where it is.
+    if (!sysop::writeChangedList(p, w)) {
+        popHelpCategory(p);
+        return n;
     }
 
     bool hasDrive = text.size() >= 2 && text[1] == ':';
@@ -90,12 +92,7 @@ int changeDrive(Program& p, int w, int n) {
     setHelpCategory(p, 302);
     auto answer =
         promptWithDefault(p, 2, "Enter new drive (ex. A, B, C) ==> ", defaultTitle(fw.drive));
-    if (answer) {
-        if (fw.descriptionsChanged) {
-            // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
-        }
-        n = changePath(p, w, n, *answer + ":\\");
-    }
+    if (answer && sysop::writeChangedList(p, w)) n = changePath(p, w, n, *answer + ":\\");
     popHelpCategory(p);
     return n;
 }
@@ -103,7 +100,8 @@ int changeDrive(Program& p, int w, int n) {
 int changeMask(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
     auto answer = promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask));
-    if (!answer) return n;
+    // The list is read again under the new mask: its changes are written first.
+    if (!answer || !sysop::writeChangedList(p, w)) return n;
     // A mask is a name pattern. With a directory or drive in front, the search would list
     // another directory under this window's path, and commands would then act on the names
     // in this one; only the name part is kept ("" searches everything).
@@ -121,9 +119,7 @@ int changeMask(Program& p, int w, int n) {
 
 int enterDirectory(Program& p, int w) {
     FileWindow& fw = window(p, w);
-    if (fw.descriptionsChanged) {
-        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
-    }
+    if (!sysop::writeChangedList(p, w)) return fw.lastIndex;
     const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
     fw.path = name;
     clearPathField(p, w);

@@ -64,9 +64,12 @@ void driveCommand(Program& p) {
 }
 
 void pathCommand(Program& p) {
-    // Sysop mode lets the user pick a file-area directory here first; outside it nothing is
-    // picked and the path is asked for.
-    active(p).lastIndex = changePath(p, p.activeWindow, active(p).lastIndex, std::nullopt);
+    // Sysop mode lets the user pick a file-area directory here first; outside it, or after
+    // Esc in the list, the path is asked for.
+    std::optional<std::string> picked;
+    if (p.sysopMode) picked = sysop::selectSystemDirectory(p);
+    if (p.ended) return;
+    active(p).lastIndex = changePath(p, p.activeWindow, active(p).lastIndex, picked);
 }
 
 void maskCommand(Program& p) {
@@ -74,7 +77,7 @@ void maskCommand(Program& p) {
 }
 
 void rereadCommand(Program& p) {
-    rereadWindow(p, p.activeWindow);
+    readWindowAgain(p, p.activeWindow);
     if (!p.ended) drawEntriesLine(p, p.activeWindow);
 }
 

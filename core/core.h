@@ -14,6 +14,11 @@
 #include "archive/archive.h"
 #include "config/settings.h"
 #include "platform/kit/screen.h"
+#include "sysop/sysop.h"
+
+namespace dos {
+struct FoundEntry;
+}
 
 namespace core {
 
@@ -34,6 +39,7 @@ struct FileEntry {
     uint16_t attributes = 0;
     int64_t size = 0;
     std::string description;  // FILES.BBS text (sysop mode)
+    sysop::EntryLines lines;  // the FILES.BBS lines that go with the entry (sysop mode)
 };
 
 // Exactly the directory attribute: 0x10 plus other bits counts as a file.
@@ -93,7 +99,8 @@ struct Program {
     std::string startupDirectory;
     int driveCount = 0;
     bool bellsOn = true;
-    bool sysopMode = false;  // sysop mode is not built yet; stays false
+    bool sysopMode = false;
+    sysop::SysopState sysop;
     int descriptionBox = -1;
     MainWindows handles;
     std::string programDirectory;
@@ -189,6 +196,8 @@ std::string nameField(std::string_view name, int width = 12);
 // File windows (w is 0 or 1). Operations that change the list return the new lastIndex.
 
 int readDirectory(Program& p, int w, const std::string& mask);
+// Name, attributes, date, time and size of an entry from the directory search; no description.
+void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
 void sortEntries(FileWindow& fw, int lo, int hi);
 void redrawList(Program& p, int w, int first, int row, int last);
 void drawLine(Program& p, int w, int row, int index, bool highlighted);
@@ -206,6 +215,10 @@ void toggleTag(Program& p, int w);
 void untagAll(Program& p, int w, int n);
 void clearTags(Program& p, int w);
 void showDescription(Program& p, std::string_view text);
+// The description box: opened (or shown again) in front, hidden, or closed for good.
+void ensureDescriptionBox(Program& p);
+void hideDescriptionBox(Program& p);
+void discardDescriptionBox(Program& p);
 
 // "C:" "UTIL\ARC" "A.ZIP" -> "C:\UTIL\ARC\A.ZIP"; an empty path gives "C:\A.ZIP".
 std::string buildFullName(std::string_view drive, std::string_view path, std::string_view name);
@@ -248,6 +261,9 @@ void dosShell(Program& p, int w);  // Alt-O
 // the active window.
 void rereadBothWindows(Program& p, int w);
 void rereadWindow(Program& p, int w);
+// The read of rereadWindow alone: a changed list is read again without being written, and
+// stays marked as changed (R).
+void readWindowAgain(Program& p, int w);
 
 // ---------------------------------------------------------------------------------------------
 // The archive contents window (view area: header rows 14-16, list rows 17-21).

@@ -17,7 +17,14 @@ void releaseEntries(FileWindow& fw) {
     fw.entries.clear();
 }
 
-void fillEntry(FileEntry& entry, const dos::FindData& found) {
+void activateList(Program& p, int w) {
+    int handle = window(p, w).listHandle;
+    if (kit::activeWindow() != handle) kit::activateWindow(handle);
+}
+
+}  // namespace
+
+void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found) {
     entry.name = found.name;
     entry.attributes = found.attributes;
     dos::DosDateTime when = dos::unpackDateTime(found.date, found.time);
@@ -28,13 +35,6 @@ void fillEntry(FileEntry& entry, const dos::FindData& found) {
     entry.description.clear();
 }
 
-void activateList(Program& p, int w) {
-    int handle = window(p, w).listHandle;
-    if (kit::activeWindow() != handle) kit::activateWindow(handle);
-}
-
-}  // namespace
-
 int readDirectory(Program& p, int w, const std::string& mask) {
     FileWindow& fw = window(p, w);
     untagAll(p, w, fw.lastIndex);
@@ -44,13 +44,25 @@ int readDirectory(Program& p, int w, const std::string& mask) {
     fw.cursor = 0;
     fw.cursorRow = 0;
 
+    // In sysop mode the rows come from the directory's FILES.BBS, when it has one (or one is
+    // made now); else the window shows the plain directory.
     if (p.sysopMode) {
-        // Sysop mode reads the directory's FILES.BBS here (readFilesBbs); not built yet.
+        int last = sysop::readFilesBbs(p, w);
+        if (p.ended) {
+            releaseEntries(fw);
+            return -1;
+        }
+        if (last >= 0) {
+            fw.descriptionsShown = true;
+            ensureDescriptionBox(p);
+            fw.lastIndex = last;
+            return last;
+        }
+        releaseEntries(fw);
     }
     fw.descriptionsShown = false;
-    if (p.descriptionBox > 0) {
-        // Sysop mode hides and discards the description box here; not built yet.
-    }
+    p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
+    discardDescriptionBox(p);
 
     showStatus(p, "Getting current directory...");
     dos::FindData found;
@@ -68,7 +80,7 @@ int readDirectory(Program& p, int w, const std::string& mask) {
             return -1;
         }
         auto entry = std::make_unique<FileEntry>();
-        fillEntry(*entry, found);
+        fillEntryFromDisk(*entry, found);
         fw.entries.push_back(std::move(entry));
     }
 
@@ -101,8 +113,16 @@ void drawLine(Program& p, int w, int row, int index, bool highlighted) {
     int attr = highlighted ? highlightAttr : listAttr;
     std::string line = formatLine(fw, index);
     // The name goes apart from the rest, so that no byte of it can join the tag byte.
-    size_t nameBytes = nameField(fw.entries[static_cast<size_t>(index)]->name).size();
-    kit::writeAt(row, 0, attr, std::string_view(line).substr(0, nameBytes));
+    const std::string& name = fw.entries[static_cast<size_t>(index)]->name;
+    size_t nameBytes = nameField(name).size();
+    if (p.sysopMode && fw.descriptionsShown && !p.sysop.lists[static_cast<size_t>(w)].utf8) {
+        // A list in a DOS code page: every byte of the name is one CP437 glyph.
+        std::string field = name.size() > 12 ? name.substr(0, 11) + "~" : name;
+        field.resize(12, ' ');
+        kit::writeGlyphsAt(row, 0, attr, field);
+    } else {
+        kit::writeAt(row, 0, attr, std::string_view(line).substr(0, nameBytes));
+    }
     kit::writeAt(row, 12, attr, std::string_view(line).substr(nameBytes));
     kit::setWindowAttribute(listAttr);
 }
@@ -114,6 +134,7 @@ void redrawList(Program& p, int w, int first, int row, int last) {
     kit::clearWindow();
     if (last < 0) {
         kit::writeAt(0, 0, listAttr, "No files...");
+        if (p.sysopMode && fw.descriptionsShown) showDescription(p, "");
         return;
     }
     if (first < 0) first = 0;
@@ -127,12 +148,6 @@ void redrawList(Program& p, int w, int first, int row, int last) {
     drawLine(p, w, row, fw.cursor, true);
     if (p.sysopMode && fw.descriptionsShown)
         showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
-}
-
-void showDescription(Program& p, std::string_view text) {
-    // The description box belongs to sysop mode, which is not built yet.
-    (void)p;
-    (void)text;
 }
 
 }  // namespace core

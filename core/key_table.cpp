@@ -3,6 +3,7 @@
 
 #include "archive/member_commands.h"
 #include "core/commands.h"
+#include "fileops/fileops.h"
 
 namespace core {
 
@@ -18,36 +19,51 @@ void forgetMembers(Program& p) {
 
 // Ordinary keys by character (letters upper case), extended keys by scan code.
 constexpr KeyBinding bindings[] = {
-    {false, 9, switchCommand},    // Tab
-    {false, 13, enterCommand},    // Enter
+    {false, 9, switchCommand},     // Tab
+    {false, 13, enterCommand},     // Enter
     {false, 'C', examineCommand},  // examine archive
-    {false, 'D', driveCommand},   //
-    {false, 'E',                  // view file
+    {false, 'D', driveCommand},    //
+    {false, 'E',                   // view file
      [](Program& p) { viewFile(p, p.activeWindow); }},
-    {false, 'M', maskCommand},    //
-    {false, 'P', pathCommand},    //
-    {false, 'R', rereadCommand},  //
+    {false, 'M', maskCommand},        //
+    {false, 'P', pathCommand},        //
+    {false, 'R', rereadCommand},      //
     {false, 'V', viewMemberCommand},  // view archive member
-    {true, 0x11,                  // Alt-W temporary work directory
+    {true, 0x11,                      // Alt-W temporary work directory
      [](Program& p) { config::setTempArea(p.settings, settingsServices(p)); }},
-    {true, 0x12, notBuilt},  // Alt-E edit description
-    {true, 0x13, notBuilt},  // Alt-R remove entry
-    {true, 0x18,             // Alt-O DOS shell
+    {true, 0x12, sysop::editDescriptionCommand},  // Alt-E edit description
+    {true, 0x13, sysop::removeEntryCommand},      // Alt-R remove entry
+    {true, 0x18,                                  // Alt-O DOS shell
      [](Program& p) {
          dosShell(p, p.activeWindow);
          drawEntriesLine(p, 0);
          drawEntriesLine(p, 1);
      }},
-    {true, 0x1E, notBuilt},  // Alt-A add entry
-    {true, 0x1F, notBuilt},  // Alt-S sysop mode
-    {true, 0x20, notBuilt},  // Alt-D delete files
-    {true, 0x21,             // Alt-F configuration screen
+    {true, 0x1E, sysop::addEntryCommand},   // Alt-A add entry
+    {true, 0x1F, sysop::sysopModeCommand},  // Alt-S sysop mode
+    {true, 0x20,                            // Alt-D delete files
+     [](Program& p) {
+         fileops::deleteFiles(p, p.activeWindow);
+         drawEntriesLine(p, 0);
+         drawEntriesLine(p, 1);
+     }},
+    {true, 0x21,  // Alt-F configuration screen
      [](Program& p) { config::configurationScreen(p.settings, settingsServices(p), false); }},
-    {true, 0x2D, quitCommand},      // Alt-X
-    {true, 0x2E, notBuilt},         // Alt-C copy files
-    {true, 0x2F, setViewer},        // Alt-V
-    {true, 0x31, bellsCommand},     // Alt-N
-    {true, 0x32, notBuilt},         // Alt-M move files
+    {true, 0x2D, quitCommand},  // Alt-X
+    {true, 0x2E,                // Alt-C copy files
+     [](Program& p) {
+         fileops::copyOrMoveFiles(p, p.activeWindow, false);
+         drawEntriesLine(p, 0);
+         drawEntriesLine(p, 1);
+     }},
+    {true, 0x2F, setViewer},     // Alt-V
+    {true, 0x31, bellsCommand},  // Alt-N
+    {true, 0x32,                 // Alt-M move files
+     [](Program& p) {
+         fileops::copyOrMoveFiles(p, p.activeWindow, true);
+         drawEntriesLine(p, 0);
+         drawEntriesLine(p, 1);
+     }},
     {true, 0x3C,  // F2 extract members
      [](Program& p) {
          int w = p.activeWindow;
@@ -75,8 +91,10 @@ constexpr KeyBinding bindings[] = {
          drawEntriesLine(p, 0);
          drawEntriesLine(p, 1);
      }},
-    {true, 0x41, notBuilt},         // F7 make directory
-    {true, 0x42, notBuilt},         // F8 remove directory
+    {true, 0x41,  // F7 make directory
+     [](Program& p) { fileops::makeDirectory(p, p.activeWindow); }},
+    {true, 0x42,  // F8 remove directory
+     [](Program& p) { fileops::removeDirectory(p, p.activeWindow); }},
     {true, 0x43,  // F9 rename file
      [](Program& p) { archive::renameFile(p, p.activeWindow); }},
     {true, 0x47, homeCommand},      // Home
@@ -87,7 +105,7 @@ constexpr KeyBinding bindings[] = {
     {true, 0x51, pageDownCommand},  // PgDn
     {true, 0x52, tagCommand},       // Ins
     {true, 0x53, untagAllCommand},  // Del
-    {true, 0x59,  // Shift-F6 self-extracting file
+    {true, 0x59,                    // Shift-F6 self-extracting file
      [](Program& p) {
          const FileWindow& fw = window(p, p.activeWindow);
          std::string name =

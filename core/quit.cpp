@@ -23,17 +23,14 @@ void autosaveStartPaths(Program& p) {
     config::saveDefaults(p.settings, settingsServices(p));
 }
 
-// Both windows leave their directories: the other one first, then the active one.
-void writeChangedLists(Program& p) {
+// Both windows leave their directories: the other one first, then the active one. False
+// when a list could not be written and the sysop keeps it: the program goes on.
+bool writeChangedLists(Program& p) {
     int w = p.activeWindow;
     int o = switchWindow(p, w);
-    if (window(p, o).descriptionsChanged) {
-        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
-    }
+    bool written = sysop::writeChangedList(p, o);
     switchWindow(p, o);
-    if (window(p, w).descriptionsChanged) {
-        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
-    }
+    return written && sysop::writeChangedList(p, w);
 }
 
 void returnToStartPath(Program& p) {
@@ -54,8 +51,8 @@ void quitProgram(Program& p) {
         showStatus(p, " ");
         return;
     }
+    if (!writeChangedLists(p)) return;
     autosaveStartPaths(p);
-    writeChangedLists(p);
     returnToStartPath(p);
     dos::tellFinalDirectory();
 

@@ -4,10 +4,12 @@
 namespace core {
 
 void rereadWindow(Program& p, int w) {
+    // A list that could not be written stays as it is, unread.
+    if (sysop::writeChangedList(p, w)) readWindowAgain(p, w);
+}
+
+void readWindowAgain(Program& p, int w) {
     FileWindow& fw = window(p, w);
-    if (fw.descriptionsChanged) {
-        // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
-    }
     fw.lastIndex = readDirectory(p, w, fw.mask);
     if (p.ended) return;
     kit::activateWindow(fw.listHandle);

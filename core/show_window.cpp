@@ -44,9 +44,11 @@ int switchWindow(Program& p, int w) {
     }
     writePathField(p, o, dos::currentDirectoryText());
     if (p.sysopMode && ow.descriptionsShown) {
-        // Sysop mode shows the description box with o's cursor entry here; not built yet.
-    } else if (p.descriptionBox > 0) {
-        // Sysop mode hides the description box here; not built yet.
+        ensureDescriptionBox(p);
+        if (ow.lastIndex >= 0)
+            showDescription(p, ow.entries[static_cast<size_t>(ow.cursor)]->description);
+    } else {
+        hideDescriptionBox(p);
     }
     return o;
 }

@@ -74,6 +74,8 @@ void startUp(Program& p) {
         fatalExit(p, text);
         return;
     }
+    // A terminal lost (hang-up, end of input) still leaves the changed FILES.BBS lists written.
+    kit::setTerminalLostHook([&p] { sysop::writeListsOnLoss(p); });
     // The mouse needs no start: the kit uses it in menus and pick lists only.
     if (kit::videoMode() == 7) kit::setVideoMethod(4);
     showOpeningBox(p);

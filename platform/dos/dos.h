@@ -161,6 +161,9 @@ bool directoryIdentity(const std::string& dosPath, FileIdentity& identity);
 // (proc, sysfs, devtmpfs, cgroup, debugfs, tracefs, securityfs, pstore, bpf, configfs and the
 // like), told by the file system's type, not by the path.
 bool onKernelFileSystem(const std::string& dosPath);
+// Identity of whatever a DOS path leads to, links followed; false when nothing is there. Two
+// paths with one identity name one file, whichever drives, directories or links lead there.
+bool pathIdentity(const std::string& dosPath, FileIdentity& identity);
 
 // ---------------------------------------------------------------------------------------------
 // Files. Handles are small non-negative numbers; -1 is failure.
@@ -180,8 +183,20 @@ bool getFileDateTime(int handle, uint16_t& date, uint16_t& time);
 bool setFileDateTime(int handle, uint16_t date, uint16_t time);
 bool deleteFile(const std::string& dosPath);
 bool renameFile(const std::string& from, const std::string& to);  // also moves on one drive
-bool fileExists(const std::string& dosPath);                      // a regular file
-int getAttributes(const std::string& dosPath);                    // attribute byte, -1 when missing
+// A replacement: a new file written under a hidden temporary name in the directory of
+// `dosPath`, which takes that name only through commitReplacement, so that an existing file of
+// the name stays whole until every byte of the new one is written. It fails as createFile
+// does (an existing read-only file or non-file of the name, a dangling link, a missing
+// directory). A replaced file's permission bits are kept, and a link keeps pointing at the
+// file that is replaced. Returns a handle for writeFile, or -1.
+int createReplacement(const std::string& dosPath);
+// Closes the handle and renames the new file over the name; on failure the temporary is
+// removed and the old file stays.
+bool commitReplacement(int handle);
+// Closes the handle and removes the temporary; the old file stays as it was.
+void discardReplacement(int handle);
+bool fileExists(const std::string& dosPath);    // a regular file
+int getAttributes(const std::string& dosPath);  // attribute byte, -1 when missing
 
 // DOS text files: CR LF written; on reading CR LF or LF end a line and Ctrl-Z ends the file.
 // The bytes of an open file from where it stands up to its first Ctrl-Z (CR LF kept). False on
@@ -270,5 +285,25 @@ uint64_t farMemoryFree();
 bool farReserve(uint64_t bytes);  // false when the budget cannot hold it
 void farRelease(uint64_t bytes);
 void setFarBudget(uint64_t bytes);  // tests
+
+// A block of far memory taken from the budget, for large buffers: mapped at once, in large
+// pages where the system has them (a buffer of hundreds of megabytes is faulted in a few
+// hundred steps instead of tens of thousands), and given back to the budget when released.
+class FarBlock {
+  public:
+    FarBlock() = default;
+    ~FarBlock();
+    FarBlock(const FarBlock&) = delete;
+    FarBlock& operator=(const FarBlock&) = delete;
+    // False (error 8) when the budget cannot hold it or the system has no memory for it.
+    bool allocate(uint64_t bytes);
+    void release();
+    char* data() const { return data_; }
+    uint64_t size() const { return size_; }
+
+  private:
+    char* data_ = nullptr;
+    uint64_t size_ = 0;
+};
 
 }  // namespace dos

@@ -19,6 +19,27 @@ std::vector<int>& descriptors() {
     return table;
 }
 
+// Opens without blocking on a FIFO, then insists on a regular file.
+int openRegular(const std::string& host, int flags) {
+    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        detail::failErrno(errno, detail::notFoundError(host));
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        detail::fail(errAccessDenied);
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+namespace detail {
+
 int addHandle(int fd) {
     std::vector<int>& table = descriptors();
     for (size_t i = 0; i < table.size(); ++i) {
@@ -41,24 +62,10 @@ int descriptorOf(int handle) {
     return table[index];
 }
 
-// Opens without blocking on a FIFO, then insists on a regular file.
-int openRegular(const std::string& host, int flags) {
-    int fd = open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        detail::failErrno(errno, detail::notFoundError(host));
-        return -1;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        detail::fail(errAccessDenied);
-        return -1;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
+}  // namespace detail
 
-}  // namespace
+using detail::addHandle;
+using detail::descriptorOf;
 
 int openFile(const std::string& dosPath, OpenMode mode) {
     detail::Resolved resolved;

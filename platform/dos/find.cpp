@@ -184,6 +184,18 @@ bool directoryIdentity(const std::string& dosPath, FileIdentity& identity) {
     return true;
 }
 
+bool pathIdentity(const std::string& dosPath, FileIdentity& identity) {
+    detail::Resolved resolved;
+    if (!detail::resolve(dosPath, resolved)) return false;
+    struct stat info;
+    if (stat(resolved.host.c_str(), &info) != 0) {
+        detail::failErrno(errno, detail::notFoundError(resolved.host));
+        return false;
+    }
+    identity = detail::identityOf(info);
+    return true;
+}
+
 namespace detail {
 
 FileIdentity identityOf(const struct stat& info) {

@@ -90,6 +90,11 @@ bool isReadOnly(const std::string& hostPath, const struct stat& info);
 bool isReadOnlyAt(int directory, const char* path, const struct stat& info);
 
 FileIdentity identityOf(const struct stat& info);
+
+// The handle table (files.cpp): a handle for an open descriptor, and a handle's descriptor
+// (-1 with error 6 for a handle that is not open).
+int addHandle(int fd);
+int descriptorOf(int handle);
 // stat of a host path that must be a directory; records "path not found" when it is not one.
 bool statDirectory(const std::string& hostPath, struct stat& info);
 

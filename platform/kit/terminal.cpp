@@ -192,12 +192,14 @@ class TerminalBackend final : public Backend {
                 events_.pop_front();
                 return true;
             }
+            if (hangupPending()) terminalLost();
             if (resizePending && inside_) present();
             const int timeout = decoder_.waiting() ? escWait_ : (wait ? -1 : 0);
             pollfd p{in_, POLLIN, 0};
             // Without a time limit the read itself waits: one system call less per key.
             const int r = timeout < 0 ? 1 : poll(&p, 1, timeout);
             if (r < 0) {
+                if (errno == EINTR && hangupPending()) terminalLost();
                 if (errno == EINTR) continue;
                 return false;
             }
@@ -210,7 +212,7 @@ class TerminalBackend final : public Backend {
             char buffer[512];
             const ssize_t n = ::read(in_, buffer, sizeof buffer);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-            if (n <= 0) std::exit(1);  // the terminal is gone: nobody can answer any more
+            if (n <= 0) terminalLost();  // the terminal is gone: nobody can answer any more
             decoder_.feed(std::string_view(buffer, static_cast<size_t>(n)));
             take();
         }

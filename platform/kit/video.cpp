@@ -21,13 +21,29 @@ void onFatalSignal(int signal) {
     std::raise(signal);
 }
 
+volatile std::sig_atomic_t hangup = 0;
+
+// A hang-up ends the program from the key reading, where it is safe to write files.
+void onHangup(int) {
+    hangup = 1;
+}
+
+std::function<void()>& lostHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 void installGuards() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     state();  // constructed before the exit handler, so it outlives it
     std::atexit(stopVideo);
-    for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) std::signal(s, onFatalSignal);
+    for (int s : {SIGTERM, SIGINT, SIGQUIT}) std::signal(s, onFatalSignal);
+    struct sigaction action = {};
+    action.sa_handler = onHangup;  // no SA_RESTART: a waiting read returns at once
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
     dos::setChildHooks(beforeChild, afterChild);
 }
 
@@ -57,6 +73,21 @@ int startVideoOn(int inFd, int outFd, const char* termName) {
 
 const std::string& videoFailure() {
     return state().videoFailure;
+}
+
+void setTerminalLostHook(std::function<void()> hook) {
+    lostHook() = std::move(hook);
+}
+
+bool hangupPending() {
+    return hangup != 0;
+}
+
+void terminalLost() {
+    std::function<void()> hook = std::move(lostHook());
+    lostHook() = nullptr;
+    if (hook) hook();
+    std::exit(1);
 }
 
 int adapterCode() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kit {
@@ -27,6 +28,14 @@ int startVideoOn(int inFd, int outFd, const char* termName);
 const std::string& videoFailure();
 int adapterCode();
 int videoMode();  // BIOS mode: 3 colour text, 7 monochrome text
+
+// Run once when the terminal is lost (end of input, hang-up), before the program ends with
+// exit code 1: the last chance to save what would be lost. Nothing can be shown or read then.
+void setTerminalLostHook(std::function<void()> hook);
+// The terminal is gone: runs the hook (once) and ends the program.
+[[noreturn]] void terminalLost();
+// A hang-up seen by the signal handler and not yet acted on.
+bool hangupPending();
 
 // The video method: 0 direct writes, 1 snow-free (accepted on a CGA adapter only; turns BIOS
 // output off), 2 BIOS output (turns snow-free off), 3 monochrome mapping on, 4 off.

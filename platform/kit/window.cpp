@@ -281,6 +281,20 @@ void writeAt(int row, int col, int attr, std::string_view bytes) {
     touch();
 }
 
+void writeGlyphsAt(int row, int col, int attr, std::string_view bytes) {
+    Window* w = activeWin();
+    if (w == nullptr || row < 0 || row >= w->insideRows()) return;
+    for (unsigned char byte : bytes) {
+        if (col >= w->insideCols()) break;
+        if (col >= 0) {
+            Cell& cell = inside(*w, row, col);
+            cell = Cell{byte, static_cast<uint8_t>(attr), 0};
+        }
+        ++col;
+    }
+    touch();
+}
+
 void writeCentred(int row, int attr, std::string_view bytes) {
     Window* w = activeWin();
     if (w == nullptr) return;

@@ -75,6 +75,9 @@ void writeOnBorder(int edge, int col, int attr, std::string_view bytes);
 void writeAt(int row, int col, int attr, std::string_view bytes);
 // Same, centred on a row of the inside.
 void writeCentred(int row, int attr, std::string_view bytes);
+// Writes every byte as its CP437 glyph, UTF-8 or not, at (row, col), clipped at the right
+// edge: for text in a DOS code page (CP437, CP866).
+void writeGlyphsAt(int row, int col, int attr, std::string_view bytes);
 
 // Window cursor (where windowPuts and windowPrintf write). Also places the hardware cursor.
 void windowGotoxy(int row, int col);

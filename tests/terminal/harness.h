@@ -43,7 +43,9 @@ namespace term {
 using namespace std::chrono_literals;
 using Millis = std::chrono::milliseconds;
 
-inline constexpr Millis kTimeout = 10s;
+// Long enough for a Java archiver (jlha) to start on a loaded machine; a wait that succeeds
+// returns at once.
+inline constexpr Millis kTimeout = 30s;
 inline constexpr int kRows = 25;
 inline constexpr int kColumns = 80;
 

@@ -1,0 +1,46 @@
+#include <cctype>
+
+#include "core/core.h"
+#include "fileops/fileops.h"
+#include "platform/dos/dos.h"
+#include "sysop/sysop.h"
+
+namespace fileops {
+
+namespace {
+
+constexpr uint64_t statusTextBytes = 80;
+
+// In sysop mode a file that is not there afterwards (deleted now, or missing before) leaves
+// its list; one whose delete failed keeps its description.
+void dropDescription(core::Program& p, int w, const FileName& name, const std::string& path) {
+    if (!p.sysopMode || !core::window(p, w).descriptionsShown) return;
+    if (!path.empty() && dos::getAttributes(path) >= 0) return;
+    int i = sysop::findItem(p, w, name.text);
+    if (i >= 0) sysop::removeEntry(p, w, i);
+}
+
+}  // namespace
+
+void deleteFiles(core::Program& p, int w) {
+    if (!core::guardedAlloc(p, statusTextBytes)) return;
+    struct Release {
+        ~Release() { core::guardedRelease(statusTextBytes); }
+    } release;
+    std::optional<std::string> answer =
+        core::promptWithDefault(p, 2, "Do you really want to do this? ", "");
+    if (p.ended || !answer || std::toupper(static_cast<unsigned char>((*answer)[0])) == 'N') return;
+    FileList names;
+    if (!collectFileNames(p, w, names)) return;
+    for (const FileName& name : names) {
+        core::showStatus(p, "Deleting " + name.text + "...");
+        std::string path = sourcePath(name);
+        if (!path.empty()) dos::deleteFile(path);  // a failure is not reported
+        dropDescription(p, w, name, path);
+    }
+    core::rereadBothWindows(p, w);
+    core::FileWindow& fw = core::window(p, w);
+    if (p.sysopMode && fw.descriptionsShown) fw.descriptionsChanged = true;
+}
+
+}  // namespace fileops

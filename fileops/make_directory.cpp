@@ -1,0 +1,28 @@
+#include "core/core.h"
+#include "fileops/fileops.h"
+#include "platform/dos/dos.h"
+
+namespace fileops {
+
+namespace {
+constexpr uint64_t workBytes = 80 + 120;  // the status text and the path
+}
+
+void makeDirectory(core::Program& p, int w) {
+    if (!core::guardedAlloc(p, workBytes)) return;
+    struct Release {
+        ~Release() { core::guardedRelease(workBytes); }
+    } release;
+    std::optional<std::string> name =
+        core::promptWithDefault(p, 60, "Enter directory name to create ==>", "");
+    if (p.ended || !name) return;
+    core::showStatus(p, "Creating " + *name);
+    // The typed name is DOS path text: a relative one is made in w's directory.
+    if (!dos::makeDirectory(*name)) {
+        core::messageAndWait(p, "Error: Could not create directory...press any key");
+        return;
+    }
+    core::rereadBothWindows(p, w);
+}
+
+}  // namespace fileops

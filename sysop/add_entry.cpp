@@ -1,0 +1,76 @@
+#include <map>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/file_picker.h"
+#include "platform/kit/kit.h"
+#include "sysop/sysop.h"
+
+namespace sysop {
+
+namespace {
+
+// The normal file of that name in the current directory, ignoring case, as reading finds it.
+bool findNormalFile(const std::string& name, dos::FoundEntry& out) {
+    dos::FindData found;
+    for (int status = dos::findFirst("*.*", 0, found); status == 0; status = dos::findNext(found)) {
+        if (found.name.size() != name.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < name.size() && same; ++i) {
+            char a = found.name[i], b = name[i];
+            if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
+            if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
+            same = a == b;
+        }
+        if (same) {
+            out = found;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void addEntry(core::Program& p, int w) {
+    core::FileWindow& fw = core::window(p, w);
+    if (!listEditable(p, w)) return;
+    if (fw.lastIndex + 1 >= core::maxEntries) {
+        core::messageAndWait(p, "FILES.BBS list is full...press any key");
+        return;
+    }
+    core::showStatus(p, "Select file to enter, <Esc> exits");
+    kit::PickListStyle style;
+    style.top = 10;
+    style.left = 30;
+    style.bottom = 17;
+    style.right = 50;
+    style.boxStyle = kit::boxDouble;
+    style.borderAttr = 1;
+    style.textAttr = 15;
+    style.barAttr = 14;
+    std::optional<std::string> chosen = kit::pickFile("", "*.*", style, 1);
+    kit::activateWindow(fw.listHandle);
+    if (!chosen || !core::guardedAlloc(p, sizeof(core::FileEntry))) return;
+
+    auto entry = std::make_unique<core::FileEntry>();
+    std::string name = chosen->substr(chosen->find_last_of('\\') + 1);
+    dos::FoundEntry found;
+    if (findNormalFile(name, found)) {
+        core::fillEntryFromDisk(*entry, found);
+    } else {
+        // A file of another directory is listed here, but is not here.
+        entry->dateText = "Missing";
+    }
+    entry->name = name;
+    entry->description.clear();
+    fw.entries.push_back(std::move(entry));
+    fw.lastIndex += 1;
+    editDescription(p, fw.entries.back()->description);
+    if (p.ended) return;
+    core::drawEntriesLine(p, w);
+    fw.descriptionsChanged = true;
+    core::redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
+}
+
+}  // namespace sysop

@@ -1,0 +1,140 @@
+#include "sysop/area_reader.h"
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace sysop::areas {
+
+namespace {
+
+bool isWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The readers' own way out when an area record cannot be had: not the fatal exit's screen.
+void memoryFailure(core::Program& p) {
+    if (p.ended) return;
+    kit::closeAllWindows();
+    kit::resetConsoleWindow();
+    kit::textAttribute(7);
+    kit::clearScreen();
+    kit::leaveProgramMode();
+    kit::cputs("\nMemory allocation failure");
+    p.ended = true;
+    p.exitCode = 1;
+    p.hooks.endProgram(1);
+}
+
+}  // namespace
+
+void startList(core::Program& p) {
+    std::vector<BbsArea>& list = p.sysop.areaList;
+    dos::farRelease(list.size() * areaRecordBytes);
+    list.clear();
+}
+
+bool appendArea(core::Program& p, std::string path, std::string name) {
+    std::vector<BbsArea>& list = p.sysop.areaList;
+    if (p.ended || list.size() >= static_cast<size_t>(maxAreas)) return false;
+    if (!dos::farReserve(areaRecordBytes)) {
+        memoryFailure(p);
+        return false;
+    }
+    list.push_back(BbsArea{std::move(path), std::move(name)});
+    return true;
+}
+
+int finishList(core::Program& p) {
+    return p.sysop.areaList.empty() ? -1 : 0;
+}
+
+std::string fieldText(const std::vector<uint8_t>& record, size_t offset) {
+    std::string text;
+    for (size_t i = offset; i < record.size() && record[i] != 0; ++i)
+        text += static_cast<char>(record[i]);
+    return text;
+}
+
+int64_t readRecord(int handle, size_t size, std::vector<uint8_t>& record) {
+    record.assign(size, 0);
+    size_t filled = 0;
+    while (filled < size) {
+        int64_t got = dos::readFile(handle, record.data() + filled, size - filled);
+        if (got < 0) return -1;
+        if (got == 0) break;
+        filled += static_cast<size_t>(got);
+    }
+    return static_cast<int64_t>(filled);
+}
+
+std::vector<std::string> findControlFiles(const std::string& bbsPath, const std::string& pattern) {
+    std::vector<std::string> names;
+    dos::FindData found;
+    for (int rc = dos::findFirst(bbsPath + pattern, 0, found); rc == 0; rc = dos::findNext(found))
+        // A host name holding a backslash would be read as a path behind bbsPath.
+        if (found.name.find('\\') == std::string::npos) names.push_back(found.name);
+    return names;
+}
+
+bool isBlankText(std::string_view text) {
+    for (char c : text)
+        if (!isWhite(c)) return false;
+    return true;
+}
+
+bool readLines(int handle, std::vector<std::string>& lines) {
+    lines.clear();
+    std::string text;
+    if (!dos::readText(handle, text)) return false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t newline = text.find('\n', start);
+        size_t stop = newline == std::string::npos ? text.size() : newline;
+        std::string line = text.substr(start, stop - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A C line reader saw the text only up to a zero byte.
+        size_t zero = line.find('\0');
+        if (zero != std::string::npos) line.resize(zero);
+        lines.push_back(std::move(line));
+        start = stop + 1;
+    }
+    return true;
+}
+
+bool LineScanner::word(std::string& out) {
+    while (at < line.size() && isWhite(line[at])) ++at;
+    if (at >= line.size()) return false;
+    size_t start = at;
+    while (at < line.size() && !isWhite(line[at])) ++at;
+    out = std::string(line.substr(start, at - start));
+    return true;
+}
+
+bool LineScanner::number() {
+    size_t i = at;
+    while (i < line.size() && isWhite(line[i])) ++i;
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) ++i;
+    size_t digits = i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    if (i == digits) return false;
+    at = i;
+    return true;
+}
+
+int readSystemFiles(core::Program& p, const std::string& pattern, size_t recordSize,
+                    bool (*take)(core::Program& p, const std::vector<uint8_t>& record)) {
+    const std::string& bbsPath = p.settings.bbsPath;
+    std::vector<uint8_t> record;
+    for (const std::string& name : findControlFiles(bbsPath, pattern)) {
+        int handle = dos::openFile(bbsPath + name, dos::OpenMode::read);
+        if (handle < 0) return -1;
+        int64_t got = readRecord(handle, recordSize, record);
+        dos::closeFile(handle);
+        if (got < 0) return -1;
+        if (!take(p, record)) break;
+    }
+    return finishList(p);
+}
+
+}  // namespace sysop::areas

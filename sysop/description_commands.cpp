@@ -1,0 +1,59 @@
+// Alt-E, Alt-R and Alt-A: the commands that edit the active window's list.
+#include "core/core.h"
+#include "sysop/sysop.h"
+
+namespace sysop {
+
+namespace {
+
+// The commands act only on a window that shows a list; elsewhere the key only beeps.
+bool onList(core::Program& p) {
+    if (p.sysopMode && core::window(p, p.activeWindow).descriptionsShown) return true;
+    core::beep(p);
+    return false;
+}
+
+void redrawKeepingCursor(core::Program& p, int w) {
+    core::FileWindow& fw = core::window(p, w);
+    core::redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
+}
+
+}  // namespace
+
+void editDescriptionCommand(core::Program& p) {
+    if (!onList(p)) return;
+    int w = p.activeWindow;
+    core::FileWindow& fw = core::window(p, w);
+    if (fw.lastIndex < 0) {
+        core::beep(p);
+        return;
+    }
+    if (!listEditable(p, w)) return;
+    std::string& description = fw.entries[static_cast<size_t>(fw.cursor)]->description;
+    std::string before = description;
+    editDescription(p, description);
+    if (p.ended) return;
+    if (description != before) fw.descriptionsChanged = true;
+    redrawKeepingCursor(p, w);
+}
+
+void removeEntryCommand(core::Program& p) {
+    if (!onList(p)) return;
+    int w = p.activeWindow;
+    core::FileWindow& fw = core::window(p, w);
+    if (fw.lastIndex < 0) {
+        core::beep(p);
+        return;
+    }
+    if (!listEditable(p, w)) return;
+    removeEntry(p, w, fw.cursor);
+    fw.descriptionsChanged = true;
+    redrawKeepingCursor(p, w);
+}
+
+void addEntryCommand(core::Program& p) {
+    if (!onList(p)) return;
+    addEntry(p, p.activeWindow);
+}
+
+}  // namespace sysop

@@ -1,0 +1,66 @@
+// Alt-S: sysop mode on and off.
+#include "core/core.h"
+
+namespace sysop {
+
+namespace {
+
+constexpr const char* normalTitle = "[ Normal Mode ]";
+constexpr const char* sysopTitle = "[ Sysop  Mode ]";
+
+// Each window's list is written from its own directory: the active one first, then the other
+// (made active for it), and the first one is active again afterwards. False when a list could
+// not be written and the sysop kept its changes.
+bool writeBothLists(core::Program& p) {
+    int w = p.activeWindow;
+    if (!writeChangedList(p, w)) return false;
+    int o = core::switchWindow(p, w);
+    bool written = writeChangedList(p, o);
+    core::switchWindow(p, o);
+    return written;
+}
+
+}  // namespace
+
+bool toggleSysopMode(core::Program& p) {
+    if (p.sysopMode) {
+        // Read again as plain directories, the windows would lose the changes the sysop kept.
+        if (!writeBothLists(p)) return false;
+        core::showModeTitle(p, normalTitle);
+        p.sysopMode = false;
+        return true;
+    }
+    // A type without a reader (a hand-edited defaults file) is no BBS either: there would be
+    // no areas to pick from.
+    if (!knownBbsType(p.settings.bbsType)) {
+        core::messageAndWait(p, "No BBS System specified...press any key");
+        return true;
+    }
+    if (!p.sysop.areasLoaded) {
+        core::showStatus(p, "Getting bbs system files...");
+        int result = readAreaList(p);
+        if (p.ended) return false;
+        if (result < 0) {
+            core::messageAndWait(p, "Error reading system files...press any key");
+            core::showModeTitle(p, normalTitle);
+            return true;
+        }
+        p.sysop.areasLoaded = true;
+    }
+    core::showModeTitle(p, sysopTitle);
+    p.sysopMode = true;
+    return true;
+}
+
+void sysopModeCommand(core::Program& p) {
+    int w = p.activeWindow;
+    if (!toggleSysopMode(p) || p.ended) return;
+    // Both windows are read again under the new mode; w stays active.
+    int o = core::switchWindow(p, w);
+    core::window(p, o).lastIndex = core::showWindow(p, o);
+    if (p.ended) return;
+    core::switchWindow(p, o);
+    core::window(p, w).lastIndex = core::showWindow(p, w);
+}
+
+}  // namespace sysop

@@ -1,0 +1,75 @@
+// Sysop mode: the FILES.BBS lines travel with the files that copy, move and delete handle.
+#include <sys/stat.h>
+
+#include "fileops/fileops.h"
+#include "tests/fileops/fileops_fixture.h"
+
+namespace {
+
+using fileopstest::FileOpsTest;
+
+class DescriptionsTest : public FileOpsTest {
+  protected:
+    void SetUp() override {
+        FileOpsTest::SetUp();
+        for (const char* name : {"A.ZIP", "B.ZIP", "LOCKED.ZIP"}) put('C', name, name);
+        chmod(host('C', "LOCKED.ZIP").c_str(), 0444);
+        put('C', "FILES.BBS",
+            "A.ZIP first\r\nB.ZIP second\r\nLOCKED.ZIP stays\r\nGONE.ZIP missing\r\n");
+        put('D', "X.ZIP", "x");
+        put('D', "FILES.BBS", "X.ZIP other\r\n");
+        p.sysopMode = true;
+        start();
+        ASSERT_TRUE(core::window(p, 0).descriptionsShown);
+        ASSERT_TRUE(core::window(p, 1).descriptionsShown);
+    }
+    // The names of a FILES.BBS in order.
+    std::vector<std::string> listed(char drive) {
+        std::vector<std::string> names;
+        std::string text = get(drive, "FILES.BBS");
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find("\r\n", at);
+            std::string line = text.substr(at, end - at);
+            names.push_back(line.substr(0, line.find(' ')));
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        return names;
+    }
+};
+
+TEST_F(DescriptionsTest, ACopyAddsTheLineAndAMoveTakesIt) {
+    tag(0, {"A.ZIP"});
+    fileops::copyOrMoveFiles(p, 0, false);
+    EXPECT_EQ(listed('C'), (std::vector<std::string>{"A.ZIP", "B.ZIP", "LOCKED.ZIP", "GONE.ZIP"}));
+    EXPECT_EQ(listed('D'), (std::vector<std::string>{"X.ZIP", "A.ZIP"}));
+    EXPECT_NE(get('D', "FILES.BBS").find("A.ZIP first\r\n"), std::string::npos);
+
+    tag(0, {"B.ZIP"});
+    fileops::copyOrMoveFiles(p, 0, true);
+    EXPECT_EQ(listed('C'), (std::vector<std::string>{"A.ZIP", "LOCKED.ZIP", "GONE.ZIP"}));
+    EXPECT_EQ(listed('D'), (std::vector<std::string>{"X.ZIP", "A.ZIP", "B.ZIP"}));
+    EXPECT_FALSE(exists('C', "B.ZIP"));
+    EXPECT_EQ(message(), "");
+}
+
+TEST_F(DescriptionsTest, AFileTheListLacksIsCopiedAndSaidToBeMissingFromIt) {
+    put('C', "NEW.ZIP", "unlisted");
+    kit::headless::typeText("NEW.ZIP");
+    kit::headless::typeKeys({kit::keyEnter, kit::keySpace});
+    fileops::copyOrMoveFiles(p, 0, false);
+    EXPECT_TRUE(sawStatus("Item not found in FINDITEM"));
+    EXPECT_EQ(get('D', "NEW.ZIP"), "unlisted");
+    EXPECT_EQ(listed('D'), std::vector<std::string>{"X.ZIP"});
+}
+
+TEST_F(DescriptionsTest, ADeleteDropsTheLinesOfFilesThatAreGone) {
+    tag(0, {"A.ZIP", "LOCKED.ZIP", "GONE.ZIP"});
+    kit::headless::typeKeys({'y', kit::keyEnter});
+    fileops::deleteFiles(p, 0);
+    // Switching away writes the list the delete changed.
+    core::window(p, 0).lastIndex = core::changePath(p, 0, core::window(p, 0).lastIndex, "D:\\");
+    EXPECT_EQ(listed('C'), (std::vector<std::string>{"B.ZIP", "LOCKED.ZIP"}));
+    EXPECT_TRUE(exists('C', "LOCKED.ZIP"));
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The description commands and the entries copy, move and delete carry between lists.
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/headless.h"
+#include "platform/kit/kit.h"
+#include "sysop/sysop.h"
+#include "tests/sysop/list_fixture.h"
+
+namespace {
+
+using sysoptest::crlf;
+using sysoptest::ListTest;
+
+class EntriesTest : public ListTest {
+  protected:
+    // Window 0 in C:\AREA with these lines, window 1 in C:\OTHER with those.
+    void openBoth(const std::vector<std::string>& left, const std::vector<std::string>& right) {
+        tree.dir('C', "OTHER");
+        putHost("AREA/FILES.BBS", crlf(left));
+        putHost("OTHER/FILES.BBS", crlf(right));
+        openArea();
+        int o = core::switchWindow(p, 0);
+        core::changePath(p, o, core::window(p, o).lastIndex, std::string("C:\\OTHER"));
+        core::switchWindow(p, o);
+        p.activeWindow = 0;
+    }
+    std::vector<std::string> names(int w) {
+        std::vector<std::string> out;
+        for (int i = 0; i <= core::window(p, w).lastIndex; ++i) out.push_back(entry(w, i).name);
+        return out;
+    }
+    void writeBoth() { core::rereadBothWindows(p, 0); }
+};
+
+TEST_F(EntriesTest, FindItemIgnoresCaseAndSaysWhenANameIsNotListed) {
+    openBoth({"A.ZIP a", "b.zip b"}, {"X.ZIP x"});
+    EXPECT_EQ(sysop::findItem(p, 0, "B.ZIP"), 1);
+    EXPECT_EQ(sysop::findItem(p, 0, "a.zip"), 0);
+    kit::headless::typeKeys({' '});
+    EXPECT_EQ(sysop::findItem(p, 0, "C.ZIP"), -1);
+    ASSERT_FALSE(statusSeen.empty());
+    EXPECT_EQ(statusSeen.back().substr(0, 26), "Item not found in FINDITEM");
+}
+
+TEST_F(EntriesTest, AMoveTakesTheEntryAndItsLinesToTheOtherList) {
+    openBoth({"-- left header", "A.ZIP a", "   a more", "B.ZIP b"}, {"X.ZIP x", "-- right footer"});
+    sysop::moveEntryToOtherWindow(p, 0, 0);
+    EXPECT_EQ(names(0), std::vector<std::string>{"B.ZIP"});
+    EXPECT_EQ(names(1), (std::vector<std::string>{"X.ZIP", "A.ZIP"}));
+    EXPECT_TRUE(core::window(p, 0).descriptionsChanged);
+    EXPECT_TRUE(core::window(p, 1).descriptionsChanged);
+    writeBoth();
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"-- left header", "B.ZIP b"}));
+    EXPECT_EQ(readHost("OTHER/FILES.BBS"),
+              crlf({"X.ZIP x", "A.ZIP a", "   a more", "-- right footer"}));
+}
+
+TEST_F(EntriesTest, ACopyKeepsTheEntryInItsListAndAddsItToTheOther) {
+    openBoth({"A.ZIP a", "   a more"}, {"X.ZIP x"});
+    EXPECT_TRUE(sysop::copyEntryToOtherWindow(p, 0, 0));
+    EXPECT_EQ(names(0), std::vector<std::string>{"A.ZIP"});
+    EXPECT_FALSE(core::window(p, 0).descriptionsChanged) << "the source list is as it was";
+    EXPECT_TRUE(core::window(p, 1).descriptionsChanged);
+    writeBoth();
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP a", "   a more"}));
+    EXPECT_FALSE(hostExists("AREA/FILES.BAK"));
+    EXPECT_EQ(readHost("OTHER/FILES.BBS"), crlf({"X.ZIP x", "A.ZIP a", "   a more"}));
+}
+
+TEST_F(EntriesTest, AFullListTakesNoMoreEntries) {
+    std::vector<std::string> full;
+    for (int i = 0; i < 500; ++i) full.push_back(kit::formatText("F%03d.ZIP", i));
+    openBoth({"A.ZIP a"}, full);
+    kit::headless::typeKeys({' ', ' '});
+    sysop::moveEntryToOtherWindow(p, 0, 0);
+    EXPECT_EQ(messages().back(), "FILES.BBS list is full...press any key");
+    EXPECT_EQ(names(0), std::vector<std::string>{"A.ZIP"}) << "the entry stays where it was";
+    EXPECT_EQ(core::window(p, 1).lastIndex, 499);
+    EXPECT_FALSE(sysop::copyEntryToOtherWindow(p, 0, 0));
+
+    statusSeen.clear();
+    p.activeWindow = 1;
+    core::switchWindow(p, 0);
+    kit::headless::typeKeys({' '});
+    core::runKey(p, kit::altKey('a'));
+    EXPECT_EQ(messages().back(), "FILES.BBS list is full...press any key");
+    EXPECT_EQ(core::window(p, 1).lastIndex, 499);
+}
+
+TEST_F(EntriesTest, RemovingATaggedEntryTakesItsTagAlong) {
+    tree.file('C', "AREA/A.ZIP", 10);
+    tree.file('C', "AREA/B.ZIP", 20);
+    tree.file('C', "AREA/C.ZIP", 30);
+    openBoth({"A.ZIP a", "B.ZIP b", "C.ZIP c"}, {"X.ZIP x"});
+    core::FileWindow& fw = left();
+    fw.cursor = 0;
+    core::toggleTag(p, 0);
+    fw.cursor = 2;
+    core::toggleTag(p, 0);
+    sysop::removeEntry(p, 0, 0);
+    EXPECT_EQ(fw.tagCount, 1);
+    EXPECT_EQ(fw.taggedBytes, 30);
+    EXPECT_EQ(fw.tags[0], core::tagBlank);
+    EXPECT_EQ(fw.tags[1], core::tagMark) << "C.ZIP's tag moved down with it";
+}
+
+TEST_F(EntriesTest, AltRRemovesTheCursorEntryAndAltEOutsideAListBeeps) {
+    openBoth({"A.ZIP a", "B.ZIP b"}, {"X.ZIP x"});
+    core::runKey(p, kit::altKey('r'));
+    EXPECT_EQ(names(0), std::vector<std::string>{"B.ZIP"});
+    EXPECT_TRUE(left().descriptionsChanged);
+    EXPECT_EQ(listRow(0, 0).substr(0, 5), "B.ZIP");
+
+    p.sysopMode = false;
+    int bells = kit::headless::bellCount();
+    for (char key : {'e', 'r', 'a'}) core::runKey(p, kit::altKey(key));
+    EXPECT_EQ(kit::headless::bellCount(), bells + 3);
+    EXPECT_EQ(names(0), std::vector<std::string>{"B.ZIP"});
+}
+
+// The editor on one description: what Enter and Esc leave.
+struct EditCase {
+    const char* what;
+    std::string before;
+    std::vector<int> keys;
+    std::string after;
+};
+
+std::vector<int> typed(const std::string& text, std::vector<int> then) {
+    std::vector<int> keys;
+    for (char c : text) keys.push_back(kit::charKey(static_cast<uint8_t>(c)));
+    keys.insert(keys.end(), then.begin(), then.end());
+    return keys;
+}
+
+const std::string long65 = "Sixty-five characters of description, longer than the editor's 50";
+const std::string long120 = std::string(60, 'a') + std::string(60, 'b');
+
+const EditCase editCases[] = {
+    {"Esc leaves a long description whole", long65, {kit::keyEsc}, long65},
+    {"Enter on an unchanged text leaves it exactly", "  spaced  ", {kit::keyEnter}, "  spaced  "},
+    {"a typed text replaces the old one, trimmed", "old", typed("  new text", {kit::keyEnter}),
+     "new text"},
+    {"emptied, it takes the default description", "old", typed(" ", {kit::keyEnter}),
+     "Default text"},
+    {"a description over 50 is edited whole, one row of 50 after another: Enter goes on to "
+     "the next row and accepts on the last",
+     long120, typed("X", {kit::keyEnter, kit::keyEnter, kit::keyEnter}),
+     "X" + std::string(49, ' ') + std::string(10, 'a') + std::string(60, 'b')},
+    {"and its end can be reached and changed",
+     long120,
+     {kit::keyDown, kit::keyDown, kit::keyEnd, kit::charKey('c'), kit::keyEnter},
+     long120 + "c"},
+};
+
+TEST_F(EntriesTest, TheEditorNeverLosesText) {
+    for (const EditCase& c : editCases) {
+        SCOPED_TRACE(c.what);
+        p = core::Program();
+        SetUp();
+        p.settings.defaultDescription = "Default text";
+        std::string description = c.before;
+        kit::headless::typeKeys(c.keys);
+        std::string drawn;
+        kit::headless::onKeyWait([&] {
+            if (drawn.empty()) drawn = text(10, 5, 63);
+        });
+        sysop::editDescription(p, description);
+        EXPECT_EQ(description, c.after);
+        EXPECT_NE(drawn.find("[ Enter Description ]"), std::string::npos);
+    }
+}
+
+TEST_F(EntriesTest, AltEEditsTheCursorEntryAndEscChangesNothing) {
+    openBoth({"A.ZIP a", "B.ZIP b"}, {"X.ZIP x"});
+    kit::headless::typeKeys({kit::keyEsc});
+    core::runKey(p, kit::altKey('e'));
+    EXPECT_FALSE(left().descriptionsChanged);
+    kit::headless::typeKeys(typed("edited", {kit::keyEnter}));
+    core::runKey(p, kit::altKey('e'));
+    EXPECT_EQ(entry(0, 0).description, "edited");
+    EXPECT_TRUE(left().descriptionsChanged);
+    EXPECT_EQ(text(20, 1, 6), "edited");
+}
+
+TEST_F(EntriesTest, AltAAddsAPickedFileWithItsDetailsAndDescription) {
+    tree.file('C', "AREA/NEW.ZIP", 77);
+    tree.file('C', "ELSE.TXT", 5);
+    openBoth({"A.ZIP a"}, {"X.ZIP x"});
+    // The picker lists "..\" and the area's files; Down, Down reaches NEW.ZIP.
+    std::vector<std::string> titles;
+    kit::headless::onKeyWait([&] { titles.push_back(text(10, 30, 21)); });
+    kit::headless::typeKeys(typed("N", {kit::keyEnter}));
+    kit::headless::typeKeys(typed("new file", {kit::keyEnter}));
+    core::runKey(p, kit::altKey('a'));
+    ASSERT_EQ(names(0), (std::vector<std::string>{"A.ZIP", "NEW.ZIP"}));
+    EXPECT_EQ(entry(0, 1).size, 77);
+    EXPECT_EQ(entry(0, 1).description, "new file");
+    EXPECT_TRUE(left().descriptionsChanged);
+    EXPECT_NE(titles.front().find("C:\\AREA"), std::string::npos) << titles.front();
+    EXPECT_EQ(listRow(0, 1).substr(0, 7), "NEW.ZIP");
+
+    // A file from another directory is listed, but missing here.
+    kit::headless::typeKeys(typed(".", {kit::keyEnter}));  // "..\" up to C:\ .
+    kit::headless::typeKeys(typed("E", {kit::keyEnter, kit::keyEnter}));
+    core::runKey(p, kit::altKey('a'));
+    ASSERT_EQ(core::window(p, 0).lastIndex, 2);
+    EXPECT_EQ(entry(0, 2).name, "ELSE.TXT");
+    EXPECT_EQ(entry(0, 2).dateText, "Missing");
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\AREA") << "the picker leaves the directory";
+
+    // Esc in the picker adds nothing.
+    kit::headless::typeKeys({kit::keyEsc});
+    core::runKey(p, kit::altKey('a'));
+    EXPECT_EQ(core::window(p, 0).lastIndex, 2);
+}
+
+// A name from a list is one name in the area's directory: with a slash in it, it would reach
+// a file elsewhere on the drive.
+TEST_F(EntriesTest, ANameFromTheListNeverLeadsADeleteOutOfTheArea) {
+    tree.file('C', "VICTIM.TXT", 10);
+    openBoth({"../VICTIM.TXT not a file of this area", "A.ZIP a"}, {"X.ZIP x"});
+    left().cursor = 0;
+    core::toggleTag(p, 0);
+    ASSERT_EQ(left().tagCount, 1);
+    kit::headless::typeKeys({kit::charKey('y'), kit::keyEnter});
+    core::runKey(p, kit::altKey('d'));
+    EXPECT_TRUE(hostExists("VICTIM.TXT"));
+}
+
+}  // namespace

@@ -1,0 +1,441 @@
+// FILES.BBS in a file window: reading, the lines that are no entries, writing back, FILES.BAK,
+// making a new list, the limits, and failures that must lose nothing.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "platform/kit/headless.h"
+#include "platform/kit/kit.h"
+#include "sysop/files_bbs_text.h"
+#include "sysop/sysop.h"
+#include "tests/sysop/list_fixture.h"
+
+namespace {
+
+using sysoptest::crlf;
+using sysoptest::ListTest;
+
+class FilesBbsTest : public ListTest {
+  protected:
+    // The list's names with their descriptions as "NAME|description".
+    std::vector<std::string> shown(int w = 0) {
+        std::vector<std::string> out;
+        for (int i = 0; i <= core::window(p, w).lastIndex; ++i)
+            out.push_back(entry(w, i).name + "|" + entry(w, i).description);
+        return out;
+    }
+    bool sawStatusStarting(const std::string& text) const {
+        for (const std::string& s : statusSeen)
+            if (s.rfind(text, 0) == 0) return true;
+        return false;
+    }
+    void writeLeft() {
+        left().descriptionsChanged = true;
+        sysop::writeFilesBbs(p, 0);
+    }
+};
+
+// Lines in, what the window shows, and the same lines out again.
+struct LinesCase {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::string> entries;  // "NAME|description"
+};
+
+const LinesCase linesCases[] = {
+    {"two spaces after the name: the description begins with one",
+     {"A.ZIP  two spaces"},
+     {"A.ZIP| two spaces"}},
+    {"a name alone has an empty description and keeps its line as it was",
+     {"A.ZIP", "B.ZIP "},
+     {"A.ZIP|", "B.ZIP|"}},
+    {"indented, '|' and '+' lines under an entry carry it on",
+     {"A.ZIP first", "      more of it", "| and this", "+ and this", "B.ZIP second"},
+     {"A.ZIP|first", "B.ZIP|second"}},
+    {"an indented line above every entry is a header kept in its place",
+     {"   Area header   two words", "B.ZIP second"},
+     {"B.ZIP|second"}},
+    {"comments, blank lines and high-byte lines are no entries",
+     {"-- comment", "", "\xB0\xB1 box", "\tTAB.ZIP tab first", "C.ZIP c"},
+     {"C.ZIP|c"}},
+    {"a tab belongs to the name; only the space ends it", {"A\tB.ZIP desc"}, {"A\tB.ZIP|desc"}},
+    {"lines longer than 127 characters stay whole",
+     {"LONG.ZIP " + std::string(200, 'x'), std::string(150, ' ') + "| " + std::string(140, 'y')},
+     {"LONG.ZIP|" + std::string(200, 'x')}},
+    {"names longer than 12 and descriptions longer than 70 stay whole",
+     {"TEMPERATURE_SYSTEM.INO " + std::string(90, 'd')},
+     {"TEMPERATURE_SYSTEM.INO|" + std::string(90, 'd')}},
+};
+
+TEST_F(FilesBbsTest, LinesAreReadAsEntriesAndWrittenBackAsTheyWere) {
+    for (const LinesCase& c : linesCases) {
+        SCOPED_TRACE(c.what);
+        putHost("AREA/FILES.BBS", crlf(c.lines));
+        p = core::Program();
+        SetUp();
+        openArea();
+        ASSERT_TRUE(left().descriptionsShown);
+        EXPECT_EQ(shown(), c.entries);
+        writeLeft();
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf(c.lines));
+        kit::closeAllWindows();
+    }
+}
+
+TEST_F(FilesBbsTest, ContinuationLinesGoWithTheirEntryAndCommentsStayInPlace) {
+    putHost("AREA/FILES.BBS", crlf({"-- header", "A.ZIP a", "   a more", "-- middle", "B.ZIP b",
+                                    "C.ZIP c", "-- footer"}));
+    openArea();
+    sysop::removeEntry(p, 0, 0);
+    sysop::writeFilesBbs(p, 0);
+    EXPECT_EQ(readHost("AREA/FILES.BBS"),
+              crlf({"-- header", "-- middle", "B.ZIP b", "C.ZIP c", "-- footer"}));
+    sysop::removeEntry(p, 0, 1);
+    sysop::writeFilesBbs(p, 0);
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"-- header", "-- middle", "B.ZIP b", "-- footer"}));
+}
+
+TEST_F(FilesBbsTest, FilesOnDiskAreFilledInAndTheRestIsMissing) {
+    tree.file('C', "AREA/HERE.ZIP", 1234);
+    tree.file('C', "AREA/.HIDDEN", 10);
+    tree.dir('C', "AREA/SUB");
+    putHost("AREA/FILES.BBS",
+            crlf({"here.zip found, in another case", ".HIDDEN hidden", "SUB a directory",
+                  "GONE.ZIP absent", "*.* a pattern names no file"}));
+    openArea();
+    ASSERT_EQ(left().lastIndex, 4);
+    EXPECT_EQ(entry(0, 0).name, "here.zip") << "the name as the list writes it";
+    EXPECT_EQ(entry(0, 0).size, 1234);
+    EXPECT_NE(entry(0, 0).dateText, "Missing");
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(entry(0, i).name);
+        EXPECT_EQ(entry(0, i).dateText, "Missing");
+        EXPECT_EQ(entry(0, i).timeText, "");
+        EXPECT_EQ(entry(0, i).size, 0);
+        EXPECT_EQ(entry(0, i).attributes, 0);
+    }
+    EXPECT_EQ(listRow(0, 3), "GONE.ZIP          0 Missing");
+    writeLeft();
+    EXPECT_NE(readHost("AREA/FILES.BBS").find("GONE.ZIP absent\r\n"), std::string::npos);
+}
+
+TEST_F(FilesBbsTest, AListOfCommentsOnlyShowsThePlainDirectoryAndAsksNothing) {
+    tree.file('C', "AREA/A.TXT", 5);
+    putHost("AREA/FILES.BBS", crlf({"-- nothing here", "", "   indented"}));
+    openArea();
+    EXPECT_FALSE(left().descriptionsShown);
+    EXPECT_FALSE(sawStatusStarting("FILES.BBS not found"));
+    EXPECT_EQ(p.descriptionBox, -1);
+    ASSERT_EQ(left().lastIndex, 3) << ". .. A.TXT FILES.BBS";
+}
+
+TEST_F(FilesBbsTest, ANewListWithoutMaskHoldsFilesBbsItself) {
+    p.settings.defaultDescription = "No description yet";
+    tree.file('C', "AREA/A.ZIP", 5);
+    kit::headless::typeKeys({kit::charKey('y'), kit::keyEnter});
+    openArea();
+    EXPECT_TRUE(sawStatusStarting("FILES.BBS not found...make one (y/N) ? "));
+    EXPECT_EQ(shown(), std::vector<std::string>{"FILES.BBS|No description yet"});
+    EXPECT_EQ(entry(0, 0).dateText, "Missing");
+    EXPECT_TRUE(left().descriptionsChanged);
+    EXPECT_FALSE(hostExists("AREA/FILES.BBS")) << "nothing written before the window is left";
+    sysop::writeFilesBbs(p, 0);
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"FILES.BBS No description yet"}));
+    EXPECT_FALSE(hostExists("AREA/FILES.BAK"));
+}
+
+TEST_F(FilesBbsTest, ANewListWithAMaskListsTheMatchingFiles) {
+    tree.file('C', "AREA/A.ZIP", 5);
+    tree.file('C', "AREA/B.TXT", 5);
+    kit::headless::typeKeys({kit::charKey('y')});
+    kit::headless::typeText("..\\*.ZIP");
+    kit::headless::typeKeys({kit::keyEnter});
+    openArea();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"FILES.BBS|", "A.ZIP|"}))
+        << "the mask's directory part is dropped";
+    EXPECT_EQ(entry(0, 1).size, 5);
+}
+
+TEST_F(FilesBbsTest, AnyKeyButYShowsThePlainDirectory) {
+    kit::headless::typeKeys({kit::charKey('n')});
+    openArea();
+    EXPECT_FALSE(left().descriptionsShown);
+    EXPECT_FALSE(left().descriptionsChanged);
+}
+
+TEST_F(FilesBbsTest, TwoWritesInARowLeaveTheFirstWritesFileAsFilesBak) {
+    std::string original = "A.ZIP first\nB.ZIP second\n";  // LF only, as some tools write
+    putHost("AREA/FILES.BBS", original);
+    openArea();
+    entry(0, 0).description = "edited once";
+    writeLeft();
+    EXPECT_EQ(readHost("AREA/FILES.BAK"), original) << "the old list byte for byte";
+    std::string first = readHost("AREA/FILES.BBS");
+    EXPECT_EQ(first, crlf({"A.ZIP edited once", "B.ZIP second"}));
+    entry(0, 1).description = "edited twice";
+    writeLeft();
+    EXPECT_EQ(readHost("AREA/FILES.BAK"), first);
+    EXPECT_FALSE(left().descriptionsChanged);
+}
+
+TEST_F(FilesBbsTest, AFilesBbsThatCannotBeWrittenStaysAsItWasAndNothingIsLost) {
+    std::string original = crlf({"A.ZIP first", "B.ZIP second"});
+    putHost("AREA/FILES.BBS", original);
+    putHost("AREA/FILES.BAK", "older backup");
+    openArea();
+    chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0444);  // read-only, even for root
+    entry(0, 0).description = "edited";
+    left().descriptionsChanged = true;
+
+    EXPECT_FALSE(sysop::writeFilesBbs(p, 0));
+    EXPECT_EQ(messages().back(), "Error making FILES.BBS...press any key");
+    EXPECT_TRUE(left().descriptionsChanged);
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
+    EXPECT_EQ(readHost("AREA/FILES.BAK"), "older backup");
+
+    // Leaving the directory: the sysop keeps the changes, and the window stays.
+    kit::headless::typeKeys({kit::keyEsc, kit::charKey('n')});
+    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    EXPECT_EQ(left().path, "AREA");
+    EXPECT_EQ(entry(0, 0).description, "edited");
+    EXPECT_TRUE(sawStatusStarting("FILES.BBS not written...drop the changes (y/N) ? "));
+
+    // Once the file can be written again, leaving writes it.
+    chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0644);
+    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    EXPECT_EQ(left().path, "");
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited", "B.ZIP second"}));
+    EXPECT_EQ(readHost("AREA/FILES.BAK"), original);
+}
+
+TEST_F(FilesBbsTest, DroppingTheChangesOfAnUnwritableListLetsTheWindowGo) {
+    std::string original = crlf({"A.ZIP first"});
+    putHost("AREA/FILES.BBS", original);
+    openArea();
+    chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0444);
+    left().descriptionsChanged = true;
+    kit::headless::typeKeys({kit::keyEsc, kit::charKey('y')});
+    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    EXPECT_EQ(left().path, "");
+    EXPECT_FALSE(left().descriptionsChanged);
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
+}
+
+TEST_F(FilesBbsTest, AListOfMoreThan500EntriesShowsTheFirst500AndIsNeverWritten) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 501; ++i) lines.push_back(kit::formatText("F%03d.ZIP file %d", i, i));
+    std::string original = crlf(lines);
+    putHost("AREA/FILES.BBS", original);
+    openArea();
+    EXPECT_TRUE(exitCodes.empty()) << "the program goes on";
+    ASSERT_EQ(left().lastIndex, 499);
+    EXPECT_EQ(entry(0, 499).name, "F499.ZIP");
+    EXPECT_EQ(messages().back(), "Over 500 entries in FILES.BBS...500 shown...press any key");
+
+    p.activeWindow = 0;
+    std::string before = entry(0, 0).description;
+    core::runKey(p, kit::altKey('e'));
+    EXPECT_EQ(messages().back(),
+              "Over 500 entries in FILES.BBS...list not changed...press any key");
+    EXPECT_EQ(entry(0, 0).description, before);
+    core::runKey(p, kit::altKey('r'));
+    EXPECT_EQ(left().lastIndex, 499) << "nothing removed";
+
+    left().descriptionsChanged = true;  // as a delete of a file leaves it
+    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
+    EXPECT_FALSE(hostExists("AREA/FILES.BAK"));
+}
+
+TEST_F(FilesBbsTest, ReadingAgainDropsUnwrittenChangesButKeepsThemMarked) {
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
+    openArea();
+    entry(0, 0).description = "edited";
+    left().descriptionsChanged = true;
+    core::runKey(p, kit::charKey('r'));
+    EXPECT_EQ(entry(0, 0).description, "first");
+    EXPECT_TRUE(left().descriptionsChanged);
+    EXPECT_FALSE(hostExists("AREA/FILES.BAK")) << "R writes nothing";
+}
+
+TEST_F(FilesBbsTest, LeavingTheDirectoryWritesTheChangedListOnly) {
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
+    tree.dir('C', "AREA/SUB");
+    putHost("AREA/SUB/FILES.BBS", crlf({"S.ZIP sub"}));
+    openArea();
+    core::changePath(p, 0, left().lastIndex, std::string("C:\\AREA\\SUB"));
+    EXPECT_FALSE(hostExists("AREA/FILES.BAK")) << "an unchanged list is not written";
+    EXPECT_EQ(shown(), std::vector<std::string>{"S.ZIP|sub"});
+    p.activeWindow = 0;
+    core::runKey(p, kit::altKey('r'));
+    EXPECT_EQ(listRow(0, 0), "No files...");
+    EXPECT_EQ(left().lastIndex, -1);
+    core::changePath(p, 0, left().lastIndex, std::string("C:\\AREA"));
+    EXPECT_EQ(readHost("AREA/SUB/FILES.BBS"), "");
+    EXPECT_EQ(readHost("AREA/SUB/FILES.BAK"), crlf({"S.ZIP sub"}));
+}
+
+TEST_F(FilesBbsTest, QuittingWritesTheChangedLists) {
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
+    openArea();
+    entry(0, 0).description = "edited";
+    left().descriptionsChanged = true;
+    kit::headless::typeKeys({kit::charKey('y')});
+    core::quitProgram(p);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited"}));
+}
+
+TEST_F(FilesBbsTest, ALostTerminalWritesEachChangedListInItsOwnDirectory) {
+    tree.dir('C', "OTHER");
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
+    putHost("OTHER/FILES.BBS", crlf({"O.ZIP other"}));
+    openArea();
+    int o = core::switchWindow(p, 0);
+    core::changePath(p, o, core::window(p, o).lastIndex, std::string("C:\\OTHER"));
+    entry(0, 0).description = "left edited";
+    entry(1, 0).description = "right edited";
+    left().descriptionsChanged = core::window(p, 1).descriptionsChanged = true;
+    int bells = kit::headless::bellCount();
+    sysop::writeListsOnLoss(p);
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP left edited"}));
+    EXPECT_EQ(readHost("OTHER/FILES.BBS"), crlf({"O.ZIP right edited"}));
+    EXPECT_EQ(kit::headless::bellCount(), bells) << "nothing shown, nothing asked";
+}
+
+TEST_F(FilesBbsTest, QuittingStopsWhenAListCannotBeWrittenAndIsKept) {
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
+    openArea();
+    chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0444);
+    left().descriptionsChanged = true;
+    kit::headless::typeKeys({kit::charKey('y'), kit::keyEsc, kit::charKey('n')});
+    core::quitProgram(p);
+    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_TRUE(left().descriptionsChanged);
+}
+
+// The description box shows a DOS code-page list in CP437 glyphs, a UTF-8 list as UTF-8.
+TEST_F(FilesBbsTest, DescriptionsShowInTheEncodingOfTheirList) {
+    struct Case {
+        const char* what;
+        std::string description;
+        std::string shownText;
+    };
+    const Case cases[] = {
+        // CP866 "Привет": E0 A8 A2 would read as one UTF-8 character.
+        {"CP866", "\x8F\xE0\xA8\xA2\xA5\xE2", "Åα¿óÑΓ"},
+        {"CP437 box", "\xB0\xB1\xB2", "░▒▓"},
+        {"UTF-8", "Привет", "Привет"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putHost("AREA/FILES.BBS", crlf({"A.ZIP " + c.description}));
+        p = core::Program();
+        SetUp();
+        openArea();
+        ASSERT_GT(p.descriptionBox, 0);
+        EXPECT_EQ(text(19, 30, 20), "╡ File Description ╞");
+        EXPECT_EQ(text(20, 1, 6).substr(0, c.shownText.size()), c.shownText);
+        EXPECT_EQ(attrs(20, 1, 1), "0E");
+        EXPECT_EQ(listRow(0, 0).substr(0, 5), "A.ZIP");
+        kit::closeAllWindows();
+    }
+}
+
+TEST_F(FilesBbsTest, NamesShowInTheEncodingOfTheirList) {
+    // A line that begins with a high byte is no entry; inside a name such bytes are kept.
+    // 0xE0 0xA8 0xA2 would read as one UTF-8 character, yet this is a CP866 list.
+    putHost("AREA/FILES.BBS", crlf({"A\x92\x85\x91\x92.ZIP cp866", "B\xE0\xA8\xA2.TXT three bytes",
+                                    "LONGER_THAN_TWELVE.ZIP long", "\x92\x85\x91\x92 a comment"}));
+    openArea();
+    ASSERT_EQ(left().lastIndex, 2);
+    EXPECT_EQ(text(3, 1, 12), "AÆàæÆ.ZIP   ");
+    EXPECT_EQ(text(4, 1, 12), "Bα¿ó.TXT    ");
+    EXPECT_EQ(text(5, 1, 12), "LONGER_THAN~");
+}
+
+TEST_F(FilesBbsTest, TheDescriptionBoxFollowsTheActiveWindow) {
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first", "B.ZIP second"}));
+    openArea();  // window 1 stays the plain root directory read before sysop mode
+    ASSERT_FALSE(core::window(p, 1).descriptionsShown);
+    EXPECT_EQ(text(20, 1, 5), "first");
+    p.activeWindow = 0;
+    core::runKey(p, kit::keyDown);
+    EXPECT_EQ(text(20, 1, 6), "second");
+    core::runKey(p, kit::keyTab);
+    EXPECT_EQ(p.activeWindow, 1);
+    EXPECT_EQ(text(19, 30, 20).find("File Description"), std::string::npos) << "hidden";
+    core::runKey(p, kit::keyTab);
+    EXPECT_EQ(text(19, 30, 20), "╡ File Description ╞");
+    EXPECT_EQ(text(20, 1, 6), "second");
+}
+
+TEST_F(FilesBbsTest, ThePlainDirectoryClosesTheDescriptionBox) {
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
+    openArea();
+    ASSERT_GT(p.descriptionBox, 0);
+    p.sysopMode = false;
+    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    EXPECT_EQ(p.descriptionBox, -1);
+    EXPECT_FALSE(left().descriptionsShown);
+}
+
+// Every real list of the fixtures: read and written with no change it comes back line for
+// line; after one description edit it differs in that line only, and FILES.BAK is the old list.
+TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(ZORBEL_SHARED_FIXTURES) / "files_bbs";
+    if (!fs::exists(folder)) GTEST_SKIP() << "no shared fixtures";
+    int lists = 0;
+    for (const auto& item : fs::directory_iterator(folder)) {
+        if (item.path().extension() == ".md") continue;
+        SCOPED_TRACE(item.path().filename().string());
+        ++lists;
+        std::ifstream in(item.path(), std::ios::binary);
+        std::string original((std::istreambuf_iterator<char>(in)), {});
+        std::vector<std::string> lines =
+            sysop::splitLines(original.substr(0, original.find('\x1a')));
+        putHost("AREA/FILES.BBS", original);
+        std::filesystem::remove(tree.drive('C') + "/AREA/FILES.BAK");
+        p = core::Program();
+        SetUp();
+        openArea();
+        ASSERT_TRUE(left().descriptionsShown);
+        if (p.sysop.lists[0].tooLong) {
+            // More entries than a window holds: shown in part, never written.
+            writeLeft();
+            EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
+            kit::closeAllWindows();
+            continue;
+        }
+        writeLeft();
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf(lines));
+
+        int middle = left().lastIndex / 2;
+        std::string name = entry(0, middle).name;
+        std::string written = readHost("AREA/FILES.BBS");
+        p = core::Program();
+        SetUp();
+        openArea();
+        entry(0, middle).description = "One edited description";
+        writeLeft();
+        EXPECT_EQ(readHost("AREA/FILES.BAK"), written);
+        std::vector<std::string> now = sysop::splitLines(readHost("AREA/FILES.BBS"));
+        ASSERT_EQ(now.size(), lines.size());
+        int differing = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (now[i] == lines[i]) continue;
+            ++differing;
+            EXPECT_EQ(now[i], name + " One edited description");
+        }
+        EXPECT_EQ(differing, 1);
+        kit::closeAllWindows();
+    }
+    EXPECT_GT(lists, 0);
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// FILES.BBS lists in a real terminal: Alt-E, Alt-A and Alt-R, then leaving the directory
+// writes FILES.BBS and FILES.BAK; a list that cannot be written is kept; a hang-up still
+// writes the changed list.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/terminal/harness.h"
+#include "tests/terminal/zorbel_launch.h"
+
+namespace {
+
+const std::string originalList =
+    "-- Area one, kept as it is\r\n"
+    "A.ZIP Old text\r\n"
+    "B.ZIP Bee\r\n"
+    "      more about bee\r\n";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ZorbelSysopLists : public testing::Test {
+  protected:
+    void SetUp() override {
+        c = box.drive('C');
+        area = c + "/FILES/AREA";
+        ASSERT_TRUE(term::makeTree(
+            c, {term::textFile("BBS/GENERIC.CTL", "C:\\FILES\\AREA Area_one\r\n"),
+                term::file("FILES/AREA/A.ZIP", 100), term::file("FILES/AREA/B.ZIP", 200),
+                term::file("FILES/AREA/NEW.ZIP", 300),
+                term::textFile("FILES/AREA/FILES.BBS", originalList)}));
+        term::ZorbelSetup setup;
+        setup.defaults[4] = "C:\\BBS\\";
+        setup.defaults[8] = "6";
+        term::Options o = term::zorbelOptions(box, setup);
+        // Both windows start in the program directory: a list there asks nothing.
+        ASSERT_TRUE(
+            term::makeTree(c, {term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
+        ASSERT_TRUE(s.start(o)) << s.error();
+        ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
+        s.type(" ");
+        ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+        s.alt('s');
+        ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
+        ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+        // P picks the one area.
+        s.type("p");
+        ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+        s.press(term::Key::Enter);
+        ASSERT_TRUE(s.waitForText(12, "C:\\FILES\\AREA"));
+        ASSERT_TRUE(s.waitForText(20, "Old text"));
+        ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    }
+
+    void editDescription(const std::string& text) {
+        s.alt('e');
+        ASSERT_TRUE(s.waitForText("[ Enter Description ]"));
+        s.type(text);
+        s.press(term::Key::Enter);
+        ASSERT_TRUE(s.waitForText(20, text));
+        ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    }
+
+    // P, Esc in the area list, and the root of C typed at the path prompt; C:\ has no list.
+    void leaveForTheRoot() {
+        s.type("p");
+        ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+        s.press(term::Key::Esc);
+        ASSERT_TRUE(s.waitForText("Enter new path ==> "));
+        s.type("C:\\");
+        s.press(term::Key::Enter);
+    }
+
+    void quit() {
+        s.alt('x');
+        ASSERT_TRUE(s.waitForText("Are you sure?"));
+        s.type("y");
+        EXPECT_EQ(s.waitForExit(), 0);
+    }
+
+    term::Sandbox box;
+    term::Session s;
+    std::string c, area;
+};
+
+TEST_F(ZorbelSysopLists, EditAddAndRemoveThenLeavingWritesFilesBbsAndFilesBak) {
+    editDescription("New text");
+
+    s.alt('a');
+    ASSERT_TRUE(s.waitForText(23, "Select file to enter, <Esc> exits"));
+    ASSERT_TRUE(s.waitForText(10, "C:\\FILES\\AREA"));
+    s.type("N");  // the bar to NEW.ZIP
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText("[ Enter Description ]"));
+    s.type("Brand new");
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText("NEW.ZIP         300"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+
+    s.press(term::Key::Down);
+    ASSERT_TRUE(s.waitForText(20, "Bee"));
+    s.alt('r');
+    ASSERT_TRUE(s.waitForText(20, "Brand new"));  // NEW.ZIP moved up under the cursor
+    EXPECT_EQ(readFile(area + "/FILES.BBS"), originalList) << "nothing written before leaving";
+
+    leaveForTheRoot();
+    ASSERT_TRUE(s.waitForText(23, "FILES.BBS not found...make one (y/N) ?"));
+    s.type("n");
+    ASSERT_TRUE(s.waitForText(12, "C:\\"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(area + "/FILES.BBS"),
+              "-- Area one, kept as it is\r\nA.ZIP New text\r\nNEW.ZIP Brand new\r\n");
+    EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+    quit();
+}
+
+TEST_F(ZorbelSysopLists, AListThatCannotBeWrittenIsReportedAndLosesNothing) {
+    ASSERT_EQ(chmod((area + "/FILES.BBS").c_str(), 0444), 0);  // read-only, also for root
+    editDescription("New text");
+    leaveForTheRoot();
+    ASSERT_TRUE(s.waitForText(23, "Error making FILES.BBS...press any key"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitForText(23, "FILES.BBS not written...drop the changes (y/N) ?"));
+    s.type("n");
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_TRUE(s.waitForText(12, "C:\\FILES\\AREA")) << "the window stays with its list";
+    EXPECT_TRUE(s.waitForText(20, "New text"));
+    EXPECT_EQ(readFile(area + "/FILES.BBS"), originalList);
+
+    // Writable again, the next leave writes it.
+    ASSERT_EQ(chmod((area + "/FILES.BBS").c_str(), 0644), 0);
+    leaveForTheRoot();
+    ASSERT_TRUE(s.waitForText(23, "FILES.BBS not found...make one (y/N) ?"));
+    s.type("n");
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_NE(readFile(area + "/FILES.BBS").find("A.ZIP New text\r\n"), std::string::npos);
+    EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+    quit();
+}
+
+TEST_F(ZorbelSysopLists, AHangUpStillWritesTheChangedList) {
+    editDescription("Saved on hang-up");
+    kill(s.pid(), SIGHUP);
+    EXPECT_EQ(s.waitForExit(), 1);
+    EXPECT_EQ(readFile(area + "/FILES.BBS"),
+              "-- Area one, kept as it is\r\nA.ZIP Saved on hang-up\r\nB.ZIP Bee\r\n"
+              "      more about bee\r\n");
+    EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+}
+
+// Two areas side by side: a copy adds the line to the other list and keeps it here, a move
+// takes it along; both lists are written once the windows are read again.
+TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
+    term::Sandbox box;
+    const std::string c = box.drive('C');
+    const std::string one = c + "/FILES/ONE", two = c + "/FILES/TWO";
+    ASSERT_TRUE(term::makeTree(
+        c,
+        {term::textFile("BBS/GENERIC.CTL",
+                        "C:\\FILES\\ONE Area_one\r\nC:\\FILES\\TWO Area_two\r\n"),
+         term::file("FILES/ONE/COPY.ZIP", 10), term::file("FILES/ONE/MOVE.ZIP", 20),
+         term::textFile("FILES/ONE/FILES.BBS",
+                        "COPY.ZIP To be copied\r\n   its second line\r\nMOVE.ZIP To be moved\r\n"),
+         term::file("FILES/TWO/OLD.ZIP", 30),
+         term::textFile("FILES/TWO/FILES.BBS", "OLD.ZIP Already here\r\n"),
+         term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
+    term::ZorbelSetup setup;
+    setup.defaults[4] = "C:\\BBS\\";
+    setup.defaults[8] = "6";
+    term::Session s;
+    ASSERT_TRUE(s.start(term::zorbelOptions(box, setup))) << s.error();
+    ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    s.alt('s');
+    ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    // The right window to area two, the left one to area one.
+    s.press(term::Key::Tab);
+    s.type("p");
+    ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+    s.press(term::Key::Down);
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(12, "C:\\FILES\\TWO"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    s.press(term::Key::Tab);
+    s.type("p");
+    ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(12, "C:\\FILES\\ONE"));
+    ASSERT_TRUE(s.waitForText(20, "To be copied"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+
+    s.alt('c');
+    ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+    s.type("COPY.ZIP\r");
+    // Both windows read again: the right one shows the copy, the left one its two files.
+    ASSERT_TRUE(s.waitForText(4, "│COPY.ZIP"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(one + "/FILES.BBS"),
+              "COPY.ZIP To be copied\r\n   its second line\r\nMOVE.ZIP To be moved\r\n")
+        << "the copied file is still here, and so is its line";
+    EXPECT_EQ(readFile(two + "/FILES.BBS"),
+              "OLD.ZIP Already here\r\nCOPY.ZIP To be copied\r\n   its second line\r\n");
+
+    s.alt('m');
+    ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+    s.type("MOVE.ZIP\r");
+    ASSERT_TRUE(s.waitForText(5, "│MOVE.ZIP"));
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) {
+            return t.rowText(2).find("[Entries:   1]") != std::string::npos;
+        },
+        "the left window with one entry"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(one + "/FILES.BBS"), "COPY.ZIP To be copied\r\n   its second line\r\n");
+    EXPECT_EQ(readFile(two + "/FILES.BBS"),
+              "OLD.ZIP Already here\r\nCOPY.ZIP To be copied\r\n   its second line\r\n"
+              "MOVE.ZIP To be moved\r\n");
+    EXPECT_EQ(readFile(two + "/MOVE.ZIP").size(), 20u);
+
+    s.alt('x');
+    ASSERT_TRUE(s.waitForText("Are you sure?"));
+    s.type("y");
+    EXPECT_EQ(s.waitForExit(), 0);
+}
+
+}  // namespace
