@@ -35,8 +35,7 @@ void makeSelfExtracting(core::Program& p, int w, const std::string& name) {
     kit::clearScreenWith(7);
     kit::showCursor();
     int started = core::runCommandLine(p, line);
-    kit::cputs("\nPress any key to continue...");
-    kit::waitKey();
+    kit::waitKeyAfter("\nPress any key to continue...");
     kit::hideCursor();
     core::restoreWholeScreen(p);
     if (started < 0) core::messageAndWait(p, "Error in OS shell...press any key");

@@ -22,8 +22,7 @@ int runArchiver(core::Program& p, const ArgumentVector& args) {
     if (!core::saveWholeScreen(p)) return -1;
     kit::clearScreenWith(7);
     int result = startArchiver(args);
-    kit::cputs("\nPress any key...");
-    kit::waitKey();
+    kit::waitKeyAfter("\nPress any key...");
     core::restoreWholeScreen(p);
     return result;
 }

@@ -120,8 +120,7 @@ void viewMember(Program& p, int w, int m) {
         } else {
             kit::clearScreenWith(7);
             int viewed = runCommandLine(p, CommandLine{}.command(viewer).name(shown));
-            kit::cputs("\nPress any key to continue...");
-            kit::waitKey();
+            kit::waitKeyAfter("\nPress any key to continue...");
             restoreWholeScreen(p);
             if (viewed < 0) messageAndWait(p, "Error in OS shell...press any key");
         }

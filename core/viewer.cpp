@@ -45,8 +45,7 @@ void viewFile(Program& p, int w) {
     kit::showCursor();
     int started = runCommandLine(p, line);
     kit::hideCursor();
-    kit::cputs("\n\nPress any key to continue...");
-    kit::waitKey();
+    kit::waitKeyAfter("\n\nPress any key to continue...");
     restoreWholeScreen(p);
     if (started < 0) messageAndWait(p, "Error in OS shell...press any key");
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "platform/kit/console.h"
 #include "platform/kit/state.h"
 #include "platform/kit/video.h"
 
@@ -193,16 +194,31 @@ int readKey() {
     return readWith(state().mouseReporting ? MouseAs::report : MouseAs::ignore);
 }
 
-int waitKey() {
+namespace {
+
+// After the type-ahead is gone: the key that ends a child's output is read on the user's normal
+// screen.
+int readKeyAfterWait() {
     State& s = state();
-    discardTypeAhead();
     if (s.resumeOnKey) {
-        // The key that ends a child's output is read on the user's normal screen.
         const int key = typedKey(MouseAs::buttons);
         resumeIfOut();
         return key;
     }
     return readWith(s.mouseReporting ? MouseAs::report : MouseAs::buttons);
+}
+
+}  // namespace
+
+int waitKey() {
+    discardTypeAhead();
+    return readKeyAfterWait();
+}
+
+int waitKeyAfter(std::string_view prompt) {
+    discardTypeAhead();
+    cputs(prompt);
+    return readKeyAfterWait();
 }
 
 int readConsoleKey() {

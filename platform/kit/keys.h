@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace kit {
 
@@ -76,6 +77,9 @@ int readKey();
 // Discards keys already typed (not pushed ones), then as readKey. A mouse button counts as
 // Enter (left) or Esc (right).
 int waitKey();
+// Discards keys already typed, writes the prompt through the console, then reads as readKey:
+// a key typed as soon as the prompt shows is never discarded with the type-ahead.
+int waitKeyAfter(std::string_view prompt);
 // One key straight from the console: no pushed keys, no hot keys, no help.
 int readConsoleKey();
 bool keyReady();  // a pushed or typed key is waiting

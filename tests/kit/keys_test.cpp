@@ -113,6 +113,18 @@ TEST_F(KeysTest, WaitKeyDiscardsTypeAheadButNotPushedKeys) {
     EXPECT_EQ(kit::readKey(), kit::charKey('5'));  // readKey keeps type-ahead
 }
 
+// A key typed as soon as the prompt shows answers it: the type-ahead goes before the prompt
+// is written, never after.
+TEST_F(KeysTest, WaitKeyAfterWritesThePromptOnceTheTypeAheadIsGone) {
+    kit::headless::typeAhead({kit::charKey('1')});
+    kit::headless::typeKeys({kit::charKey('y')});
+    std::string shownWhenRead;
+    kit::headless::onKeyWait([&] { shownWhenRead = kit::headless::screenText(0, 0, 24, 79); });
+    EXPECT_EQ(kit::waitKeyAfter("Press any key..."), kit::charKey('y'));
+    EXPECT_NE(shownWhenRead.find("Press any key..."), std::string::npos);
+    EXPECT_FALSE(kit::keyReady());
+}
+
 TEST_F(KeysTest, MouseButtonsAnswerAWaitAndReachReportingReaders) {
     kit::MouseEvent left;
     left.row = 4;
