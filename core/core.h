@@ -101,6 +101,9 @@ struct Program {
     Hooks hooks;
     bool ended = false;
     int exitCode = 0;
+    // The window just read from the disk, whose entries the other may take when it shows the
+    // same directory (start, both windows reread); -1 otherwise. A wait for a key ends it.
+    int freshWindow = -1;
 
     Program();
 };
@@ -189,6 +192,9 @@ std::string nameField(std::string_view name, int width = 12);
 // File windows (w is 0 or 1). Operations that change the list return the new lastIndex.
 
 int readDirectory(Program& p, int w, const std::string& mask);
+// Gives w the entries of the fresh other window when both show the same directory; false
+// when w has to read its own.
+bool takeFreshEntries(Program& p, int w);
 void sortEntries(FileWindow& fw, int lo, int hi);
 void redrawList(Program& p, int w, int first, int row, int last);
 void drawLine(Program& p, int w, int row, int index, bool highlighted);

@@ -8,7 +8,7 @@ void rereadWindow(Program& p, int w) {
     if (fw.descriptionsChanged) {
         // Sysop mode writes the window's FILES.BBS here (writeFilesBbs); not built yet.
     }
-    fw.lastIndex = readDirectory(p, w, fw.mask);
+    if (!takeFreshEntries(p, w)) fw.lastIndex = readDirectory(p, w, fw.mask);
     if (p.ended) return;
     kit::activateWindow(fw.listHandle);
     redrawList(p, w, 0, 0, fw.lastIndex);
@@ -19,8 +19,10 @@ void rereadBothWindows(Program& p, int w) {
     int o = switchWindow(p, w);
     rereadWindow(p, o);
     if (p.ended) return;
+    p.freshWindow = o;
     switchWindow(p, o);
     rereadWindow(p, w);
+    p.freshWindow = -1;
 }
 
 }  // namespace core

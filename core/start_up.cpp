@@ -89,7 +89,9 @@ void openFileWindows(Program& p) {
     kit::activateWindow(p.windows[0].listHandle);
     openAtStartPath(p, 1, p.settings.rightStartPath);
     if (p.ended) return;
+    p.freshWindow = 1;
     openAtStartPath(p, 0, p.settings.leftStartPath);
+    p.freshWindow = -1;
     if (p.ended) return;
     p.activeWindow = markActiveWindow(p, 1);
     drawMemberStatus(p, 0);

@@ -1,0 +1,47 @@
+// A window shown beside one that was just read from the same directory takes that window's
+// entries instead of reading the disk a second time (at start and when both are reread).
+#include "core/core.h"
+
+namespace core {
+
+namespace {
+
+bool showsSameDirectory(const FileWindow& a, const FileWindow& b) {
+    return a.drive == b.drive && a.path == b.path && a.mask == b.mask;
+}
+
+}  // namespace
+
+bool takeFreshEntries(Program& p, int w) {
+    int o = otherWindow(w);
+    // A sysop-mode window holds its FILES.BBS list, which its own reader builds.
+    if (p.freshWindow != o || p.sysopMode) return false;
+    const FileWindow& from = window(p, o);
+    FileWindow& fw = window(p, w);
+    if (!showsSameDirectory(fw, from)) return false;
+    // A full window may have left entries out, which only a read of its own tells the user.
+    if (static_cast<int>(from.entries.size()) >= maxEntries) return false;
+
+    untagAll(p, w, fw.lastIndex);
+    for (size_t i = 0; i < fw.entries.size(); ++i) guardedRelease(sizeof(FileEntry));
+    fw.entries.clear();
+    showFreeMemory(p);
+    fw.lastIndex = -1;
+    fw.cursor = 0;
+    fw.cursorRow = 0;
+    fw.descriptionsShown = false;
+    fw.entries.reserve(from.entries.size());
+    for (const auto& entry : from.entries) {
+        if (!guardedAlloc(p, sizeof(FileEntry))) {
+            for (size_t i = 0; i < fw.entries.size(); ++i) guardedRelease(sizeof(FileEntry));
+            fw.entries.clear();
+            return true;
+        }
+        fw.entries.push_back(std::make_unique<FileEntry>(*entry));
+    }
+    showStatus(p, "Sorting directory...");
+    fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
+    return true;
+}
+
+}  // namespace core
