@@ -101,8 +101,9 @@ struct Program {
     Hooks hooks;
     bool ended = false;
     int exitCode = 0;
-    // The window just read from the disk, whose entries the other may take when it shows the
-    // same directory (start, both windows reread); -1 otherwise. A wait for a key ends it.
+    // The window read from the disk a moment ago, whose entries the other may take when it
+    // shows the same directory (start, both windows reread); -1 otherwise. A wait for a key
+    // ends it, as the disk may change while the user reads.
     int freshWindow = -1;
 
     Program();

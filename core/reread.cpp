@@ -17,11 +17,13 @@ void rereadWindow(Program& p, int w) {
 void rereadBothWindows(Program& p, int w) {
     showStatus(p, "Moment please...getting directories");
     int o = switchWindow(p, w);
-    rereadWindow(p, o);
-    if (p.ended) return;
+    // Set before o's read: a message that read shows (entries left out) ends it.
     p.freshWindow = o;
-    switchWindow(p, o);
-    rereadWindow(p, w);
+    rereadWindow(p, o);
+    if (!p.ended) {
+        switchWindow(p, o);
+        rereadWindow(p, w);
+    }
     p.freshWindow = -1;
 }
 

@@ -87,10 +87,11 @@ void openFileWindows(Program& p) {
     kit::textAttribute(14);
     takeStartupDirectory(p);
     kit::activateWindow(p.windows[0].listHandle);
-    openAtStartPath(p, 1, p.settings.rightStartPath);
-    if (p.ended) return;
+    // Set before the right window's read: a message on the way (a bad start path, entries
+    // left out) ends it.
     p.freshWindow = 1;
-    openAtStartPath(p, 0, p.settings.leftStartPath);
+    openAtStartPath(p, 1, p.settings.rightStartPath);
+    if (!p.ended) openAtStartPath(p, 0, p.settings.leftStartPath);
     p.freshWindow = -1;
     if (p.ended) return;
     p.activeWindow = markActiveWindow(p, 1);

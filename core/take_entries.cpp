@@ -18,9 +18,8 @@ bool takeFreshEntries(Program& p, int w) {
     if (p.freshWindow != o || p.sysopMode) return false;
     const FileWindow& from = window(p, o);
     FileWindow& fw = window(p, w);
+    // A read that left entries out said so in a message, which ended the other's freshness.
     if (!showsSameDirectory(fw, from)) return false;
-    // A full window may have left entries out, which only a read of its own tells the user.
-    if (static_cast<int>(from.entries.size()) >= maxEntries) return false;
 
     untagAll(p, w, fw.lastIndex);
     for (size_t i = 0; i < fw.entries.size(); ++i) guardedRelease(sizeof(FileEntry));

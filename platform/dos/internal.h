@@ -100,7 +100,9 @@ struct WriteRule {
     uid_t user = 0;          // effective
     bool overrides = false;  // may write whatever the mode says (CAP_DAC_OVERRIDE)
     bool readOnlyMount = false;
-    bool known = true;  // false when the mount could not be looked at
+    // The kernel decides writes there by the mode bits (no server or FUSE daemon does), and
+    // the mount could be looked at.
+    bool modeDecides = false;
     dev_t device = 0;   // the searched directory's
 };
 WriteRule writeRuleFor(int directory, const struct stat& directoryInfo);

@@ -112,6 +112,33 @@ TEST_F(SameDirectoryTest, AWaitForAKeyMakesTheOtherWindowReadItsOwn) {
     EXPECT_FALSE(holds(core::window(q, 1), "LATE.TXT"));
 }
 
+TEST_F(SameDirectoryTest, AFullWindowSaysWhatItLeftOutInBothWindows) {
+    // "." and ".." come before the files; a window holds 500.
+    for (int extra : {497, 498}) {
+        SCOPED_TRACE(extra);
+        kit::headless::start();
+        std::string c = tree.drive('C');
+        for (const std::string& name : numberedNames(extra)) tree.file('C', "FULL/" + name);
+        mount("C=" + c, c + "/FULL");
+        core::Program q;
+        q.hooks = p.hooks;
+        std::vector<std::string> messages;
+        kit::headless::onKeyWait([&] { messages.push_back(text(23, 10, 40)); });
+        kit::headless::typeKeys({kit::keySpace, kit::keySpace});
+        core::drawMainScreen(q);
+        core::openFileWindows(q);
+        kit::headless::onKeyWait({});
+        const size_t shown = std::min<size_t>(core::maxEntries, extra + 2u);
+        for (int w : {0, 1}) EXPECT_EQ(core::window(q, w).entries.size(), shown) << w;
+        // Each window's read tells of its own left-out entries, as when both read the disk.
+        EXPECT_EQ(messages.size(), extra + 2 > core::maxEntries ? 2u : 0u);
+        for (const std::string& m : messages)
+            EXPECT_EQ(m.rfind("Too many directory files", 0), 0u) << m;
+        expectOwnReadsAgree(q);
+        std::filesystem::remove_all(c + "/FULL");
+    }
+}
+
 TEST_F(SameDirectoryTest, BothWindowsRereadShowTheDirectoryAsItIsNow) {
     struct Case {
         const char* leftMask;
