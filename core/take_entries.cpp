@@ -14,11 +14,11 @@ bool showsSameDirectory(const FileWindow& a, const FileWindow& b) {
 
 bool takeFreshEntries(Program& p, int w) {
     int o = otherWindow(w);
-    // A sysop-mode window holds its FILES.BBS list, which its own reader builds.
+    // A read that left entries out said so in a message, which ended o's freshness. A
+    // sysop-mode window holds its FILES.BBS list, which its own reader builds.
     if (p.freshWindow != o || p.sysopMode) return false;
     const FileWindow& from = window(p, o);
     FileWindow& fw = window(p, w);
-    // A read that left entries out said so in a message, which ended the other's freshness.
     if (!showsSameDirectory(fw, from)) return false;
 
     untagAll(p, w, fw.lastIndex);
@@ -29,15 +29,11 @@ bool takeFreshEntries(Program& p, int w) {
     fw.cursor = 0;
     fw.cursorRow = 0;
     fw.descriptionsShown = false;
+    // Charged at once: a budget that cannot hold them all fails as a read would, on the way.
+    if (!guardedAlloc(p, from.entries.size() * sizeof(FileEntry))) return true;
     fw.entries.reserve(from.entries.size());
-    for (const auto& entry : from.entries) {
-        if (!guardedAlloc(p, sizeof(FileEntry))) {
-            for (size_t i = 0; i < fw.entries.size(); ++i) guardedRelease(sizeof(FileEntry));
-            fw.entries.clear();
-            return true;
-        }
+    for (const auto& entry : from.entries)
         fw.entries.push_back(std::make_unique<FileEntry>(*entry));
-    }
     showStatus(p, "Sorting directory...");
     fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
     return true;

@@ -69,8 +69,8 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
     bool dotsWanted = !atRoot && (refused & attrDirectory) == 0 &&
                       (matchWildcard(".", mask) || matchWildcard("..", mask));
     struct stat searched;
-    if (fstat(directory, &searched) != 0) return false;
     if (dotsWanted) {
+        if (fstat(directory, &searched) != 0) return false;
         const struct stat& info = searched;
         for (const char* dots : {".", ".."}) {
             if (!matchWildcard(dots, mask)) continue;
@@ -86,6 +86,9 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
 
     std::vector<Listed> names;
     if (!admittedNames(listing, mask, refused, names)) return false;
+    // Nothing admitted (a name that is not there): no entry to look at.
+    if (names.empty()) return true;
+    if (!dotsWanted && fstat(directory, &searched) != 0) return false;
     data.pending.reserve(data.pending.size() + names.size());
     const detail::WriteRule rule = detail::writeRuleFor(directory, searched);
     for (Listed& listed : names) {

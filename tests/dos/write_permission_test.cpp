@@ -12,6 +12,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <spawn.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -103,6 +105,17 @@ bool mountReadOnly(const std::string& path) {
            mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
+// Runs a program to its end; true when it ended with 0.
+bool run(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 struct Identity {
     const char* label;
     uid_t uid;  // 0: stays root
@@ -110,13 +123,18 @@ struct Identity {
     std::vector<gid_t> groups;
     bool withoutOverride;  // root without CAP_DAC_OVERRIDE
     bool readOnlyMount;
+    bool throughFuse;  // the tree as bindfs shows it
 };
 
 // In a child: becomes `who`, searches the tree's root and writes one line per entry whose
 // read-only mark differs from the kernel's answer, or "unsupported" when the setting cannot
 // be had here. An empty answer means every mark agreed.
-std::string searchAs(const Identity& who, const std::string& root,
+std::string searchAs(const Identity& who, std::string root, const std::string& fuse,
                      const std::vector<std::string>& names) {
+    if (who.throughFuse) {
+        if (fuse.empty()) return "unsupported";
+        root = fuse;
+    }
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return "no pipe";
     pid_t child = fork();
@@ -132,6 +150,8 @@ std::string searchAs(const Identity& who, const std::string& root,
             out = "unsupported";
         } else if (chdir(root.c_str()) != 0) {
             out = "cannot enter the tree";
+        } else if (std::string error; !dos::initDrivesFrom("C=" + root, root, error)) {
+            out = error;
         } else {
             std::vector<std::string> found;
             dos::FindData data;
@@ -167,10 +187,25 @@ std::string searchAs(const Identity& who, const std::string& root,
 class WritePermission : public ::testing::Test {
   protected:
     void TearDown() override {
+        if (!fuse_.empty()) {
+            run({"fusermount", "-u", fuse_});
+            rmdir(fuse_.c_str());
+        }
         if (immutable_) setImmutable(tree.path("FROZEN"), false);
+    }
+    // The tree through bindfs (a FUSE mount with default_permissions), "" when it cannot be had.
+    void mountFuse() {
+        char pattern[] = "/tmp/dos_fuse_XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return;
+        if (access("/dev/fuse", F_OK) == 0 && run({"bindfs", tree.root(), pattern})) {
+            fuse_ = pattern;
+        } else {
+            rmdir(pattern);
+        }
     }
     TempTree tree;
     bool immutable_ = false;
+    std::string fuse_;
 };
 
 TEST_F(WritePermission, ReadOnlyMarkAgreesWithTheKernelForEveryUser) {
@@ -229,20 +264,25 @@ TEST_F(WritePermission, ReadOnlyMarkAgreesWithTheKernelForEveryUser) {
     immutable_ = setImmutable(tree.path("FROZEN"), true);
     if (immutable_) names.push_back("FROZEN");
     dostest::mount("C=" + tree.root(), tree.root());
+    mountFuse();
 
     const Identity identities[] = {
-        {"root", 0, 0, {}, false, false},
-        {"root without the override", 0, 0, {}, true, false},
-        {"nobody in the shared group", nobody, nobody, {shared}, false, false},
-        {"nobody alone", nobody, nobody, {}, false, false},
-        {"a stranger", stranger + 1, stranger + 1, {}, false, false},
-        {"the stranger in its group", stranger, stranger, {stranger}, false, false},
-        {"root on a read-only mount", 0, 0, {}, false, true},
-        {"nobody on a read-only mount", nobody, nobody, {shared}, false, true},
+        {"root", 0, 0, {}, false, false, false},
+        {"root without the override", 0, 0, {}, true, false, false},
+        {"nobody in the shared group", nobody, nobody, {shared}, false, false, false},
+        {"nobody alone", nobody, nobody, {}, false, false, false},
+        {"a stranger", stranger + 1, stranger + 1, {}, false, false, false},
+        {"the stranger in its group", stranger, stranger, {stranger}, false, false, false},
+        {"root on a read-only mount", 0, 0, {}, false, true, false},
+        {"nobody on a read-only mount", nobody, nobody, {shared}, false, true, false},
+        {"root through FUSE", 0, 0, {}, false, false, true},
+        {"nobody through FUSE", nobody, nobody, {shared}, false, false, true},
     };
     for (const Identity& who : identities) {
-        std::string answer = searchAs(who, tree.root(), names);
-        if (answer == "unsupported" && (who.readOnlyMount || who.withoutOverride)) continue;
+        std::string answer = searchAs(who, tree.root(), fuse_, names);
+        if (answer == "unsupported" &&
+            (who.readOnlyMount || who.withoutOverride || who.throughFuse))
+            continue;
         EXPECT_EQ(answer, "") << who.label;
     }
 }
