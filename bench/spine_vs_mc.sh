@@ -178,6 +178,8 @@ def session(name, measure_keys, where=None):
     pid, fd = spawn(argv, env)
     result = {}
     reach_main(name, marker, fd, t0, buf, result)
+    # CPU time to the main screen: steadier than the wall clock on a busy machine.
+    result["start_cpu"] = cpu_ns(pid) / 1e9
     if measure_keys:
         answers = []
         cpu_before = cpu_ns(pid)
@@ -241,9 +243,12 @@ floor = sorted(baseline_start() for _ in range(RUNS))[RUNS // 2]
 figures = {}
 for name in programs:
     starts = sorted(session(name, False)["first"] for _ in range(RUNS))
-    mains = sorted(session(name, False)["main"] for _ in range(RUNS))
+    runs = [session(name, False) for _ in range(RUNS)]
+    mains = sorted(r["main"] for r in runs)
+    cpus = sorted(r["start_cpu"] for r in runs)
     keys = session(name, True)
-    figures[name] = dict(keys, first=starts[RUNS // 2], main=mains[RUNS // 2])
+    figures[name] = dict(keys, first=starts[RUNS // 2], main=mains[RUNS // 2],
+                         start_cpu=cpus[RUNS // 2])
 
 z, m, n = figures["zorbel"], figures["mc"], figures["nnn"]
 print("directory: 500 files, 80x25 pseudo-terminal, medians of %d starts, %d Down keys"
@@ -261,6 +266,7 @@ print("%-36s %12.1f %12.1f %12.1f" % ("main screen less process start ms",
                                       *((f["main"] - floor) * 1000 for f in (z, m, n))))
 print("(process start in this terminal, printf: %.1f ms; zorbel's first screen is its opening"
       " box, the others' their main screen)" % (floor * 1000))
+row("CPU to main screen ms", ".1f", "start_cpu", 1000)
 row("bytes per Down", ".1f", "bytes")
 row("CPU per Down ms", ".3f", "cpu")
 row("Down latency to first byte ms", ".2f", "latency_first")
@@ -294,6 +300,7 @@ verdict("bytes per Down / nnn's", z["bytes"], n["bytes"], 0.6)
 verdict("CPU per Down / nnn's", z["cpu"], n["cpu"], 0.5)
 verdict("peak memory / mc's", z["peak"], m["peak"], 0.5)
 verdict("main screen / nnn's", z["main"], n["main"], 1.0)
+verdict("CPU to main screen / nnn's", z["start_cpu"], n["start_cpu"], 1.0)
 # Two decimals, as the rows show them: what an entry adds, not a jitter of the start's own.
 verdict("file looks per entry", round(z["looks"], 2), 1.0, 1.0)
 if fuse:
