@@ -14,6 +14,7 @@
 
 #include <spawn.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
