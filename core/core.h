@@ -108,6 +108,10 @@ struct Program {
     Hooks hooks;
     bool ended = false;
     int exitCode = 0;
+    // The window read from the disk a moment ago, whose entries the other may take when it
+    // shows the same directory (start, both windows reread); -1 otherwise. A wait for a key
+    // ends it, as the disk may change while the user reads.
+    int freshWindow = -1;
 
     Program();
 };
@@ -198,6 +202,9 @@ std::string nameField(std::string_view name, int width = 12);
 int readDirectory(Program& p, int w, const std::string& mask);
 // Name, attributes, date, time and size of an entry from the directory search; no description.
 void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
+// Gives w the entries of the fresh other window when both show the same directory; false
+// when w has to read its own.
+bool takeFreshEntries(Program& p, int w);
 void sortEntries(FileWindow& fw, int lo, int hi);
 void redrawList(Program& p, int w, int first, int row, int last);
 void drawLine(Program& p, int w, int row, int index, bool highlighted);

@@ -10,7 +10,7 @@ void rereadWindow(Program& p, int w) {
 
 void readWindowAgain(Program& p, int w) {
     FileWindow& fw = window(p, w);
-    fw.lastIndex = readDirectory(p, w, fw.mask);
+    if (!takeFreshEntries(p, w)) fw.lastIndex = readDirectory(p, w, fw.mask);
     if (p.ended) return;
     kit::activateWindow(fw.listHandle);
     redrawList(p, w, 0, 0, fw.lastIndex);
@@ -19,10 +19,14 @@ void readWindowAgain(Program& p, int w) {
 void rereadBothWindows(Program& p, int w) {
     showStatus(p, "Moment please...getting directories");
     int o = switchWindow(p, w);
+    // Set before o's read: a message that read shows (entries left out) ends it.
+    p.freshWindow = o;
     rereadWindow(p, o);
-    if (p.ended) return;
-    switchWindow(p, o);
-    rereadWindow(p, w);
+    if (!p.ended) {
+        switchWindow(p, o);
+        rereadWindow(p, w);
+    }
+    p.freshWindow = -1;
 }
 
 }  // namespace core

@@ -21,7 +21,7 @@ int showWindow(Program& p, int w) {
 
 int readAndDrawWindow(Program& p, int w) {
     FileWindow& fw = window(p, w);
-    readDirectory(p, w, fw.mask);
+    if (!takeFreshEntries(p, w)) readDirectory(p, w, fw.mask);
     if (p.ended) return fw.lastIndex;
     kit::activateWindow(fw.listHandle);
     drawEntriesLine(p, w);

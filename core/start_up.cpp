@@ -89,9 +89,12 @@ void openFileWindows(Program& p) {
     kit::textAttribute(14);
     takeStartupDirectory(p);
     kit::activateWindow(p.windows[0].listHandle);
+    // Set before the right window's read: a message on the way (a bad start path, entries
+    // left out) ends it.
+    p.freshWindow = 1;
     openAtStartPath(p, 1, p.settings.rightStartPath);
-    if (p.ended) return;
-    openAtStartPath(p, 0, p.settings.leftStartPath);
+    if (!p.ended) openAtStartPath(p, 0, p.settings.leftStartPath);
+    p.freshWindow = -1;
     if (p.ended) return;
     p.activeWindow = markActiveWindow(p, 1);
     drawMemberStatus(p, 0);

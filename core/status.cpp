@@ -46,6 +46,8 @@ void showStatus(Program& p, std::string_view text) {
 }
 
 int messageAndWait(Program& p, std::string_view text) {
+    // While the user reads, the disk may change under what was read a moment ago.
+    p.freshWindow = -1;
     beep(p);
     showStatus(p, text);
     return kit::keyChar(kit::waitKey());

@@ -68,9 +68,10 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
     const int directory = dirfd(listing);
     bool dotsWanted = !atRoot && (refused & attrDirectory) == 0 &&
                       (matchWildcard(".", mask) || matchWildcard("..", mask));
+    struct stat searched;
     if (dotsWanted) {
-        struct stat info;
-        if (fstat(directory, &info) != 0) return false;
+        if (fstat(directory, &searched) != 0) return false;
+        const struct stat& info = searched;
         for (const char* dots : {".", ".."}) {
             if (!matchWildcard(dots, mask)) continue;
             FoundEntry entry;
@@ -85,10 +86,15 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
 
     std::vector<Listed> names;
     if (!admittedNames(listing, mask, refused, names)) return false;
+    // Nothing admitted (a name that is not there): no entry to look at.
+    if (names.empty()) return true;
+    if (!dotsWanted && fstat(directory, &searched) != 0) return false;
     data.pending.reserve(data.pending.size() + names.size());
+    const detail::WriteRule rule = detail::writeRuleFor(directory, searched);
     for (Listed& listed : names) {
         struct stat info;
-        int attributes = detail::attributesAt(directory, listed.name.c_str(), listed.name, &info);
+        int attributes = detail::attributesAt(directory, listed.name.c_str(), listed.name, &info,
+                                              &rule, listed.type == DT_REG);
         if (attributes < 0 || (attributes & refused) != 0) continue;  // gone, or refused
         FoundEntry entry;
         entry.name = std::move(listed.name);

@@ -83,8 +83,11 @@ bool isRootedDosPath(const std::string& text);
 
 // Attribute byte of a host path (links followed), -1 when nothing is there.
 int attributesOf(const std::string& hostPath, const std::string& name, struct stat* info);
-// The same for `path` relative to an open directory (AT_FDCWD: the working directory).
-int attributesAt(int directory, const char* path, const std::string& name, struct stat* info);
+// The same for `path` relative to an open directory (AT_FDCWD: the working directory). With
+// a rule, the read-only mark comes from the one stat where the rule can tell it.
+struct WriteRule;
+int attributesAt(int directory, const char* path, const std::string& name, struct stat* info,
+                 const WriteRule* rule = nullptr, bool reachedDirectly = false);
 // True when the entry carries the read-only attribute.
 bool isReadOnly(const std::string& hostPath, const struct stat& info);
 bool isReadOnlyAt(int directory, const char* path, const struct stat& info);
@@ -95,6 +98,22 @@ FileIdentity identityOf(const struct stat& info);
 // (-1 with error 6 for a handle that is not open).
 int addHandle(int fd);
 int descriptorOf(int handle);
+// What a directory search needs to tell a regular file's read-only mark from its stat alone:
+// taken once per search (write_rule.cpp).
+struct WriteRule {
+    uid_t user = 0;          // effective
+    bool overrides = false;  // may write whatever the mode says (CAP_DAC_OVERRIDE)
+    bool readOnlyMount = false;
+    // The kernel decides writes there by the mode bits (no server or FUSE daemon does), and
+    // the mount could be looked at.
+    bool modeDecides = false;
+    dev_t device = 0;   // the searched directory's
+};
+WriteRule writeRuleFor(int directory, const struct stat& directoryInfo);
+enum class Decision { writable, readOnly, askKernel };
+// `reachedDirectly`: the entry is no link, so it lies on the searched directory's mount.
+Decision decideReadOnly(const WriteRule& rule, const struct stat& info, bool immutable,
+                        bool reachedDirectly);
 // stat of a host path that must be a directory; records "path not found" when it is not one.
 bool statDirectory(const std::string& hostPath, struct stat& info);
 

@@ -178,6 +178,30 @@ TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesOnlyTheChangedList) {
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\AREA");
 }
 
+// Both windows on one listed directory: the second window of the reread after leaving takes
+// the first one's plain entries, and nothing of either list stays behind.
+TEST_F(ToggleSysopModeTest, LeavingWithBothWindowsOnOneListLeavesNoListBehind) {
+    tree.file('C', "A.ZIP", 10);
+    put("FILES.BBS", std::string("A.ZIP Both windows\r\n"));
+    put("BBS/GENERIC.CTL", std::string("C:\\ Root\r\n"));
+    p.settings.bbsType = sysop::bbsGeneric;
+    altS();
+    ASSERT_TRUE(p.sysopMode);
+    ASSERT_TRUE(core::window(p, 0).descriptionsShown);
+    ASSERT_TRUE(core::window(p, 1).descriptionsShown);
+    altS();
+    EXPECT_FALSE(p.sysopMode);
+    EXPECT_EQ(p.descriptionBox, -1);
+    for (int w = 0; w < 2; ++w) {
+        SCOPED_TRACE(w);
+        const core::FileWindow& fw = core::window(p, w);
+        EXPECT_FALSE(fw.descriptionsShown);
+        ASSERT_GE(fw.lastIndex, 0);
+        for (int i = 0; i <= fw.lastIndex; ++i)
+            EXPECT_TRUE(fw.entries[static_cast<size_t>(i)]->description.empty());
+    }
+}
+
 TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesEachListInItsOwnDirectory) {
     tree.dir('C', "AREA");
     put("AREA/FILES.BBS", std::string("A.ZIP Left words\r\n"));

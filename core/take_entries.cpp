@@ -1,0 +1,45 @@
+// A window shown beside one that was just read from the same directory takes that window's
+// entries instead of reading the disk a second time (at start and when both are reread).
+#include "core/core.h"
+
+namespace core {
+
+namespace {
+
+bool showsSameDirectory(const FileWindow& a, const FileWindow& b) {
+    return a.drive == b.drive && a.path == b.path && a.mask == b.mask;
+}
+
+}  // namespace
+
+bool takeFreshEntries(Program& p, int w) {
+    int o = otherWindow(w);
+    // A read that left entries out said so in a message, which ended o's freshness. A
+    // sysop-mode window holds its FILES.BBS list, which its own reader builds.
+    if (p.freshWindow != o || p.sysopMode) return false;
+    const FileWindow& from = window(p, o);
+    FileWindow& fw = window(p, w);
+    if (!showsSameDirectory(fw, from)) return false;
+
+    untagAll(p, w, fw.lastIndex);
+    for (size_t i = 0; i < fw.entries.size(); ++i) guardedRelease(sizeof(FileEntry));
+    fw.entries.clear();
+    showFreeMemory(p);
+    fw.lastIndex = -1;
+    fw.cursor = 0;
+    fw.cursorRow = 0;
+    // What a plain read leaves behind: no list state and no description box from sysop mode.
+    fw.descriptionsShown = false;
+    p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
+    discardDescriptionBox(p);
+    // Charged at once: a budget that cannot hold them all fails as a read would, on the way.
+    if (!guardedAlloc(p, from.entries.size() * sizeof(FileEntry))) return true;
+    fw.entries.reserve(from.entries.size());
+    for (const auto& entry : from.entries)
+        fw.entries.push_back(std::make_unique<FileEntry>(*entry));
+    showStatus(p, "Sorting directory...");
+    fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
+    return true;
+}
+
+}  // namespace core
