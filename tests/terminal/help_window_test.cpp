@@ -35,8 +35,8 @@ TEST(HelpWindow, F1OnTheMainScreenShowsTheMainKeysAndNoSecondWindow) {
     ASSERT_TRUE(s.waitForText(4, "Zorbel shows two file windows."));
     EXPECT_TRUE(helpShown(s));
     EXPECT_EQ(s.cp437Row(4).substr(9, 30), "Zorbel shows two file windows.");
-    // Two pages: the bottom border offers PgDn.
-    EXPECT_NE(s.rowText(21).find("PgDn"), std::string::npos);
+    // Two pages: the bottom border offers PgDn (it may reach the screen after row 4 does).
+    EXPECT_TRUE(s.waitForText(21, "PgDn"));
     s.press(term::Key::PgDn);
     ASSERT_TRUE(s.waitForText(21, "PgUp"));
 
