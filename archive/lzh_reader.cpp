@@ -8,7 +8,7 @@ namespace archive {
 namespace {
 
 // LHarc's and LHA's methods are all "  Frozen  "; LArc's (-lzs-, -lz4-, -lz5-) show their
-// names, since the archivers that make them are others.
+// names, so that a LArc archive is told from an LHA one in the listing.
 std::string lzhMethodText(const LzhHeader& header) {
     const std::vector<uint8_t>& h = header.bytes;
     if (h.size() >= 7 && h[2] == '-' && h[3] == 'l' && h[4] == 'z' && h[6] == '-') {
