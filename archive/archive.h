@@ -122,6 +122,10 @@ std::string reportLine(const MemberRecord& member);
 // Compressed size as a share of the uncompressed size, in whole percent cut toward zero. With
 // nothing packed, or nothing to compare against, there is no share: 0.
 int64_t ratioPercent(int64_t uncompressedSize, int64_t compressedSize);
+// A size in its column of the report, right-aligned in reportSizeWidth characters; one too
+// wide is shown in K, M, G or T as the file windows show theirs (5 GiB: "5242880K").
+inline constexpr size_t reportSizeWidth = 8;
+std::string reportSizeText(int64_t size);
 // The columns after the name: sizes, method, ratio, date, time and CRC.
 std::string reportFigures(const MemberRecord& member);
 // "mm-dd-yy" (the year within its century, so 2001 gives 01) and "hh:mm:ss".

@@ -5,6 +5,7 @@
 #include "archive/archive.h"
 #include "archive/archive_file.h"
 #include "archive/dwc_trailer.h"
+#include "archive/program_image.h"
 #include "platform/dos/dos.h"
 
 namespace archive {
@@ -20,6 +21,13 @@ struct Probe {
     bool is(size_t i, char c) const { return at(i) == static_cast<uint8_t>(c); }
     // A word whose bytes were both read; -1 otherwise.
     int32_t word(size_t i) const { return i + 1 < count ? le16(bytes + i) : -1; }
+    // An LZH method name at `i`: the letters l and h after its dash, or one of LArc's
+    // methods, which carry "lz" instead.
+    bool lzhMethodAt(size_t i) const {
+        if (is(i + 1, 'l') && is(i + 2, 'h')) return true;
+        return is(i, '-') && is(i + 1, 'l') && is(i + 2, 'z') &&
+               (is(i + 3, 's') || is(i + 3, '4') || is(i + 3, '5')) && is(i + 4, '-');
+    }
 };
 
 std::string criticalErrorText(int code) {
@@ -45,31 +53,11 @@ int detectAfterImage(ArchiveFile& file, int32_t& archiveOffset) {
     if (tail.is(0, 'Z')) return Zoo;
     if (tail.is(0, 'P')) return Zip;
     // LHA 2.x programs put the archive right at the image length.
-    if (tail.is(3, 'l') && tail.is(4, 'h')) return Lzh;
+    if (tail.lzhMethodAt(2)) return Lzh;
     archiveOffset += 1;  // some makers leave one byte between image and archive
     if (tail.is(1, 'P')) return Zip;
-    if (tail.is(4, 'l') && tail.is(5, 'h')) return Lzh;
+    if (tail.lzhMethodAt(3)) return Lzh;
     return archiveNone;
-}
-
-// Where a Linux program (ELF, little-endian) ends: its section table comes last, so a ZIP
-// appended to it (unzipsfx and zip -A, what ZIP2EXE makes here) starts there. -1 when unknown.
-int32_t elfImageLength(const Probe& b) {
-    if (!(b.is(0, 0x7F) && b.is(1, 'E') && b.is(2, 'L') && b.is(3, 'F')) || !b.is(5, 1)) return -1;
-    uint64_t tableStart = 0, entrySize = 0, entries = 0;
-    if (b.is(4, 2) && b.count >= 0x40) {
-        tableStart = le32(b.bytes + 0x28) | static_cast<uint64_t>(le32(b.bytes + 0x2C)) << 32;
-        entrySize = le16(b.bytes + 0x3A);
-        entries = le16(b.bytes + 0x3C);
-    } else if (b.is(4, 1) && b.count >= 0x34) {
-        tableStart = le32(b.bytes + 0x20);
-        entrySize = le16(b.bytes + 0x2E);
-        entries = le16(b.bytes + 0x30);
-    } else {
-        return -1;
-    }
-    uint64_t end = tableStart + entrySize * entries;
-    return tableStart == 0 || end > INT32_MAX ? -1 : static_cast<int32_t>(end);
 }
 
 bool isElf(const Probe& b) {
@@ -97,7 +85,7 @@ int detectArchiveType(const std::string& fileName, int32_t& archiveOffset,
     if (b.is(0, 0x1A)) return ArcPak;
     if (b.is(0, 'P')) return Zip;
     if (b.is(0, 'Z')) return Zoo;
-    if (b.is(3, 'l') && b.is(4, 'h')) return Lzh;
+    if (b.lzhMethodAt(2)) return Lzh;
     if (b.is(6, 'L') && b.is(7, 'H')) {
         int32_t start = b.word(205);
         if (start < 0) return archiveNone;
@@ -110,16 +98,9 @@ int detectArchiveType(const std::string& fileName, int32_t& archiveOffset,
         archiveOffset = start - 0xE0;
         return Lzh;
     }
-    if (b.is(0, 'M') && b.is(1, 'Z')) {
-        int32_t pages = b.word(4), lastPage = b.word(2);
-        if (pages < 0 || lastPage < 0) return archiveNone;
-        // A last-page count of 0 means the last page is full.
-        archiveOffset = lastPage == 0 ? pages * 512 : (pages - 1) * 512 + lastPage;
-        return detectAfterImage(file, archiveOffset);
-    }
-    if (isElf(b)) {
-        archiveOffset = elfImageLength(b);
-        if (archiveOffset < 0) return archiveNone;
+    // DOS, Windows and Linux programs alike carry their archive after their image.
+    if ((b.is(0, 'M') && b.is(1, 'Z')) || isElf(b)) {
+        archiveOffset = programImageEnd(file, b.bytes, b.count);
         return detectAfterImage(file, archiveOffset);
     }
     // DWC has no mark at its start; without this its reader would never be reached.
@@ -135,7 +116,7 @@ int quickArchiveCheck(const std::string& fullName) {
     if (file.readError()) return archiveNone;
     file.close();
     if (b.count > 0) b.bytes[0] = static_cast<uint8_t>(std::toupper(b.bytes[0]));
-    if (b.is(3, 'l') && b.is(4, 'h')) return Lzh;
+    if (b.lzhMethodAt(2)) return Lzh;
     if (b.is(0, 'M') && b.is(1, 'Z')) return Executable;
     if (isElf(b)) return Executable;
     if (b.is(0, 0x1A)) return ArcPak;

@@ -23,7 +23,11 @@ std::string format(const char* pattern, auto... values) {
 
 int64_t ratioPercent(int64_t uncompressedSize, int64_t compressedSize) {
     if (compressedSize <= 0 || uncompressedSize <= 0) return 0;
-    return compressedSize * 100 / uncompressedSize;
+    if (compressedSize <= INT64_MAX / 100) return compressedSize * 100 / uncompressedSize;
+    // ZIP64 sizes may pass what the product can hold.
+    const long double ratio =
+        static_cast<long double>(compressedSize) * 100 / static_cast<long double>(uncompressedSize);
+    return ratio >= static_cast<long double>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(ratio);
 }
 
 std::string shownName(const std::string& storedName) {
@@ -89,9 +93,22 @@ std::string memberTimeText(const MemberTime& time) {
     return format("%02d:%02d:%02d", time.hour, time.minute, time.second);
 }
 
+std::string reportSizeText(int64_t size) {
+    // The file windows' rule: a figure too wide is divided by 1024 until it fits, K to T.
+    static const char units[] = "KMGT";
+    std::string text = std::to_string(size);
+    for (int unit = 0; text.size() > reportSizeWidth && size > 0 && unit < 4; ++unit) {
+        size /= 1024;
+        text = std::to_string(size) + units[unit];
+    }
+    if (text.size() < reportSizeWidth) text.insert(0, reportSizeWidth - text.size(), ' ');
+    return text;
+}
+
 std::string reportFigures(const MemberRecord& m) {
-    return format("%8" PRId64 " %10s %8" PRId64 "  %3" PRId64 "%%  %8s %8s %04X",
-                  m.uncompressedSize, m.methodText.c_str(), m.compressedSize,
+    return format("%s %10s %s  %3" PRId64 "%%  %8s %8s %04X",
+                  reportSizeText(m.uncompressedSize).c_str(), m.methodText.c_str(),
+                  reportSizeText(m.compressedSize).c_str(),
                   ratioPercent(m.uncompressedSize, m.compressedSize),
                   memberDateText(m.time).c_str(), memberTimeText(m.time).c_str(), unsigned{m.crc});
 }

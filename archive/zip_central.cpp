@@ -1,6 +1,9 @@
 #include "archive/zip_central.h"
 
 #include <algorithm>
+#include <vector>
+
+#include "archive/zip64_extra.h"
 
 namespace archive {
 
@@ -9,6 +12,12 @@ namespace {
 constexpr size_t endRecordLength = 22;
 constexpr size_t centralRecordLength = 46;
 constexpr int64_t longestComment = 65535;
+constexpr int64_t zip64LocatorLength = 20;
+constexpr size_t zip64EndRecordLength = 56;
+
+uint64_t le64(const uint8_t* p) {
+    return le32(p) | (static_cast<uint64_t>(le32(p + 4)) << 32);
+}
 
 bool signatureAt(ArchiveFile& file, int64_t at, uint8_t third, uint8_t fourth) {
     uint8_t s[4];
@@ -16,18 +25,34 @@ bool signatureAt(ArchiveFile& file, int64_t at, uint8_t third, uint8_t fourth) {
            s[3] == fourth;
 }
 
-// The records from `start` up to the end record; local header offsets are counted from `base`.
-std::vector<ZipCentralRecord> readRecords(ArchiveFile& file, int64_t start, int64_t endRecordAt,
+// One record's sizes and header offset, the ZIP64 values taken from its extra field.
+ZipCentralRecord centralRecord(ArchiveFile& file, const uint8_t* r, int64_t extraAt, int64_t base) {
+    ZipWideFields fields{le32(r + 24), le32(r + 20), le32(r + 42)};
+    if (fields.uncompressedSize == zip64Marker || fields.compressedSize == zip64Marker ||
+        fields.localHeaderAt == zip64Marker) {
+        std::vector<uint8_t> extra(le16(r + 30));
+        if (file.seek(extraAt)) {
+            extra.resize(file.read(extra.data(), extra.size()));
+            takeZip64Fields(extra.data(), extra.size(), false, fields);
+        }
+    }
+    return {base + static_cast<int64_t>(fields.localHeaderAt), le32(r + 16),
+            static_cast<int64_t>(fields.compressedSize),
+            static_cast<int64_t>(fields.uncompressedSize)};
+}
+
+// The records from `start` up to `directoryEnd`; local header offsets are counted from `base`.
+std::vector<ZipCentralRecord> readRecords(ArchiveFile& file, int64_t start, int64_t directoryEnd,
                                           int64_t base) {
     std::vector<ZipCentralRecord> records;
     int64_t at = start;
     uint8_t r[centralRecordLength];
-    while (at + static_cast<int64_t>(centralRecordLength) <= endRecordAt) {
+    while (at + static_cast<int64_t>(centralRecordLength) <= directoryEnd) {
         if (!file.seek(at) || file.read(r, sizeof r) != sizeof r) break;
         if (r[0] != 'P' || r[1] != 'K' || r[2] != 1 || r[3] != 2) break;
-        records.push_back({base + le32(r + 42), le32(r + 16), le32(r + 20), le32(r + 24)});
-        at +=
-            static_cast<int64_t>(centralRecordLength) + le16(r + 28) + le16(r + 30) + le16(r + 32);
+        const int64_t extraAt = at + static_cast<int64_t>(centralRecordLength) + le16(r + 28);
+        records.push_back(centralRecord(file, r, extraAt, base));
+        at = extraAt + le16(r + 30) + le16(r + 32);
     }
     std::sort(records.begin(), records.end(),
               [](const ZipCentralRecord& a, const ZipCentralRecord& b) {
@@ -36,19 +61,60 @@ std::vector<ZipCentralRecord> readRecords(ArchiveFile& file, int64_t start, int6
     return records;
 }
 
+struct DirectoryPlace {
+    int64_t size = 0;
+    int64_t offset = 0;
+    bool offsetKnown = true;
+    int64_t end = 0;  // where the records stop: the ZIP64 end record, else the end record
+};
+
+// The ZIP64 end record its locator (just before the end record) names, counted from the
+// archive's start or from the file's start. False when there is none.
+bool readZip64End(ArchiveFile& file, int64_t endRecordAt, int64_t archiveOffset,
+                  DirectoryPlace& place) {
+    const int64_t locatorAt = endRecordAt - zip64LocatorLength;
+    uint8_t locator[zip64LocatorLength];
+    if (locatorAt < archiveOffset || !file.seek(locatorAt) ||
+        file.read(locator, sizeof locator) != sizeof locator || locator[0] != 'P' ||
+        locator[1] != 'K' || locator[2] != 6 || locator[3] != 7) {
+        return false;
+    }
+    const uint64_t named = le64(locator + 8);
+    if (named > static_cast<uint64_t>(INT64_MAX / 2)) return false;
+    const int64_t starts[] = {archiveOffset + static_cast<int64_t>(named),
+                              static_cast<int64_t>(named)};
+    uint8_t record[zip64EndRecordLength];
+    for (int64_t at : starts) {
+        if (at < archiveOffset || at > locatorAt) continue;
+        if (!file.seek(at) || file.read(record, sizeof record) != sizeof record) continue;
+        if (record[0] != 'P' || record[1] != 'K' || record[2] != 6 || record[3] != 6) continue;
+        const uint64_t size = le64(record + 40), offset = le64(record + 48);
+        if (size > static_cast<uint64_t>(at) || offset > static_cast<uint64_t>(INT64_MAX / 2)) {
+            continue;
+        }
+        place = {static_cast<int64_t>(size), static_cast<int64_t>(offset), true, at};
+        return true;
+    }
+    return false;
+}
+
 // The directory an end record at `endRecordAt` names, or nothing when none stands there.
 bool readDirectoryOf(ArchiveFile& file, const uint8_t* end, int64_t endRecordAt,
                      int64_t archiveOffset, std::vector<ZipCentralRecord>& records) {
-    const int64_t size = le32(end + 12);
-    const int64_t offset = le32(end + 16);
-    // Where the directory really is: just before the end record; else its offset counted
-    // from the archive's start, or from the file's start (a self-extracting program whose
-    // offsets were adjusted).
-    const int64_t starts[] = {endRecordAt - size, archiveOffset + offset, offset};
-    for (int64_t start : starts) {
-        if (start < archiveOffset || start > endRecordAt) continue;
+    DirectoryPlace place{le32(end + 12), le32(end + 16), le32(end + 16) != zip64Marker,
+                         endRecordAt};
+    readZip64End(file, endRecordAt, archiveOffset, place);
+    // Where the directory really is: just before its end; else its offset counted from the
+    // archive's start, or from the file's start (a self-extracting program whose offsets were
+    // adjusted). A streaming zipper may write no ZIP64 end record and an offset of
+    // 0xFFFFFFFF: then only the first place counts, and offsets count from the archive.
+    const int64_t starts[] = {place.end - place.size, archiveOffset + place.offset, place.offset};
+    for (size_t i = 0; i < (place.offsetKnown ? 3u : 1u); ++i) {
+        const int64_t start = starts[i];
+        if (start < archiveOffset || start > place.end) continue;
         if (!signatureAt(file, start, 1, 2)) continue;
-        records = readRecords(file, start, endRecordAt, start - offset);
+        records = readRecords(file, start, place.end,
+                              place.offsetKnown ? start - place.offset : archiveOffset);
         return true;
     }
     return false;

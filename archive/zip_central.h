@@ -12,14 +12,16 @@ namespace archive {
 struct ZipCentralRecord {
     int64_t localHeaderAt = 0;  // file position of the member's local header
     uint32_t crc32 = 0;
-    uint32_t compressedSize = 0;
-    uint32_t uncompressedSize = 0;
+    int64_t compressedSize = 0;  // the ZIP64 values where the 32-bit fields are too narrow
+    int64_t uncompressedSize = 0;
 };
 
 // Finds the end record in the last 64 KiB + 22 bytes of the file (not before archiveOffset)
 // and reads the directory it names, sorted by local header position. The directory's offsets
 // may count from the archive's start or from the file's start; the end record's own position
-// decides. Empty when there is no usable directory. Leaves the file's position where it was.
+// decides; a ZIP64 end record, when one stands before the end record, gives the directory's
+// size and offset. Empty when there is no usable directory. Leaves the file's position where it
+// was.
 std::vector<ZipCentralRecord> readZipCentralDirectory(ArchiveFile& file, int64_t archiveOffset);
 
 // The record of the member whose local header is at `localHeaderAt`, or nullptr.

@@ -5,11 +5,15 @@
 // follow its data in a data descriptor. Its sizes and CRC come from its central directory
 // record, which also tells where its data ends; without one, the descriptor is sought after
 // the data.
+//
+// ZIP64 members (sizes of 4 GiB and more, or written so by zip -fz) keep 0xFFFFFFFF in the
+// size fields and the true sizes in the extra field's ZIP64 block.
 #include <optional>
 #include <vector>
 
 #include "archive/archive.h"
 #include "archive/archive_file.h"
+#include "archive/zip64_extra.h"
 #include "archive/zip_central.h"
 #include "archive/zip_descriptor.h"
 
@@ -44,7 +48,8 @@ bool sizesAfterData(ArchiveFile& file, int64_t archiveOffset, int64_t headerAt, 
         sizes.compressedSize = record->compressedSize;
         sizes.uncompressedSize = record->uncompressedSize;
         sizes.next = dataAt + record->compressedSize;
-        if (zipDescriptorAt(file, sizes.next, record->compressedSize, descriptor)) {
+        if (zipDescriptorAt(file, sizes.next, static_cast<uint64_t>(record->compressedSize),
+                            descriptor)) {
             sizes.next = descriptor.end;
         }
         return true;
@@ -55,6 +60,24 @@ bool sizesAfterData(ArchiveFile& file, int64_t archiveOffset, int64_t headerAt, 
     sizes.uncompressedSize = static_cast<int64_t>(descriptor.uncompressedSize);
     sizes.next = descriptor.end;
     return true;
+}
+
+// The sizes of a member whose local header gives them, ZIP64 ones from its extra field.
+MemberSizes sizesInHeader(ArchiveFile& file, const uint8_t* h, int64_t extraAt) {
+    const size_t extraLength = le16(h + 28);
+    ZipWideFields fields{le32(h + 22), le32(h + 18), 0};
+    if (fields.uncompressedSize == zip64Marker || fields.compressedSize == zip64Marker) {
+        std::vector<uint8_t> extra(extraLength);
+        const int64_t saved = file.position();
+        if (file.seek(extraAt)) {
+            extra.resize(file.read(extra.data(), extra.size()));
+            takeZip64Fields(extra.data(), extra.size(), true, fields);
+        }
+        file.seek(saved);
+    }
+    const int64_t compressed = static_cast<int64_t>(fields.compressedSize);
+    return {le32(h + 14), compressed, static_cast<int64_t>(fields.uncompressedSize),
+            extraAt + static_cast<int64_t>(extraLength) + compressed};
 }
 
 }  // namespace
@@ -78,11 +101,12 @@ int readZipDirectory(ArchiveListing& listing, const std::string& fileName, int32
         name.resize(got);
         // A name is a C string to every archiver; bytes after a NUL are not part of it.
         if (size_t nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
-        MemberSizes sizes{le32(h + 14), le32(h + 18), le32(h + 22),
-                          file.position() + le16(h + 28) + le32(h + 18)};
-        if ((le16(h + 6) & sizesFollowData) != 0 &&
-            !sizesAfterData(file, archiveOffset, headerAt, file.position() + le16(h + 28), central,
-                            sizes)) {
+        const int64_t extraAt = file.position();
+        MemberSizes sizes;
+        if ((le16(h + 6) & sizesFollowData) == 0) {
+            sizes = sizesInHeader(file, h, extraAt);
+        } else if (!sizesAfterData(file, archiveOffset, headerAt, extraAt + le16(h + 28), central,
+                                   sizes)) {
             break;  // sizes unknown: a line of zeros would be wrong, and the walk is lost
         }
         if (!addListingLine(

@@ -295,3 +295,24 @@ TEST_F(ArchiveCommands, StartFailuresAreReportedByTheirError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The report's size columns and the file windows scale a figure that does not fit alike.
+TEST(ReportSizeText, FollowsTheFileWindowsRule) {
+    const int64_t values[] = {0,
+                              7,
+                              99999999,
+                              100000000,
+                              3000000000,
+                              int64_t{5} << 30,
+                              int64_t{5} << 40,
+                              int64_t{1} << 62};
+    for (int64_t value : values) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(archive::reportSizeText(value),
+                  core::fitFigure(value, static_cast<int>(archive::reportSizeWidth)));
+    }
+}
+
+}  // namespace

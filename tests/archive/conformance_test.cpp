@@ -78,9 +78,6 @@ std::string comparableName(std::string name) {
 
 // Known differences: file (relative to archives/) and field, and why.
 const std::map<std::pair<std::string, std::string>, std::string> expectedDifferences = {
-    {{"lzh/lhasa_larc333_lz5.lzs", "count"}, "LArc's -lz5- is no LZH mark"},
-    {{"sfx/lhasa_lhmelt_sfx_winsfx_213.exe", "count"},
-     "a Windows program: the archive is not behind the DOS image"},
     {{"lzh/lhasa_os2_208_h3_lh0.lzh", "date"}, "lsar takes the OS/2 extended header's stamp"},
     {{"lzh/lhasa_os2_208_h3_subdir.lzh", "date"}, "lsar takes the OS/2 extended header's stamp"},
     {{"lzh/lhasa_regression_badterm.lzh", "date"}, "lsar takes the Unix stamp extension (UTC)"},

@@ -24,6 +24,11 @@ Bytes lzh() {
     return fixtures::lzhArchive({{0, "-lh0-", "A.TXT", "", 0, 0, 0, 0, 1, 1, false}});
 }
 
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 Bytes withBytes(size_t length, std::vector<std::pair<size_t, uint8_t>> set) {
     Bytes b(length, 0);
     for (auto [at, value] : set) b[at] = value;
@@ -60,6 +65,39 @@ TEST_F(DetectArchiveType, MarksProgramsAndShortFiles) {
          601},
         {"image longer than the file", withBytes(100, {{0, 'M'}, {1, 'Z'}, {4, 9}}), archiveNone,
          4096},
+        {"ZIP after a Windows PE image", fixtures::pe32Program(zip()), Zip, 2048},
+        {"ARC after a Windows PE image", fixtures::pe32Program(arc(), 4096), ArcPak, 4096},
+        {"ZOO after a Windows NE image", fixtures::neProgram(zoo()), Zoo, 2048},
+        {"LZH after a Windows NE image", fixtures::neProgram(lzh(), 3000), Lzh, 3000},
+        {"ZIP one byte after a Windows image", fixtures::neProgram(raw("\x00") + zip()), Zip, 2049},
+        {"LZH one byte after a Linux image", fixtures::elfProgram(raw("\x00") + lzh()), Lzh, 2049},
+        {"ZOO after a Linux image", fixtures::elfProgram(zoo(), 1024), Zoo, 1024},
+        // The stub's end (128) holds the PE mark: that 'P' is no ZIP.
+        {"Windows program without archive", fixtures::pe32Program(bytesOf("data")), archiveNone,
+         2049},
+        {"PE section table beyond the end",
+         withBytes(0xA0, {{0, 'M'},
+                          {1, 'Z'},
+                          {2, 0x80},
+                          {4, 1},
+                          {0x3C, 0x80},
+                          {0x80, 'P'},
+                          {0x81, 'E'},
+                          {0x86, 4}}),
+         archiveNone, 0},
+        {"NE header cut short",
+         withBytes(0x90,
+                   {{0, 'M'}, {1, 'Z'}, {2, 0x80}, {4, 1}, {0x3C, 0x80}, {0x80, 'N'}, {0x81, 'E'}}),
+         archiveNone, 0},
+        {"LArc -lz5-", raw("\x20\x00-lz5-"), Lzh, 0},
+        {"LArc -lzs-", raw("\x20\x00-lzs-"), Lzh, 0},
+        {"LArc -lz4-", raw("\x20\x00-lz4-"), Lzh, 0},
+        {"no LArc method -lz7-", raw("\x20\x00-lz7-"), archiveNone, 0},
+        {"LArc mark cut short", raw("\x20\x00-lz5"), archiveNone, 0},
+        {"LArc after a program image",
+         fixtures::mzProgram(
+             fixtures::lzhArchive({{0, "-lzs-", "A.TXT", "", 0, 0, 0, 0, 1, 1, false}}), 800),
+         Lzh, 800},
         {"empty file", {}, archiveNone, 0},
         {"LZH letters beyond the end", raw("\x20\x00-l"), archiveNone, 0},
         {"program word beyond the end", withBytes(200, {{6, 'L'}, {7, 'H'}}), archiveNone, 0},
@@ -124,6 +162,9 @@ TEST_F(QuickArchiveCheck, FirstNineBytes) {
         {"LZH letters before the program mark", raw("MZ\x00lh"), Lzh},
         {"LZH letters compare case", raw("\x20\x00-LH5-"), Dwc},
         {"LZH letters beyond the end", raw("\x20\x00-l"), Dwc},
+        {"LArc method", raw("\x20\x00-lz5-"), Lzh},
+        {"no LArc method", raw("\x20\x00-lzx-"), Dwc},
+        {"Windows program", fixtures::pe32Program(zip()), Executable},
         {"anything else", bytesOf("hello"), Dwc},
         {"empty file", {}, Dwc},
     };

@@ -47,8 +47,18 @@ TEST(ReportLine, ColumnsNamesAndRatio) {
          "THIRD                3   Stored          2   66%  03-15-91 10:20:30 BEEF"},
         {"large members need no 32-bit product", "BIG.DAT", 40000000, 30000000,
          "BIG.DAT       40000000   Stored   30000000   75%  03-15-91 10:20:30 BEEF"},
+        // Sizes too wide for their eight columns are shown in K, M, G or T, as the file
+        // windows show theirs: the line keeps its columns.
         {"sizes above 2 GiB stay positive", "HUGE.DAT", 3000000000, 3000000000,
-         "HUGE.DAT      3000000000   Stored   3000000000  100%  03-15-91 10:20:30 BEEF"},
+         "HUGE.DAT      2929687K   Stored   2929687K  100%  03-15-91 10:20:30 BEEF"},
+        {"eight digits fit", "FULL.DAT", 99999999, 12345678,
+         "FULL.DAT      99999999   Stored   12345678   12%  03-15-91 10:20:30 BEEF"},
+        {"nine digits are scaled", "WIDE.DAT", 100000000, 99999999,
+         "WIDE.DAT        97656K   Stored   99999999   99%  03-15-91 10:20:30 BEEF"},
+        {"a ZIP64 member of 5 TiB", "DISK.IMG", int64_t{5} << 40, int64_t{3} << 40,
+         "DISK.IMG      5242880M   Stored   3145728M   60%  03-15-91 10:20:30 BEEF"},
+        {"the widest ZIP64 size", "MAX.IMG", int64_t{1} << 62, int64_t{1} << 62,
+         "MAX.IMG       4194304T   Stored   4194304T  100%  03-15-91 10:20:30 BEEF"},
         {"a path ending in a slash shows an empty name", "DIR/", 0, 0,
          "                     0   Stored          0    0%  03-15-91 10:20:30 BEEF"},
     };
@@ -205,6 +215,17 @@ TEST_F(TwoDigitYears, InTheReportOfEveryFormat) {
     }
     unsetenv("TZ");
     tzset();
+}
+
+}  // namespace
+
+namespace {
+
+// The ratio of ZIP64 sizes, whose product with 100 passes 64 bits, without overflow.
+TEST(ReportLine, RatioOfTheWidestSizes) {
+    EXPECT_EQ(archive::ratioPercent(int64_t{1} << 62, int64_t{1} << 61), 50);
+    EXPECT_EQ(archive::ratioPercent(1, int64_t{1} << 62), INT64_MAX);
+    EXPECT_EQ(archive::ratioPercent(int64_t{3} << 60, int64_t{1} << 60), 33);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "archive/lzh_header.h"
+#include "platform/dos/dos.h"
 #include "tests/archive/archive_test_support.h"
 
 namespace {
@@ -129,6 +131,55 @@ TEST_F(LzhReader, SelfExtractingProgramsOfBothKinds) {
         EXPECT_EQ(listing.archiveOffset, 0x520);
         EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"OLD.TXT", "NEWER.TXT"}));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// LArc archives: LZH level-0 headers whose method carries "lz"; listed through the type's
+// detection, their method names shown, LHA's members beside them still "  Frozen  ".
+TEST_F(LzhReader, LArcMembersShowTheirMethodNames) {
+    struct Case {
+        std::string method, shown;
+    };
+    const std::vector<Case> cases = {
+        {"-lzs-", "  -lzs-   "},
+        {"-lz4-", "  -lz4-   "},
+        {"-lz5-", "  -lz5-   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        LzhMember larc = level0;
+        larc.method = c.method;
+        put("a.lzs", lzhArchive({larc, level0, larc}));
+        ASSERT_EQ(listArchive(listing, "a.lzs"), Lzh);
+        std::vector<Row> rows = this->rows();
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[0].method, c.shown);
+        EXPECT_EQ(rows[1].method, "  Frozen  ");
+        EXPECT_EQ(rows[2].method, c.shown);
+        EXPECT_EQ(rows[0].size, 160);
+        EXPECT_EQ(rows[0].compressedSize, 40);
+        EXPECT_EQ(rows[0].date, "12-31-99");
+        EXPECT_EQ(listing.lines[0].substr(22, 12), " " + c.shown + " ");
+    }
+}
+
+// The LArc archive of the shared fixtures, as lsar lists it.
+TEST_F(LzhReader, RealLArcArchive) {
+    const std::string file =
+        std::string(ZORBEL_SHARED_FIXTURES) + "/archives/lzh/lhasa_larc333_lz5.lzs";
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no shared fixtures";
+    std::string error;
+    ASSERT_TRUE(dos::initDrivesFrom("C=" + directory_ + ";D=" + std::string(ZORBEL_SHARED_FIXTURES),
+                                    directory_, error))
+        << error;
+    setenv("TZ", "UTC", 1);
+    ASSERT_EQ(listArchive(listing, "D:\\archives\\lzh\\lhasa_larc333_lz5.lzs"), Lzh);
+    ASSERT_EQ(listing.lineCount(), 1);
+    EXPECT_EQ(listing.lines[0],
+              "GPL-2            18092   -lz5-        8480   46%  05-06-10 23:17:54 00C3");
 }
 
 }  // namespace
