@@ -1,7 +1,7 @@
 // The commands the loop binds to keys, and the lookup of a key's binding.
 #pragma once
 
-#include "core/core.h"
+#include "core/program.h"
 
 namespace core {
 
