@@ -9,22 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+
 namespace core {
 struct Program;
 }
 
 namespace sysop {
 
-// The BBS whose control files name the file areas; stored in the settings as its number.
-enum BbsType : int {
-    bbsNone = 0,
-    bbsOpus103 = 1,
-    bbsOpus110 = 2,
-    bbsMaxi100 = 3,
-    bbsQbbs264 = 4,
-    bbsFlsearch = 5,
-    bbsGeneric = 6,
-};
+// The BBS whose control files name the file areas: the settings' kind, stored as its number.
+using config::BbsType;
+using enum config::BbsType;
 
 inline constexpr int maxAreas = 255;
 
