@@ -26,6 +26,10 @@ void makeSelfExtracting(core::Program& p, int w, const std::string& name);
 // F9: renames the first chosen file of w.
 void renameFile(core::Program& p, int w);
 
+// The end of F3 and F6: the add archiver of `type` started in o's directory with o's files
+// (tagged, or by a mask) into `archiveName`, then both windows read again.
+void addFromOtherWindow(core::Program& p, int w, int type, const std::string& archiveName);
+
 // The five archive types to create, in type order: the chosen row is the ArchiveType.
 inline constexpr std::array<std::string_view, 5> archiveTypeMenu = {
     "  ARC/PAK  ", "    ZOO    ", "    ZIP    ", " DWC (N/A) ", "    LZH    "};
