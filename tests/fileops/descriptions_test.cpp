@@ -110,3 +110,21 @@ TEST_F(DescriptionsTest, DeletingTheCursorEntryAtTheEndOfTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DescriptionsTest, MovingTheCursorEntryAtTheEndOfTheList) {
+    put('C', "FILES.BBS", "A.ZIP first\r\nB.ZIP second\r\n");
+    core::FileWindow& fw = core::window(p, 0);
+    fw.lastIndex = core::readAndDrawWindow(p, 0);
+    ASSERT_EQ(fw.lastIndex, 1);
+    fw.cursor = 1;
+    kit::headless::typeKeys({kit::keyEnter});  // the cursor file at the mask prompt
+    fileops::copyOrMoveFiles(p, 0, true);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_EQ(listed('C'), std::vector<std::string>{"A.ZIP"});
+    EXPECT_EQ(listed('D'), (std::vector<std::string>{"X.ZIP", "B.ZIP"}));
+    EXPECT_EQ(fw.cursor, 0);
+}
+
+}  // namespace
