@@ -103,6 +103,7 @@ bool askYes(const std::string& question);
 std::string readWholeFile(const std::string& path, bool& ok);
 bool makeExecutable(const std::string& path);
 void removeFile(const std::string& path);
+bool moveFile(const std::string& from, const std::string& to);  // a rename; never copies
 // A name that a tool cannot take for an option: "./-x" for "-x".
 std::string asOperand(const std::string& name);
 

@@ -210,6 +210,10 @@ void removeFile(const std::string& path) {
     unlink(path.c_str());
 }
 
+bool moveFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
 bool makeExecutable(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return false;

@@ -71,6 +71,40 @@ TEST(Lharc, DeleteTakesMembersByNameOrDosMask) {
     }
 }
 
+// jlha keeps the archive it replaces as <name>.bak: a file of that name beside the archive is
+// the user's and stays as it was, and no copy of the old archive is left behind.
+TEST(Lharc, AddAndDeleteLeaveTheFilesBesideTheArchiveAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> beside;  // files there before, each holding its name
+        std::vector<std::string> after;   // the directory afterwards
+    } cases[] = {
+        {"add", {"A", "MADE.LZH", "NEW.TXT"}, {"NEW.TXT"}, {"MADE.LZH", "NEW.TXT"}},
+        {"add beside a .bak",
+         {"A", "MADE.LZH", "NEW.TXT"},
+         {"NEW.TXT", "MADE.bak"},
+         {"MADE.LZH", "MADE.bak", "NEW.TXT"}},
+        {"delete", {"D", "MADE.LZH", "A.TXT"}, {}, {"MADE.LZH"}},
+        {"delete beside a .bak",
+         {"D", "MADE.LZH", "A.TXT"},
+         {"MADE.bak"},
+         {"MADE.LZH", "MADE.bak"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox box;
+        std::string here = box.directory("w");
+        lzhOf(here, {"A.TXT", "B.TXT"});
+        for (const std::string& file : c.beside) writeFile(here + "/" + file, file);
+        Outcome r = archiver("LHARC", c.arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(entries(here), c.after);
+        for (const std::string& file : c.beside) EXPECT_EQ(readFile(here + "/" + file), file);
+        EXPECT_FALSE(lhasaNames(here + "/MADE.LZH").empty());
+    }
+}
+
 TEST(Lharc, ExtractsTheChosenMembers) {
     const std::vector<std::string> members = {"a*b", "axb", "with blank", "-x", escapeName};
     struct Case {
