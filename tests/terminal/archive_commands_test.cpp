@@ -108,10 +108,7 @@ class CommandRun {
         setup.defaults[3] = "C:\\OTHER";
         term::Options o = term::zorbelOptions(box, setup);
         if (!s.start(o)) return testing::AssertionFailure() << s.error();
-        testing::AssertionResult opened = s.waitForText(24, "Press any key to continue");
-        if (!opened) return opened;
-        s.type(" ");
-        return mainScreen();
+        return term::passOpeningBox(s);
     }
     testing::AssertionResult mainScreen() {
         return s.waitForText(23, "Enter command, F1 for help");

@@ -56,10 +56,7 @@ class ViewRun {
                             "#!/bin/sh\ncp -- \"$1\" " + log + "/seen\nexec rec \"$@\"\n");
         fs::permissions(program + "/show", fs::perms::owner_all);
         if (!s.start(o)) return testing::AssertionFailure() << s.error();
-        testing::AssertionResult opened = s.waitForText(24, "Press any key to continue");
-        if (!opened) return opened;
-        s.type(" ");
-        return s.waitForText(23, "Enter command, F1 for help");
+        return term::passOpeningBox(s);
     }
     // V (or Enter, which runs V on a file) on the last entry of window 0 (the archive, after
     // "." and ".."), then Enter on member m.

@@ -216,9 +216,7 @@ TEST_F(ConfigTerminal, AutosaveOnlyWithACapitalY) {
         term::Session session;
         ASSERT_TRUE(session.start(term::zorbelOptions(sandbox, setup))) << session.error();
         std::string path = sandbox.drive('C') + "/" + setup.directory + "/ZORBEL.DEF";
-        ASSERT_TRUE(session.waitForText(24, "Press any key to continue"));
-        session.type(" ");
-        ASSERT_TRUE(session.waitForText(23, "Enter command, F1 for help"));
+        ASSERT_TRUE(term::passOpeningBox(session));
         session.alt('x');
         ASSERT_TRUE(session.waitForText(23, "Are you sure? (y/N)"));
         session.type("y");

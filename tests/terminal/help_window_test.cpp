@@ -21,9 +21,7 @@ bool helpShown(const term::Session& s) {
 // Starts zorbel and waits for the command loop.
 void startAtCommandLoop(term::Sandbox& box, term::Session& s) {
     ASSERT_TRUE(s.start(term::zorbelOptions(box))) << s.error();
-    ASSERT_TRUE(s.waitForText("Press any key to continue"));
-    s.type(" ");
-    ASSERT_TRUE(s.waitForText("Enter command, F1 for help"));
+    ASSERT_TRUE(term::passOpeningBox(s));
 }
 
 TEST(HelpWindow, F1OnTheMainScreenShowsTheMainKeysAndNoSecondWindow) {
@@ -35,8 +33,8 @@ TEST(HelpWindow, F1OnTheMainScreenShowsTheMainKeysAndNoSecondWindow) {
     ASSERT_TRUE(s.waitForText(4, "Zorbel shows two file windows."));
     EXPECT_TRUE(helpShown(s));
     EXPECT_EQ(s.cp437Row(4).substr(9, 30), "Zorbel shows two file windows.");
-    // Two pages: the bottom border offers PgDn.
-    EXPECT_NE(s.rowText(21).find("PgDn"), std::string::npos);
+    // Two pages: the bottom border offers PgDn (it may arrive after the first rows).
+    EXPECT_TRUE(s.waitForText(21, "PgDn"));
     s.press(term::Key::PgDn);
     ASSERT_TRUE(s.waitForText(21, "PgUp"));
 
@@ -100,9 +98,7 @@ TEST(HelpWindow, F1InTheArchiveContentsWindow) {
         if (lacking303) replaceHelpFile(o.workingDirectory);
         term::Session s;
         ASSERT_TRUE(s.start(o)) << s.error();
-        ASSERT_TRUE(s.waitForText("Press any key to continue"));
-        s.type(" ");
-        ASSERT_TRUE(s.waitForText("Enter command, F1 for help"));
+        ASSERT_TRUE(term::passOpeningBox(s));
         // The list shows ".", ".." and then A.ZIP.
         s.press(term::Key::Down);
         s.press(term::Key::Down);
