@@ -30,16 +30,22 @@ bool readTextLines(const std::string& dosPath, std::vector<std::string>& lines) 
     bool ok = readText(handle, text);
     closeFile(handle);
     if (!ok) return false;
+    lines = splitTextLines(text);
+    return true;
+}
+
+std::vector<std::string> splitTextLines(const std::string& text) {
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t newline = text.find('\n', start);
         size_t stop = newline == std::string::npos ? text.size() : newline;
         std::string line = text.substr(start, stop - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
+        lines.push_back(std::move(line));
         start = stop + 1;
     }
-    return true;
+    return lines;
 }
 
 // Written as a replacement, so that a full disk leaves the old text whole.
