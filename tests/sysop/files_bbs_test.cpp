@@ -12,6 +12,7 @@
 #include "platform/kit/kit.h"
 #include "sysop/files_bbs_text.h"
 #include "sysop/sysop.h"
+#include "tests/fixtures/archive_fixtures.h"
 #include "tests/sysop/list_fixture.h"
 
 namespace {
@@ -436,6 +437,47 @@ TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
         kit::closeAllWindows();
     }
     EXPECT_GT(lists, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The view area lies over the box's rows: once it is emptied (Esc, an archive with nothing
+// to choose, a file that is no archive) the box shows again, frame and description.
+TEST_F(FilesBbsTest, TheDescriptionBoxComesBackWhenTheViewAreaIsEmptied) {
+    std::vector<fixtures::ZipMember> one = {{0, "MEMBER.TXT", 0x2A6F, 0x6000, 0x1234, 5, 10, ""}};
+    const fixtures::Bytes zip = fixtures::zipArchive(one);
+    const fixtures::Bytes empty = fixtures::zipArchive({});
+    putHost("AREA/A.ZIP", std::string(zip.begin(), zip.end()));
+    putHost("AREA/E.ZIP", std::string(empty.begin(), empty.end()));
+    putHost("AREA/T.TXT", "plain text, no archive");
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP with a member", "E.ZIP empty", "T.TXT no archive"}));
+    struct Case {
+        const char* what;
+        int entry;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"Esc in the selection", 0, {kit::keyEsc}},
+        {"an archive without members", 1, {kit::keySpace}},
+        {"a file that is no archive", 2, {kit::keySpace}},
+    };
+    openArea();
+    ASSERT_EQ(left().lastIndex, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::FileWindow& fw = left();
+        core::redrawList(p, 0, 0, c.entry, fw.lastIndex);
+        ASSERT_EQ(fw.cursor, c.entry);
+        const std::string description = entry(0, c.entry).description;
+        kit::headless::typeKeys(c.keys);
+        EXPECT_EQ(core::examineArchive(p, 0), -1);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
+        EXPECT_EQ(text(19, 30, 20), "╡ File Description ╞");
+        EXPECT_EQ(text(20, 1, static_cast<int>(description.size())), description);
+        EXPECT_EQ(text(21, 0, 1), "╘");
+    }
 }
 
 }  // namespace
