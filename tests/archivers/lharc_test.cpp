@@ -128,15 +128,6 @@ TEST(Lharc, ExtractsTheChosenMembers) {
     }
 }
 
-uint16_t crc16(const std::vector<uint8_t>& data) {
-    uint16_t crc = 0;
-    for (uint8_t byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    return crc;
-}
-
 TEST(Lharc, StoredPathsLandByTheirLastPartOnly) {
     // Level-0 headers hold any name; member data is the fixtures' filler bytes.
     const std::vector<uint8_t> data(7, 0x55);
@@ -147,7 +138,7 @@ TEST(Lharc, StoredPathsLandByTheirLastPartOnly) {
         fixtures::LzhMember m;
         m.name = name;
         m.date = 0x5021;
-        m.crc16 = crc16(data);
+        m.crc16 = fixtures::crc16Of(data);
         m.compressedSize = m.uncompressedSize = 7;
         members.push_back(m);
     }
@@ -221,7 +212,7 @@ std::string unixMember(const std::string& name, const std::string& data, const c
     fixtures::put8(body, 1);
     fixtures::put8(body, static_cast<unsigned>(name.size()));
     fixtures::putText(body, name);
-    fixtures::put16(body, crc16(bytesOfData));
+    fixtures::put16(body, fixtures::crc16Of(bytesOfData));
     fixtures::put8(body, 'U');
     fixtures::put16(body, static_cast<unsigned>(ext.size()));
     unsigned sum = 0;
