@@ -105,7 +105,8 @@ TEST(ZorbelSysopAreas, AreaFromTovlinsGenericCtlPickedWithP) {
 
     s.type("p");
     ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
-    EXPECT_NE(s.rowText(23).find("Select system directory"), std::string::npos);
+    // The status line may arrive after the list.
+    EXPECT_TRUE(s.waitForText(23, "Select system directory"));
     // tovlin's line "C:\\FILES\\UPLOADS New_uploads" and, for N, "C:\\FILES " without a name.
     std::string first = "C:\\FILES\\UPLOADS";
     first += std::string(35 - first.size(), ' ') + " New uploads";
