@@ -481,3 +481,62 @@ TEST_F(FilesBbsTest, TheDescriptionBoxComesBackWhenTheViewAreaIsEmptied) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list is written only over the FILES.BBS it was read from: lines put there since (by the
+// BBS itself, or by the other window on the same directory) are never written over.
+TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
+    const std::string original = crlf({"A.ZIP first", "B.ZIP second"});
+    struct Case {
+        const char* what;
+        bool otherWindow;  // the other change comes from window 1 on the same directory
+        std::string onDisk;
+    };
+    const Case cases[] = {
+        {"a line the BBS added", false, crlf({"A.ZIP first", "B.ZIP second", "C.ZIP upload"})},
+        {"the other window's edit", true, crlf({"A.ZIP first", "B.ZIP edited on the right"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putHost("AREA/FILES.BBS", original);
+        p = core::Program();
+        SetUp();
+        openArea();
+        if (c.otherWindow) {
+            p.activeWindow = core::switchWindow(p, 0);
+            core::FileWindow& right = core::window(p, 1);
+            right.lastIndex = core::changePath(p, 1, right.lastIndex, std::string("C:\\AREA"));
+            ASSERT_TRUE(right.descriptionsShown);
+            entry(1, 1).description = "edited on the right";
+            right.descriptionsChanged = true;
+            ASSERT_TRUE(sysop::writeChangedList(p, 1));
+            p.activeWindow = core::switchWindow(p, 1);
+        } else {
+            putHost("AREA/FILES.BBS", c.onDisk);
+        }
+        ASSERT_EQ(readHost("AREA/FILES.BBS"), c.onDisk);
+        entry(0, 0).description = "edited on the left";
+        left().descriptionsChanged = true;
+
+        kit::headless::typeKeys({kit::keySpace, kit::charKey('n')});
+        EXPECT_FALSE(sysop::writeChangedList(p, 0));
+        EXPECT_EQ(messages().back(), "FILES.BBS was changed since it was read...press any key");
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), c.onDisk);
+        EXPECT_TRUE(left().descriptionsChanged);
+        EXPECT_EQ(entry(0, 0).description, "edited on the left");
+
+        // Read again, the list takes the new lines, and an edit is written over them.
+        left().lastIndex = core::readAndDrawWindow(p, 0);
+        entry(0, 0).description = "edited on the left";
+        left().descriptionsChanged = true;
+        EXPECT_TRUE(sysop::writeChangedList(p, 0));
+        std::string expected = c.onDisk;
+        expected.replace(0, std::string("A.ZIP first").size(), "A.ZIP edited on the left");
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), expected);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
+        kit::closeAllWindows();
+    }
+}
+
+}  // namespace
