@@ -59,4 +59,13 @@ testing::AssertionResult enterSysopMode(Session& s) {
     return s.waitForText(23, "Enter command, F1 for help");
 }
 
+testing::AssertionResult quitZorbel(Session& s) {
+    s.alt('x');
+    if (auto asked = s.waitForText(23, "Are you sure? (y/N)"); !asked) return asked;
+    s.type("y");
+    int code = s.waitForExit();
+    if (code != 0) return testing::AssertionFailure() << "exit code " << code << s.dump();
+    return testing::AssertionSuccess();
+}
+
 }  // namespace term

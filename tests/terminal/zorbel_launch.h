@@ -34,5 +34,7 @@ ZorbelSetup genericBbsSetup();
 testing::AssertionResult passOpeningBox(Session& s);
 // Alt-S, then sysop mode in the title and the command prompt again.
 testing::AssertionResult enterSysopMode(Session& s);
+// Alt-X, "Are you sure? (y/N)", y: zorbel must end with exit code 0.
+testing::AssertionResult quitZorbel(Session& s);
 
 }  // namespace term
