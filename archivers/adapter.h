@@ -68,8 +68,8 @@ bool reportUnmatched(const std::string& program, const std::vector<std::string>&
 
 // --- the host (host.cpp) ---
 // The adapters keep their own search and start rather than the DOS layer's: they are plain
-// Linux programs without drives, handles or a terminal to hand over, and their search must
-// never include the adapter directory (an adapter would find itself in place of the tool).
+// Linux programs without drives, handles or a terminal to hand over, and the DOS layer would
+// turn a name that looks like a rooted DOS path ("C:X", "\X") into a host path.
 
 // A tool found along the absolute entries of PATH; "" when none.
 std::string findTool(const std::string& name);
