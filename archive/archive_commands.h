@@ -5,7 +5,10 @@
 #include <string>
 
 #include "archive/archiver_tables.h"
-#include "core/core.h"
+namespace core {
+struct FileWindow;
+struct Program;
+}  // namespace core
 
 namespace archive {
 

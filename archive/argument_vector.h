@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "core/core.h"
+#include "core/file_window.h"
 
 namespace archive {
 

@@ -1,6 +1,9 @@
 #include <string>
 
 #include "archive/argument_vector.h"
+#include "core/archive_window.h"
+#include "core/file_window.h"
+#include "core/program.h"
 
 namespace archive {
 

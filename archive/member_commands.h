@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/core.h"
+namespace core {
+struct Program;
+}
 
 namespace archive {
 

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "archive/argument_vector.h"
+#include "core/screen_services.h"
 
 namespace archive {
 

@@ -2,6 +2,7 @@
 
 #include "archive/member_commands.h"
 #include "core/archive_window.h"
+#include "core/command_line.h"
 #include "core/commands.h"
 #include "core/screen_services.h"
 #include "fileops/fileops.h"
