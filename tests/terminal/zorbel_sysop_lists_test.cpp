@@ -223,3 +223,27 @@ TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alt-D on the last entry of the list, the cursor on it: the file and its lines go, and the
+// window is read again with the cursor on the entry before.
+TEST_F(ZorbelSysopLists, DeletingTheLastEntryUnderTheCursor) {
+    s.press(term::Key::Down);
+    ASSERT_TRUE(s.waitForText(20, "Bee"));
+    s.alt('d');
+    ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
+    s.type("y");
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText("[ Default: B.ZIP ]"));
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(2, "[Entries:   1]"));
+    ASSERT_TRUE(s.waitForText(20, "Old text"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(area + "/FILES.BBS"), "-- Area one, kept as it is\r\nA.ZIP Old text\r\n");
+    struct stat info;
+    EXPECT_NE(stat((area + "/B.ZIP").c_str(), &info), 0);
+    quit();
+}
+
+}  // namespace
