@@ -1,8 +1,11 @@
 #include <string>
 
-#include "archive/archive_commands.h"
 #include "archive/argument_vector.h"
 #include "archive/member_commands.h"
+#include "core/archive_window.h"
+#include "core/file_window.h"
+#include "core/program.h"
+#include "core/screen_services.h"
 
 namespace archive {
 
@@ -18,21 +21,7 @@ void addFiles(core::Program& p, int w) {
         core::messageAndWait(p, "Archive type not supported...press any key");
         return;
     }
-    std::string program, commandSwitch;
-    if (chooseArchiver(p, type, ArchiverOperation::add, program, commandSwitch) != archiverChosen) {
-        core::messageAndWait(p, "User abort...press any key");
-        return;
-    }
-    int o = core::otherWindow(w);
-    ArgumentVector args;
-    if (buildFileArguments(p, args, o, program, commandSwitch, archiveName) < 0) return;
-    // The names are o's: the archiver runs in o's directory.
-    core::switchWindow(p, w);
-    if (runArchiver(p, args) < 0) reportStartError(p);
-    freeArguments(p, args);
-    core::switchWindow(p, o);
-    core::rereadBothWindows(p, w);
-    core::clearViewArea(p);
+    addFromOtherWindow(p, w, type, archiveName);
 }
 
 }  // namespace archive

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "archive/archiver_tables.h"
-#include "core/core.h"
+namespace core {
+struct FileWindow;
+struct Program;
+}  // namespace core
 
 namespace archive {
 
@@ -17,6 +20,10 @@ inline constexpr int archiverMissing = -2;  // the type has no archiver (Executa
 // of the three programs from the ARC-family pick list first.
 int chooseArchiver(core::Program& p, int type, ArchiverOperation operation, std::string& program,
                    std::string& commandSwitch);
+// chooseArchiver for the archive listed in fw (its listedArchiveType). False, with the message
+// shown, when fw lists no archive or the choice was left.
+bool chooseListedArchiver(core::Program& p, const core::FileWindow& fw, ArchiverOperation operation,
+                          std::string& program, std::string& commandSwitch);
 
 // The ARC-family pick list alone: the chosen row, or -1 when left with Esc.
 int chooseArcFamily(core::Program& p);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "core/core.h"
+#include "core/file_window.h"
 
 namespace archive {
 
@@ -37,6 +37,18 @@ inline constexpr size_t firstNameSlot = 3;
 // Puts `text` into `slot` (replacing what was there). False only when fatalExit returned.
 bool setArgument(core::Program& p, ArgumentVector& args, size_t slot, const std::string& text);
 
+// The steps both builders share. Slots 0 to 2: program, switch, archive.
+bool setCommandArguments(core::Program& p, ArgumentVector& args, const std::string& program,
+                         const std::string& commandSwitch, const std::string& archiveName);
+// No names tagged: the mask typed at the prompt, else `defaultName`, into the first name slot
+// and counted into `room`. False when there is none (every argument freed) or fatalExit returned.
+bool setMaskArgument(core::Program& p, ArgumentVector& args, const std::string& defaultName,
+                     int& room);
+// A tagged name into the next name slot and `room`; past maxArchiverNames it is counted in
+// `leftOut` instead. False only when fatalExit returned.
+bool addNameArgument(core::Program& p, ArgumentVector& args, const std::string& name, int& taken,
+                     int& leftOut, int& room);
+
 // The files of window s: tagged ones in list order (at most 17), or the mask typed at the
 // prompt (default: s's cursor entry). Returns the number of arguments, or -1 (nothing kept).
 int buildFileArguments(core::Program& p, ArgumentVector& args, int s, const std::string& program,
@@ -62,5 +74,11 @@ int startArchiver(const ArgumentVector& args);
 int runArchiver(core::Program& p, const ArgumentVector& args);
 // The message for the error the failed start left.
 void reportStartError(core::Program& p);
+
+// The end of F2 and F4: the tagged members (else the mask, default member m) of archiveName
+// into args, the archiver run, both windows read again with w active and the view area
+// emptied. False when no argument list was built.
+bool runOnMembers(core::Program& p, int w, ArgumentVector& args, const std::string& program,
+                  const std::string& commandSwitch, const std::string& archiveName, int m);
 
 }  // namespace archive

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "archive/argument_vector.h"
+#include "core/command_line.h"
+#include "core/screen_services.h"
 
 namespace archive {
 

@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_commands.h"
+#include "core/screen_services.h"
 #include "platform/kit/pick_list.h"
 
 namespace archive {

@@ -1,8 +1,10 @@
 #include <string>
 
-#include "archive/archive_commands.h"
-#include "archive/argument_vector.h"
 #include "archive/member_commands.h"
+#include "core/archive_window.h"
+#include "core/file_window.h"
+#include "core/program.h"
+#include "core/screen_services.h"
 
 namespace archive {
 
@@ -20,21 +22,7 @@ void createArchive(core::Program& p, int w) {
     }
     const core::FileWindow& fw = core::window(p, w);
     // The name exactly as typed: the archiver adds its extension to a name without one.
-    std::string archiveName = core::buildFullName(fw.drive, fw.path, *typed);
-    std::string program, commandSwitch;
-    if (chooseArchiver(p, type, ArchiverOperation::add, program, commandSwitch) != archiverChosen) {
-        core::messageAndWait(p, "User abort...press any key");
-        return;
-    }
-    int o = core::otherWindow(w);
-    ArgumentVector args;
-    if (buildFileArguments(p, args, o, program, commandSwitch, archiveName) < 0) return;
-    core::switchWindow(p, w);
-    if (runArchiver(p, args) < 0) reportStartError(p);
-    freeArguments(p, args);
-    core::switchWindow(p, o);
-    core::rereadBothWindows(p, w);
-    core::clearViewArea(p);
+    addFromOtherWindow(p, w, type, core::buildFullName(fw.drive, fw.path, *typed));
 }
 
 }  // namespace archive

@@ -1,18 +1,13 @@
 #include <ctime>
 
 #include "archive/archive.h"
+#include "platform/dos/dos.h"
 
 namespace archive {
 
 MemberTime dosMemberTime(uint16_t date, uint16_t time) {
-    MemberTime t;
-    t.year = 1980 + (date >> 9);
-    t.month = (date >> 5) & 0x0F;
-    t.day = date & 0x1F;
-    t.hour = time >> 11;
-    t.minute = (time >> 5) & 0x3F;
-    t.second = (time & 0x1F) * 2;
-    return t;
+    dos::DosDateTime t = dos::unpackDateTime(date, time);
+    return {t.year, t.month, t.day, t.hour, t.minute, t.second};
 }
 
 MemberTime unixMemberTime(uint32_t seconds) {

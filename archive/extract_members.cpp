@@ -3,6 +3,10 @@
 #include "archive/archive_commands.h"
 #include "archive/argument_vector.h"
 #include "archive/member_commands.h"
+#include "core/archive_window.h"
+#include "core/file_window.h"
+#include "core/program.h"
+#include "core/screen_services.h"
 
 namespace archive {
 
@@ -18,29 +22,11 @@ int extractMembers(core::Program& p, int w, int m) {
         return -1;
     }
     const core::FileWindow& ow = core::window(p, o);
-    if (ow.listedArchiveType < 0) {
-        core::messageAndWait(p, "Invalid or no arcfile selected...press any key");
-        return -1;
-    }
     std::string program, commandSwitch;
-    if (chooseArchiver(p, ow.listedArchiveType, ArchiverOperation::extract, program,
-                       commandSwitch) != archiverChosen) {
-        core::messageAndWait(p, "User abort...press any key");
-        return -1;
-    }
-    // Kept whole, however long: a cut name would name another file.
-    std::string archiveName = cursorFullName(ow);
-    std::string defaultName =
-        static_cast<size_t>(m) < p.listing.memberNames.size() ? p.listing.memberNames[m] : "";
+    if (!chooseListedArchiver(p, ow, ArchiverOperation::extract, program, commandSwitch)) return -1;
     ArgumentVector args;
-    if (buildMemberArguments(p, args, p.listing, program, commandSwitch, archiveName, defaultName) <
-        0) {
-        return -1;
-    }
-    if (runArchiver(p, args) < 0) reportStartError(p);
-    freeArguments(p, args);
-    core::rereadBothWindows(p, w);
-    core::clearViewArea(p);
+    // Kept whole, however long: a cut name would name another file.
+    if (!runOnMembers(p, w, args, program, commandSwitch, cursorFullName(ow), m)) return -1;
     return m;
 }
 

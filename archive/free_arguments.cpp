@@ -1,4 +1,6 @@
 #include "archive/argument_vector.h"
+#include "core/program.h"
+#include "core/screen_services.h"
 
 namespace archive {
 

@@ -3,6 +3,11 @@
 #include "archive/archive_commands.h"
 #include "archive/argument_vector.h"
 #include "archive/member_commands.h"
+#include "core/archive_window.h"
+#include "core/command_line.h"
+#include "core/file_window.h"
+#include "core/program.h"
+#include "core/screen_services.h"
 #include "platform/kit/kit.h"
 
 namespace archive {

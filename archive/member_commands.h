@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/core.h"
+namespace core {
+struct Program;
+}
 
 namespace archive {
 
@@ -25,6 +27,19 @@ void createArchive(core::Program& p, int w);
 void makeSelfExtracting(core::Program& p, int w, const std::string& name);
 // F9: renames the first chosen file of w.
 void renameFile(core::Program& p, int w);
+
+// The commands of the key table, on the active window. After F2 to F5 no member stays chosen.
+void extractMembersCommand(core::Program& p);   // F2, from the other window's archive
+void addFilesCommand(core::Program& p);         // F3
+void deleteMembersCommand(core::Program& p);    // F4
+void transferMembersCommand(core::Program& p);  // F5
+void createArchiveCommand(core::Program& p);    // F6
+void selfExtractingCommand(core::Program& p);   // Shift-F6, on the cursor entry
+void renameFileCommand(core::Program& p);       // F9
+
+// The end of F3 and F6: the add archiver of `type` started in o's directory with o's files
+// (tagged, or by a mask) into `archiveName`, then both windows read again.
+void addFromOtherWindow(core::Program& p, int w, int type, const std::string& archiveName);
 
 // The five archive types to create, in type order: the chosen row is the ArchiveType.
 inline constexpr std::array<std::string_view, 5> archiveTypeMenu = {

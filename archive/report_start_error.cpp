@@ -1,4 +1,5 @@
 #include "archive/argument_vector.h"
+#include "core/screen_services.h"
 #include "platform/dos/dos.h"
 
 namespace archive {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "archive/argument_vector.h"
+#include "core/screen_services.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 

@@ -5,6 +5,10 @@
 #include "archive/archive_commands.h"
 #include "archive/argument_vector.h"
 #include "archive/member_commands.h"
+#include "core/archive_window.h"
+#include "core/file_window.h"
+#include "core/program.h"
+#include "core/screen_services.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 

@@ -3,6 +3,7 @@
 // argument vector, and extraction lands files in the current directory under their last part.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
 bool reportUnmatched(const std::string& program, const std::vector<std::string>& unmatched);
 
 // --- the host (host.cpp) ---
+// The adapters keep their own search and start rather than the DOS layer's: they are plain
+// Linux programs without drives, handles or a terminal to hand over, and the DOS layer would
+// turn a name that looks like a rooted DOS path ("C:X", "\X") into a host path.
 
 // A tool found along the absolute entries of PATH; "" when none.
 std::string findTool(const std::string& name);
@@ -74,6 +78,9 @@ std::string findTool(const std::string& name);
 // receives its standard output.
 int runTool(const std::vector<std::string>& arguments, const std::string& directory = "",
             std::string* output = nullptr);
+// Runs `body` with Ctrl-C and Ctrl-\ ignored by this program (a child started inside gets them
+// back), so that the tool acts on them and the program goes on to clean up; returns its result.
+int ignoringInterrupts(const std::function<int()>& body);
 // Says which tool is missing and returns the exit status for it.
 int toolMissing(const std::string& program, const std::string& tool, const std::string& package);
 // Says that Linux has no tool for what was asked and returns the exit status for it.
@@ -96,6 +103,7 @@ bool askYes(const std::string& question);
 std::string readWholeFile(const std::string& path, bool& ok);
 bool makeExecutable(const std::string& path);
 void removeFile(const std::string& path);
+bool moveFile(const std::string& from, const std::string& to);  // a rename; never copies
 // A name that a tool cannot take for an option: "./-x" for "-x".
 std::string asOperand(const std::string& name);
 

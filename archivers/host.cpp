@@ -73,6 +73,37 @@ int runTool(const std::vector<std::string>& arguments, const std::string& direct
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
     // Ctrl-C is the tool's to act on; this program goes on and cleans up after it.
+    return ignoringInterrupts([&] {
+        pid_t child = -1;
+        int started =
+            posix_spawn(&child, tool.c_str(), &actions, &attributes, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (output != nullptr) {
+            close(pipeEnds[1]);
+            char buffer[8192];
+            ssize_t n;
+            while (started == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0) {
+                if (n < 0) {
+                    if (errno == EINTR) continue;
+                    break;
+                }
+                output->append(buffer, static_cast<size_t>(n));
+            }
+            close(pipeEnds[0]);
+        }
+        int status = 127;
+        if (started == 0) {
+            int raw = 0;
+            while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+            }
+            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        }
+        return status;
+    });
+}
+
+int ignoringInterrupts(const std::function<int()>& body) {
     struct sigaction ignore = {};
     struct sigaction oldInterrupt = {};
     struct sigaction oldQuit = {};
@@ -80,34 +111,10 @@ int runTool(const std::vector<std::string>& arguments, const std::string& direct
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGINT, &ignore, &oldInterrupt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
-
-    pid_t child = -1;
-    int started = posix_spawn(&child, tool.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (output != nullptr) {
-        close(pipeEnds[1]);
-        char buffer[8192];
-        ssize_t n;
-        while (started == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0) {
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            output->append(buffer, static_cast<size_t>(n));
-        }
-        close(pipeEnds[0]);
-    }
-    int status = 127;
-    if (started == 0) {
-        int raw = 0;
-        while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
-        }
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    }
+    int result = body();
     sigaction(SIGINT, &oldInterrupt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
-    return status;
+    return result;
 }
 
 void complain(const std::string& program, const std::string& text) {
@@ -201,6 +208,10 @@ std::string readWholeFile(const std::string& path, bool& ok) {
 
 void removeFile(const std::string& path) {
     unlink(path.c_str());
+}
+
+bool moveFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool makeExecutable(const std::string& path) {

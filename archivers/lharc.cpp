@@ -41,6 +41,39 @@ std::string existingArchive(const std::string& archive) {
     return exists(extended) ? extended : archive;
 }
 
+// jlha keeps the archive it replaces as <name>.bak beside it, over any file of that name. The
+// DOS archivers left nothing of the kind, and a file of that name is the user's: it is set aside
+// while jlha runs and put back, and jlha's copy goes once the new archive is written.
+std::string jlhaBackupName(const std::string& archive) {
+    size_t part = archive.find_last_of('/');
+    part = part == std::string::npos ? 0 : part + 1;
+    size_t dot = archive.find_last_of('.');
+    std::string stem = dot != std::string::npos && dot > part ? archive.substr(0, dot) : archive;
+    return stem + ".bak";
+}
+
+int runJlha(const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& archive) {
+    const std::string backup = jlhaBackupName(archive);
+    std::string aside;
+    if (exists(backup)) {
+        for (int n = 0; aside.empty() || exists(aside); ++n)
+            aside = backup + ".keep" + std::to_string(n);
+        if (!moveFile(backup, aside)) {
+            complain(program, "cannot set " + shown(backup) + " aside; the archive is not changed");
+            return 1;
+        }
+    }
+    int status = runTool(arguments);
+    if (status == 0) removeFile(backup);
+    if (!aside.empty()) {
+        // After a failure jlha's copy may be the only whole archive: both stay.
+        if (exists(backup) || !moveFile(aside, backup))
+            complain(program, shown(backup) + " is kept as " + shown(aside));
+    }
+    return status;
+}
+
 int addToLzh(const Invocation& call) {
     if (findTool("jlha").empty()) return toolMissing(call.program, "jlha", "jlha-utils");
     std::string archive = withExtension(call.archive, ".LZH");
@@ -52,7 +85,7 @@ int addToLzh(const Invocation& call) {
     // jlha reads options from its first argument only: a name after the archive is a name.
     std::vector<std::string> arguments = {"jlha", "a", asOperand(archive)};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    return runTool(arguments);
+    return runJlha(call.program, arguments, archive);
 }
 
 int deleteFromLzh(const Invocation& call) {
@@ -71,7 +104,7 @@ int deleteFromLzh(const Invocation& call) {
     // jlha deletes by whole stored name; it has no wildcards.
     std::vector<std::string> arguments = {"jlha", "d", archive};
     for (const Choice& choice : chosen) arguments.push_back(members[choice.member]);
-    int status = runTool(arguments);
+    int status = runJlha(call.program, arguments, archive);
     return status != 0 ? status : (someUnmatched ? 1 : 0);
 }
 

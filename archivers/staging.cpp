@@ -1,7 +1,6 @@
 // Extraction that only ever writes plain files into the current directory: the tool unpacks
 // into a private directory, and the chosen files are moved up by their last names.
 #include <dirent.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -141,17 +140,8 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names, int worstKept) {
     // Ctrl-C stops the tool, not the clean-up of the staging directory.
-    struct sigaction ignore = {};
-    struct sigaction oldInterrupt = {};
-    struct sigaction oldQuit = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInterrupt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-    int status = extractIn(program, toolArguments, runInStaging, names, worstKept);
-    sigaction(SIGINT, &oldInterrupt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-    return status;
+    return ignoringInterrupts(
+        [&] { return extractIn(program, toolArguments, runInStaging, names, worstKept); });
 }
 
 }  // namespace archivers

@@ -18,29 +18,13 @@
 
 #include "tests/fixtures/archive_fixtures.h"
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-bool run(const std::vector<std::string>& args, const std::string& directory) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
 
 struct Figures {
     double median = 0, best = 0;  // milliseconds
@@ -130,7 +114,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> lzhCommand = {"jlha", "a", members + "/T.LZH"};
     zipCommand.insert(zipCommand.end(), names.begin(), names.end());
     lzhCommand.insert(lzhCommand.end(), names.begin(), names.end());
-    if (!run(zipCommand, members) || !run(lzhCommand, members)) {
+    if (!term::makeWith(zipCommand, members) || !term::makeWith(lzhCommand, members)) {
         std::fprintf(stderr, "zip or jlha failed\n");
         return 1;
     }

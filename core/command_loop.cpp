@@ -1,4 +1,6 @@
 #include "core/commands.h"
+#include "core/file_window.h"
+#include "core/screen_services.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 

@@ -3,6 +3,17 @@
 
 namespace core {
 
+namespace {
+
+// Back to the window that was active. An emptied view area still lies over the rows of the
+// description box, so the box comes to the front first.
+void leaveViewArea(Program& p, int remembered, bool emptied) {
+    if (emptied && p.descriptionBox > 0) kit::activateWindow(p.descriptionBox);
+    if (remembered > 0) kit::activateWindow(remembered);
+}
+
+}  // namespace
+
 int examineArchive(Program& p, int w) {
     FileWindow& fw = window(p, w);
     if (fw.lastIndex < 0) return -1;  // "No files...": nothing at the cursor
@@ -27,12 +38,12 @@ int examineArchive(Program& p, int w) {
             "file.");
         messageAndWait(p, "Press any key to continue...");
         clearViewArea(p);
-        if (remembered > 0) kit::activateWindow(remembered);
+        leaveViewArea(p, remembered, true);
         return -1;
     }
     kit::activateWindow(p.handles.archiveList);
     int chosen = selectMember(p);
-    if (remembered > 0) kit::activateWindow(remembered);
+    leaveViewArea(p, remembered, chosen < 0);
     return chosen;
 }
 

@@ -131,6 +131,9 @@ void viewMember(Program& p, int w, int m) {
 
 void viewMemberCommand(Program& p) {
     FileWindow& fw = window(p, p.activeWindow);
+    // A member chosen in a listing that has been emptied since (every file operation and
+    // archive command ends so) is no choice any more.
+    if (fw.archiveMember >= p.listing.lineCount()) fw.archiveMember = -1;
     if (fw.archiveMember < 0) fw.archiveMember = examineArchive(p, p.activeWindow);
     if (p.ended) return;
     if (fw.archiveMember >= 0) {

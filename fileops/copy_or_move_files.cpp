@@ -175,6 +175,7 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
         }
     }
     core::rereadBothWindows(p, w);
+    core::clearViewArea(p);
 }
 
 }  // namespace fileops

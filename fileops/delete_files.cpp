@@ -39,6 +39,7 @@ void deleteFiles(core::Program& p, int w) {
         dropDescription(p, w, name, path);
     }
     core::rereadBothWindows(p, w);
+    core::clearViewArea(p);
     core::FileWindow& fw = core::window(p, w);
     if (p.sysopMode && fw.descriptionsShown) fw.descriptionsChanged = true;
 }

@@ -87,17 +87,11 @@ bool readLines(int handle, std::vector<std::string>& lines) {
     lines.clear();
     std::string text;
     if (!dos::readText(handle, text)) return false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t newline = text.find('\n', start);
-        size_t stop = newline == std::string::npos ? text.size() : newline;
-        std::string line = text.substr(start, stop - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        // A C line reader saw the text only up to a zero byte.
+    lines = dos::splitTextLines(text);
+    // A C line reader saw the text only up to a zero byte.
+    for (std::string& line : lines) {
         size_t zero = line.find('\0');
         if (zero != std::string::npos) line.resize(zero);
-        lines.push_back(std::move(line));
-        start = stop + 1;
     }
     return true;
 }

@@ -18,17 +18,26 @@ void redrawKeepingCursor(core::Program& p, int w) {
     core::redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
 }
 
+// The active window when its list may change at the cursor entry; otherwise the reason was
+// given (a beep, or listEditable's message) and the command ends.
+core::FileWindow* listToChange(core::Program& p) {
+    if (!onList(p)) return nullptr;
+    core::FileWindow& fw = core::window(p, p.activeWindow);
+    if (fw.lastIndex < 0) {
+        core::beep(p);
+        return nullptr;
+    }
+    if (!listEditable(p, p.activeWindow)) return nullptr;
+    return &fw;
+}
+
 }  // namespace
 
 void editDescriptionCommand(core::Program& p) {
-    if (!onList(p)) return;
+    core::FileWindow* list = listToChange(p);
+    if (list == nullptr) return;
     int w = p.activeWindow;
-    core::FileWindow& fw = core::window(p, w);
-    if (fw.lastIndex < 0) {
-        core::beep(p);
-        return;
-    }
-    if (!listEditable(p, w)) return;
+    core::FileWindow& fw = *list;
     std::string& description = fw.entries[static_cast<size_t>(fw.cursor)]->description;
     std::string before = description;
     editDescription(p, description);
@@ -38,14 +47,10 @@ void editDescriptionCommand(core::Program& p) {
 }
 
 void removeEntryCommand(core::Program& p) {
-    if (!onList(p)) return;
+    core::FileWindow* list = listToChange(p);
+    if (list == nullptr) return;
     int w = p.activeWindow;
-    core::FileWindow& fw = core::window(p, w);
-    if (fw.lastIndex < 0) {
-        core::beep(p);
-        return;
-    }
-    if (!listEditable(p, w)) return;
+    core::FileWindow& fw = *list;
     removeEntry(p, w, fw.cursor);
     fw.descriptionsChanged = true;
     redrawKeepingCursor(p, w);

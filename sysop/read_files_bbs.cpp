@@ -116,6 +116,8 @@ int readFilesBbs(core::Program& p, int w) {
         core::messageAndWait(p, "Error reading FILES.BBS...press any key");
         return -1;
     }
+    state.onDisk = text;
+    state.wasOnDisk = true;
     ListText list = parseFilesBbs(splitLines(text));
     if (list.entries.empty()) return -1;
     state.utf8 = isUtf8(text);

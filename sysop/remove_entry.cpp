@@ -33,6 +33,12 @@ void removeEntry(core::Program& p, int w, int i) {
     fw.entries.erase(at);
     core::guardedRelease(sizeof(core::FileEntry));
     fw.lastIndex -= 1;
+    // The cursor stays on an entry: the window is read or redrawn from it (its description
+    // shown) before the list is drawn again.
+    if (fw.cursor > fw.lastIndex) {
+        fw.cursor = std::max(fw.lastIndex, 0);
+        fw.cursorRow = std::max(fw.cursorRow - 1, 0);
+    }
     core::drawEntriesLine(p, w);
     fw.descriptionsChanged = true;
 }

@@ -9,22 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "config/settings.h"
+
 namespace core {
 struct Program;
 }
 
 namespace sysop {
 
-// The BBS whose control files name the file areas; stored in the settings as its number.
-enum BbsType : int {
-    bbsNone = 0,
-    bbsOpus103 = 1,
-    bbsOpus110 = 2,
-    bbsMaxi100 = 3,
-    bbsQbbs264 = 4,
-    bbsFlsearch = 5,
-    bbsGeneric = 6,
-};
+// The BBS whose control files name the file areas: the settings' kind, stored as its number.
+using config::BbsType;
+using enum config::BbsType;
 
 inline constexpr int maxAreas = 255;
 
@@ -55,6 +50,11 @@ struct ListState {
     // The list's bytes are UTF-8 and are shown so; any other list (CP437, CP866) shows every
     // byte as its CP437 glyph.
     bool utf8 = false;
+    // FILES.BBS as it stood when the list was read or last written (up to a Ctrl-Z), and
+    // whether there was one: a file that differs when the list is written was changed by
+    // someone else (the other window on the same directory, the BBS itself) meanwhile.
+    std::string onDisk;
+    bool wasOnDisk = false;
 };
 
 struct SysopState {

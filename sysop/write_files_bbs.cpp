@@ -30,33 +30,54 @@ void keepBackup(const std::string& bytes) {
     dos::closeFile(handle);
 }
 
+// The text of a list file as the reader takes it: up to its first Ctrl-Z.
+std::string listText(const std::string& bytes) {
+    return bytes.substr(0, bytes.find('\x1a'));
+}
+
+enum class Written { yes, failed, changedMeanwhile };
+
 // The list as FILES.BBS in the current directory and the old one as FILES.BAK, with nothing
 // shown: also for the last moments of a lost terminal.
-bool writeListFile(core::Program& p, int w) {
+Written writeListFile(core::Program& p, int w) {
     core::FileWindow& fw = core::window(p, w);
-    const ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
     // The window holds only part of that list (said when it was read); written, the rest
     // would be gone.
     if (state.tooLong) {
         fw.descriptionsChanged = false;
-        return true;
+        return Written::yes;
     }
     std::string old;
     bool hadOld = readBytes("FILES.BBS", old);
+    // Written over, the lines someone else put there since this list was read would be gone.
+    if (hadOld != state.wasOnDisk || (hadOld && listText(old) != state.onDisk))
+        return Written::changedMeanwhile;
     // The new list goes beside the old one and takes its name only when complete, so a
     // failure leaves the old FILES.BBS as it was.
     if (!dos::writeTextLines("FILES.BBS", composeFilesBbs(fw.entries, state.trailing)))
-        return false;
+        return Written::failed;
     if (hadOld) keepBackup(old);
+    std::string now;
+    state.wasOnDisk = readBytes("FILES.BBS", now);
+    state.onDisk = listText(now);
     fw.descriptionsChanged = false;
-    return true;
+    return Written::yes;
 }
 
 }  // namespace
 
 bool writeFilesBbs(core::Program& p, int w) {
     core::showStatus(p, "Writing new FILES.BBS...");
-    if (writeListFile(p, w)) return true;
+    switch (writeListFile(p, w)) {
+        case Written::yes:
+            return true;
+        case Written::changedMeanwhile:
+            core::messageAndWait(p, "FILES.BBS was changed since it was read...press any key");
+            return false;
+        case Written::failed:
+            break;
+    }
     core::messageAndWait(p, "Error making FILES.BBS...press any key");
     return false;
 }

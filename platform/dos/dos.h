@@ -203,6 +203,8 @@ int getAttributes(const std::string& dosPath);  // attribute byte, -1 when missi
 // a read error, with what came before it in `text`.
 bool readText(int handle, std::string& text);
 bool readTextLines(const std::string& dosPath, std::vector<std::string>& lines);
+// The lines of text read by readText: LF ends a line, one CR before it is dropped.
+std::vector<std::string> splitTextLines(const std::string& text);
 bool writeTextLines(const std::string& dosPath, const std::vector<std::string>& lines);
 
 // ---------------------------------------------------------------------------------------------

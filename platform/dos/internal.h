@@ -52,6 +52,9 @@ std::string placeText(int drive);  // "//ZORBEL/NAME\"
 
 std::string joinHost(const std::string& root, const std::vector<std::string>& parts);
 std::string joinDos(int drive, const std::vector<std::string>& parts);
+// A host path as "/" and its parts, with empty parts and "." dropped and ".." applied by text
+// alone (no link is looked at).
+std::string normalHostText(const std::string& text);
 
 // Resolution that also returns the components (host names where they exist).
 struct Resolved {

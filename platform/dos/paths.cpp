@@ -144,6 +144,24 @@ bool resolve(const std::string& dosPath, Resolved& out) {
     return true;
 }
 
+std::string normalHostText(const std::string& text) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t slash = text.find('/', start);
+        if (slash == std::string::npos) slash = text.size();
+        std::string part = text.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return joinHost("/", parts);
+}
+
 }  // namespace detail
 
 bool resolvePath(const std::string& dosPath, ResolvedPath& out) {
@@ -170,21 +188,7 @@ std::string dosPathFromHost(const std::string& host) {
     } else {
         text = host;
     }
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t slash = text.find('/', start);
-        if (slash == std::string::npos) slash = text.size();
-        std::string part = text.substr(start, slash - start);
-        start = slash + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string normal = detail::joinHost("/", parts);
+    std::string normal = detail::normalHostText(text);
     int drive = -1;
     std::vector<std::string> below;
     if (!detail::hostDirectoryOf(normal, drive, below)) {

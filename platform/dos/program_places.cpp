@@ -34,21 +34,7 @@ bool startsIgnoringCase(const std::string& text, size_t at, const std::string& h
 std::string normalHost(const std::string& directory) {
     char buffer[PATH_MAX];
     if (realpath(directory.c_str(), buffer) != nullptr) return buffer;
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start < directory.size()) {
-        size_t slash = directory.find('/', start);
-        if (slash == std::string::npos) slash = directory.size();
-        std::string part = directory.substr(start, slash - start);
-        start = slash + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    return joinHost("/", parts);
+    return normalHostText(directory);
 }
 
 }  // namespace

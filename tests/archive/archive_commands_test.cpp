@@ -20,114 +20,17 @@
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
-#include "tests/core/core_fixture.h"
-#include "tests/core/recording_viewer.h"
+#include "tests/archive/archiver_commands_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using coretest::CoreTest;
+using archivetest::writeHostFile;
 using coretest::RecordingViewer;
 using coretest::ViewerCall;
 
-[[maybe_unused]] std::string hostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "(none)";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeHostFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    chmod(path.c_str(), mode);
-}
-
-class ArchiveCommands : public CoreTest {
-  protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        if (const char* set = getenv("PATH")) savedPath = set;
-        bin = tree.drive('B') + "/bin";
-        fs::create_directories(bin);
-        setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
-        tree.dir('C', "LEFT");
-        tree.dir('C', "RIGHT");
-        startOnDriveC();
-        kit::headless::onKeyWait([this] { statusSeen.push_back(statusText()); });
-    }
-    void TearDown() override {
-        setenv("PATH", savedPath.c_str(), 1);
-        CoreTest::TearDown();
-    }
-    std::string statusText() const {
-        std::string line = text(23, 10, 69);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        return line;
-    }
-    // A stand-in program of that name on PATH; what it was called with is read back by calls().
-    RecordingViewer& program(const std::string& name, const std::string& extra = "") {
-        recorders.emplace_back(
-            std::make_unique<RecordingViewer>(bin + "/" + name, bin + "/" + name + ".log"));
-        if (!extra.empty()) {
-            std::ofstream(bin + "/" + name, std::ios::app) << extra << "\n";
-        }
-        return *recorders.back();
-    }
-    // Shows window w at a directory of drive C with real entries read from it.
-    void showDirectory(int w, const std::string& path) {
-        core::FileWindow& fw = core::window(p, w);
-        fw.drive = "C:";
-        fw.path = path;
-        dos::selectDrive(2);
-        ASSERT_TRUE(dos::changeDirectory("C:\\" + path));
-        fw.lastIndex = core::readDirectory(p, w, "*.*");
-        fw.cursor = 0;
-        if (p.activeWindow != w) core::switchWindow(p, p.activeWindow == 0 ? 0 : 1);
-    }
-    void cursorOn(int w, const std::string& name) {
-        core::FileWindow& fw = core::window(p, w);
-        for (int i = 0; i <= fw.lastIndex; ++i)
-            if (fw.entries[static_cast<size_t>(i)]->name == name) fw.cursor = i;
-        ASSERT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, name);
-    }
-    void tagAll(int w, const std::vector<std::string>& names) {
-        core::FileWindow& fw = core::window(p, w);
-        for (int i = 0; i <= fw.lastIndex; ++i) {
-            for (const std::string& name : names) {
-                if (fw.entries[static_cast<size_t>(i)]->name != name) continue;
-                fw.tags[static_cast<size_t>(i)] = core::tagMark;
-                ++fw.tagCount;
-            }
-        }
-    }
-    // A listing as an examination leaves it, with the given members tagged.
-    void loadListing(int w, int type, const std::vector<std::string>& names,
-                     const std::vector<std::string>& tagged = {}) {
-        p.listing = archive::ArchiveListing{};
-        for (const std::string& name : names) {
-            p.listing.lines.push_back(name);
-            p.listing.memberNames.push_back(name);
-            bool on = std::find(tagged.begin(), tagged.end(), name) != tagged.end();
-            p.listing.memberTags.push_back(on ? archive::memberTagged : archive::memberUntagged);
-            if (on) ++p.listing.taggedMemberCount;
-        }
-        core::window(p, w).listedArchiveType = type;
-    }
-    bool sawStatus(const std::string& text) const {
-        return std::find(statusSeen.begin(), statusSeen.end(), text) != statusSeen.end();
-    }
-    std::string allStatus() const {
-        std::string all;
-        for (const std::string& s : statusSeen) all += "[" + s + "]";
-        return all;
-    }
-
-    std::string savedPath;
-    std::string bin;
-    std::vector<std::unique_ptr<RecordingViewer>> recorders;
-    std::vector<std::string> statusSeen;
-};
+class ArchiveCommands : public archivetest::ArchiverCommandsTest {};
 
 std::string repeated(char c, size_t n) {
     return std::string(n, c);
@@ -155,24 +58,24 @@ TEST_F(ArchiveCommands, CommandRoomCountsProgramSwitchArchiveAndEveryNameWithIts
         {"members: the archive's blank leaves 77", true, {12, 12, 12, 12, 12, 11}, true},
         {"members: 78 is room 128", true, {12, 12, 12, 12, 12, 12}, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
         statusSeen.clear();
         std::vector<std::string> names;
-        for (size_t i = 0; i < c.nameLengths.size(); ++i)
-            names.push_back(std::string(1, char('A' + i)) + repeated('X', c.nameLengths[i] - 1));
+        for (size_t i = 0; i < one.nameLengths.size(); ++i)
+            names.push_back(std::string(1, char('A' + i)) + repeated('X', one.nameLengths[i] - 1));
         archive::ArgumentVector args;
         int count;
-        if (c.members) {
+        if (one.members) {
             loadListing(1, archive::Zip, names, names);
             count = archive::buildMemberArguments(p, args, p.listing, "PKZIP", "-a", archiveName,
                                                   names[0]);
         } else {
             setEntries(1, names);
-            tagAll(1, names);
+            tag(1, names);
             count = archive::buildFileArguments(p, args, 1, "PKZIP", "-a", archiveName);
         }
-        if (c.accepted) {
+        if (one.accepted) {
             ASSERT_EQ(count, static_cast<int>(3 + names.size()));
             EXPECT_EQ(args.slots[0], "PKZIP");
             EXPECT_EQ(args.slots[1], "-a");
@@ -194,19 +97,19 @@ TEST_F(ArchiveCommands, EighteenTaggedNamesPassSeventeenAndSayHowManyWereLeftOut
         const char* what;
         bool members;
     };
-    for (const Case& c : {Case{"files", false}, Case{"members", true}}) {
-        SCOPED_TRACE(c.what);
+    for (const Case& one : {Case{"files", false}, Case{"members", true}}) {
+        SCOPED_TRACE(one.what);
         statusSeen.clear();
         std::vector<std::string> names;  // short, so that the room allows 17: F0 .. F17
         for (int i = 0; i < 18; ++i) names.push_back("F" + std::to_string(i));
         archive::ArgumentVector args;
         int count;
-        if (c.members) {
+        if (one.members) {
             loadListing(1, archive::Zip, names, names);
             count = archive::buildMemberArguments(p, args, p.listing, "P", "-x", "A.ZIP", "");
         } else {
             setEntries(1, names);
-            tagAll(1, names);
+            tag(1, names);
             count = archive::buildFileArguments(p, args, 1, "P", "-a", "A.ZIP");
         }
         ASSERT_EQ(count, 20);
@@ -224,8 +127,8 @@ TEST_F(ArchiveCommands, WithoutTagsTheMaskPromptOffersTheCursorName) {
         const char* expected;
     };
     const Case cases[] = {{"\r", "B.TXT"}, {"*.TXT\r", "*.TXT"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.typed);
         setEntries(1, {"A.TXT", "B.TXT"});
         core::window(p, 1).cursor = 1;
         std::string title, prompt;
@@ -233,10 +136,10 @@ TEST_F(ArchiveCommands, WithoutTagsTheMaskPromptOffersTheCursorName) {
             title = text(18, 2, 30);
             prompt = text(19, 3, 20);
         });
-        kit::headless::typeText(c.typed);
+        kit::headless::typeText(one.typed);
         archive::ArgumentVector args;
         ASSERT_EQ(archive::buildFileArguments(p, args, 1, "PKZIP", "-a", "C:\\X.ZIP"), 4);
-        EXPECT_EQ(args.slots[3], c.expected);
+        EXPECT_EQ(args.slots[3], one.expected);
         EXPECT_NE(title.find("[ Default: B.TXT ]"), std::string::npos) << title;
         EXPECT_EQ(prompt, "Enter file mask ==> ");
         archive::freeArguments(p, args);
@@ -279,17 +182,17 @@ TEST_F(ArchiveCommands, StartFailuresAreReportedByTheirError) {
         {"NOEXEC", "Path/file not found...press any key"},  // not executable: not found
         {"FINE", "Arg list too big...press any key", 200000},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.program);
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.program);
         statusSeen.clear();
         archive::ArgumentVector args;
-        archive::setArgument(p, args, 0, c.program);
+        archive::setArgument(p, args, 0, one.program);
         archive::setArgument(p, args, 1, "");
         archive::setArgument(p, args, 2, "C:\\X.ZIP");
-        if (c.extraBytes > 0) archive::setArgument(p, args, 3, std::string(c.extraBytes, 'N'));
+        if (one.extraBytes > 0) archive::setArgument(p, args, 3, std::string(one.extraBytes, 'N'));
         EXPECT_EQ(archive::startArchiver(args), -1);
         archive::reportStartError(p);
-        EXPECT_EQ(statusSeen, std::vector<std::string>{c.message});
+        EXPECT_EQ(statusSeen, std::vector<std::string>{one.message});
         archive::freeArguments(p, args);
     }
 }

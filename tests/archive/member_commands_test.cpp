@@ -20,27 +20,17 @@
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
-#include "tests/core/core_fixture.h"
-#include "tests/core/recording_viewer.h"
+#include "tests/archive/archiver_commands_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using archivetest::readHostFile;
+using archivetest::Strings;
+using archivetest::writeHostFile;
 using coretest::RecordingViewer;
 using coretest::ViewerCall;
-using Strings = std::vector<std::string>;
-
-void writeHostFile(const std::string& path, const std::string& bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readHostFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "(none)";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // Keys as typed: text, then the extended keys given.
 std::vector<int> keys(const std::string& text, std::vector<int> more = {}) {
@@ -54,36 +44,8 @@ std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
     return a;
 }
 
-class MemberCommands : public coretest::CoreTest {
+class MemberCommands : public archivetest::ArchiverCommandsTest {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        if (const char* set = getenv("PATH")) savedPath = set;
-        bin = tree.drive('B') + "/bin";
-        fs::create_directories(bin);
-        setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
-        c = fs::canonical(tree.drive('C')).string();
-        tree.dir('C', "LEFT");
-        tree.dir('C', "RIGHT");
-        startOnDriveC();
-        kit::headless::onKeyWait([this] { statusSeen.push_back(statusText()); });
-    }
-    void TearDown() override {
-        setenv("PATH", savedPath.c_str(), 1);
-        CoreTest::TearDown();
-    }
-    std::string statusText() const {
-        std::string line = text(23, 10, 69);
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        return line;
-    }
-    // A stand-in program on PATH that records its calls; `extra` is shell text run after.
-    RecordingViewer& program(const std::string& name, const std::string& extra = "") {
-        recorders.push_back(
-            std::make_unique<RecordingViewer>(bin + "/" + name, bin + "/" + name + ".log"));
-        if (!extra.empty()) std::ofstream(bin + "/" + name, std::ios::app) << extra << "\n";
-        return *recorders.back();
-    }
     // Window 0 (active) shows C:\<left>, window 1 C:\<right>, both read from the disk.
     void place(const std::string& left, const std::string& right) {
         if (p.activeWindow == 0) core::switchWindow(p, 0);
@@ -92,54 +54,7 @@ class MemberCommands : public coretest::CoreTest {
         core::changePath(p, 0, core::window(p, 0).lastIndex, "C:\\" + left);
         ASSERT_EQ(p.activeWindow, 0);
     }
-    void cursorOn(int w, const std::string& name) {
-        core::FileWindow& fw = core::window(p, w);
-        for (int i = 0; i <= fw.lastIndex; ++i)
-            if (fw.entries[static_cast<size_t>(i)]->name == name) fw.cursor = i;
-        ASSERT_GE(fw.lastIndex, 0);
-        ASSERT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, name);
-    }
-    void tag(int w, const Strings& names) {
-        core::FileWindow& fw = core::window(p, w);
-        for (int i = 0; i <= fw.lastIndex; ++i) {
-            if (std::find(names.begin(), names.end(), fw.entries[static_cast<size_t>(i)]->name) ==
-                names.end())
-                continue;
-            fw.tags[static_cast<size_t>(i)] = core::tagMark;
-            ++fw.tagCount;
-        }
-    }
-    // The listing an examination of w's cursor file leaves, with members tagged.
-    void loadListing(int w, int type, const Strings& names, const Strings& tagged = {}) {
-        archive::emptyListing(p.listing);
-        p.listing.memberTags.clear();
-        p.listing.taggedMemberCount = 0;
-        for (const std::string& name : names) {
-            archive::MemberRecord member;
-            member.storedName = name;
-            archive::addListingLine(p.listing, member);
-        }
-        p.listing.memberTags.assign(names.size(), archive::memberUntagged);
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (std::find(tagged.begin(), tagged.end(), names[i]) == tagged.end()) continue;
-            p.listing.memberTags[i] = archive::memberTagged;
-            ++p.listing.taggedMemberCount;
-        }
-        core::window(p, w).listedArchiveType = type;
-    }
     std::string currentDirectory() const { return dos::currentDirectoryText(); }
-    std::string allStatus() const {
-        std::string all;
-        for (const std::string& s : statusSeen) all += "[" + s + "]";
-        return all;
-    }
-    bool saw(const std::string& text) const {
-        return std::find(statusSeen.begin(), statusSeen.end(), text) != statusSeen.end();
-    }
-
-    std::string savedPath, bin, c;
-    std::vector<std::unique_ptr<RecordingViewer>> recorders;
-    Strings statusSeen;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -142,15 +142,6 @@ TEST(ArcFamily, EachProgramTakesOnlyItsOwnSwitches) {
     EXPECT_EQ(arcNames(here + "/MADE.ARC"), std::vector<std::string>{"A.TXT"});
 }
 
-uint16_t crc16(const std::vector<uint8_t>& data) {
-    uint16_t crc = 0;
-    for (uint8_t byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    return crc;
-}
-
 TEST(ArcFamily, StoredPathsAreRefusedAndNothingIsWritten) {
     const std::vector<uint8_t> data(5, 0x55);
     std::vector<fixtures::ArcMember> members;
@@ -158,7 +149,7 @@ TEST(ArcFamily, StoredPathsAreRefusedAndNothingIsWritten) {
         fixtures::ArcMember m;
         m.name = name;
         m.date = 0x5021;
-        m.crc = crc16(data);
+        m.crc = fixtures::crc16Of(data);
         m.compressedSize = m.uncompressedSize = 5;
         members.push_back(m);
     }

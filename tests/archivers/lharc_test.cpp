@@ -71,6 +71,40 @@ TEST(Lharc, DeleteTakesMembersByNameOrDosMask) {
     }
 }
 
+// jlha keeps the archive it replaces as <name>.bak: a file of that name beside the archive is
+// the user's and stays as it was, and no copy of the old archive is left behind.
+TEST(Lharc, AddAndDeleteLeaveTheFilesBesideTheArchiveAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> beside;  // files there before, each holding its name
+        std::vector<std::string> after;   // the directory afterwards
+    } cases[] = {
+        {"add", {"A", "MADE.LZH", "NEW.TXT"}, {"NEW.TXT"}, {"MADE.LZH", "NEW.TXT"}},
+        {"add beside a .bak",
+         {"A", "MADE.LZH", "NEW.TXT"},
+         {"NEW.TXT", "MADE.bak"},
+         {"MADE.LZH", "MADE.bak", "NEW.TXT"}},
+        {"delete", {"D", "MADE.LZH", "A.TXT"}, {}, {"MADE.LZH"}},
+        {"delete beside a .bak",
+         {"D", "MADE.LZH", "A.TXT"},
+         {"MADE.bak"},
+         {"MADE.LZH", "MADE.bak"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sandbox box;
+        std::string here = box.directory("w");
+        lzhOf(here, {"A.TXT", "B.TXT"});
+        for (const std::string& file : c.beside) writeFile(here + "/" + file, file);
+        Outcome r = archiver("LHARC", c.arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(entries(here), c.after);
+        for (const std::string& file : c.beside) EXPECT_EQ(readFile(here + "/" + file), file);
+        EXPECT_FALSE(lhasaNames(here + "/MADE.LZH").empty());
+    }
+}
+
 TEST(Lharc, ExtractsTheChosenMembers) {
     const std::vector<std::string> members = {"a*b", "axb", "with blank", "-x", escapeName};
     struct Case {
@@ -94,15 +128,6 @@ TEST(Lharc, ExtractsTheChosenMembers) {
     }
 }
 
-uint16_t crc16(const std::vector<uint8_t>& data) {
-    uint16_t crc = 0;
-    for (uint8_t byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    return crc;
-}
-
 TEST(Lharc, StoredPathsLandByTheirLastPartOnly) {
     // Level-0 headers hold any name; member data is the fixtures' filler bytes.
     const std::vector<uint8_t> data(7, 0x55);
@@ -113,7 +138,7 @@ TEST(Lharc, StoredPathsLandByTheirLastPartOnly) {
         fixtures::LzhMember m;
         m.name = name;
         m.date = 0x5021;
-        m.crc16 = crc16(data);
+        m.crc16 = fixtures::crc16Of(data);
         m.compressedSize = m.uncompressedSize = 7;
         members.push_back(m);
     }
@@ -187,7 +212,7 @@ std::string unixMember(const std::string& name, const std::string& data, const c
     fixtures::put8(body, 1);
     fixtures::put8(body, static_cast<unsigned>(name.size()));
     fixtures::putText(body, name);
-    fixtures::put16(body, crc16(bytesOfData));
+    fixtures::put16(body, fixtures::crc16Of(bytesOfData));
     fixtures::put8(body, 'U');
     fixtures::put16(body, static_cast<unsigned>(ext.size()));
     unsigned sum = 0;

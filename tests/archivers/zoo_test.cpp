@@ -58,15 +58,6 @@ TEST(Zoo, WhatLinuxLacksIsSaidInOneLine) {
 namespace archivers_test {
 namespace {
 
-uint16_t crc16(const std::vector<uint8_t>& data) {
-    uint16_t crc = 0;
-    for (uint8_t byte : data) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-    }
-    return crc;
-}
-
 TEST(Zoo, StoredPathsLandByTheirLastPartOnly) {
     const std::vector<uint8_t> data(9, 0x55);  // the fixtures' filler bytes
     const std::vector<std::string> stored = {"../UP", "/TMP/ABS", "C:\\DRIVE", "SUB\\BACK"};
@@ -88,8 +79,8 @@ TEST(Zoo, StoredPathsLandByTheirLastPartOnly) {
     for (size_t at = 0; at + 4 <= bytes.size(); ++at) {
         if (!std::equal(tag.begin(), tag.end(), bytes.begin() + static_cast<long>(at))) continue;
         if (entry > 0 && entry <= members.size()) {
-            bytes[at + 18] = static_cast<uint8_t>(crc16(data) & 0xFF);
-            bytes[at + 19] = static_cast<uint8_t>(crc16(data) >> 8);
+            bytes[at + 18] = static_cast<uint8_t>(fixtures::crc16Of(data) & 0xFF);
+            bytes[at + 19] = static_cast<uint8_t>(fixtures::crc16Of(data) >> 8);
         }
         ++entry;
     }

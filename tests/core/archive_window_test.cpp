@@ -321,6 +321,23 @@ TEST_F(ArchiveWindow, FilesThatListNothing) {
     }
 }
 
+// A file operation or an archive command ends by emptying the listing; a member chosen in it
+// before is no choice any more, and V looks into the archive again.
+TEST_F(ArchiveWindow, VAfterTheListingWasEmptiedExaminesAgain) {
+    archiveFile("T.ZIP", zipOf(numbered(3)));
+    examine({keyDown, keyEnter});
+    ASSERT_EQ(core::window(p, 0).archiveMember, 1);
+    core::clearViewArea(p);
+    std::vector<std::string> statuses;
+    kit::headless::onKeyWait([&] { statuses.push_back(look().status); });
+    kit::headless::typeKeys({keyEsc});
+    core::runKey(p, kit::charKey('V'));
+    EXPECT_EQ(statuses,
+              std::vector<std::string>{"<Enter> selects file, <Esc> exits without selection"});
+    EXPECT_EQ(core::window(p, 0).archiveMember, -1);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+}
+
 TEST_F(ArchiveWindow, ViewingWithoutAnExaminedArchiveOrArchiver) {
     struct Case {
         const char* what;

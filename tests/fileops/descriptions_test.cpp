@@ -73,3 +73,58 @@ TEST_F(DescriptionsTest, ADeleteDropsTheLinesOfFilesThatAreGone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cursor on the entry a delete takes out of the list: the last one, or the only one.
+TEST_F(DescriptionsTest, DeletingTheCursorEntryAtTheEndOfTheList) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> tagged;  // none: the cursor file at the mask prompt
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"the last file, at the prompt", {}, {"A.ZIP", "B.ZIP", "LOCKED.ZIP"}},
+        {"two with the last, tagged", {"B.ZIP", "GONE.ZIP"}, {"A.ZIP", "LOCKED.ZIP"}},
+        {"every entry, tagged", {"A.ZIP", "B.ZIP", "GONE.ZIP"}, {"LOCKED.ZIP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put('C', "FILES.BBS",
+            "A.ZIP first\r\nB.ZIP second\r\nLOCKED.ZIP stays\r\nGONE.ZIP missing\r\n");
+        for (const char* name : {"A.ZIP", "B.ZIP"}) put('C', name, name);
+        core::FileWindow& fw = core::window(p, 0);
+        fw.lastIndex = core::readAndDrawWindow(p, 0);
+        ASSERT_EQ(fw.lastIndex, 3);
+        fw.cursor = fw.lastIndex;
+        tag(0, c.tagged);
+        std::vector<int> keys = {'y', kit::keyEnter};
+        if (c.tagged.empty()) keys.push_back(kit::keyEnter);
+        kit::headless::typeKeys(keys);
+        fileops::deleteFiles(p, 0);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
+        EXPECT_EQ(listed('C'), c.left);
+        ASSERT_GE(fw.lastIndex, 0);
+        EXPECT_LE(fw.cursor, fw.lastIndex);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DescriptionsTest, MovingTheCursorEntryAtTheEndOfTheList) {
+    put('C', "FILES.BBS", "A.ZIP first\r\nB.ZIP second\r\n");
+    core::FileWindow& fw = core::window(p, 0);
+    fw.lastIndex = core::readAndDrawWindow(p, 0);
+    ASSERT_EQ(fw.lastIndex, 1);
+    fw.cursor = 1;
+    kit::headless::typeKeys({kit::keyEnter});  // the cursor file at the mask prompt
+    fileops::copyOrMoveFiles(p, 0, true);
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_EQ(listed('C'), std::vector<std::string>{"A.ZIP"});
+    EXPECT_EQ(listed('D'), (std::vector<std::string>{"X.ZIP", "B.ZIP"}));
+    EXPECT_EQ(fw.cursor, 0);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "platform/kit/kit.h"
 #include "sysop/files_bbs_text.h"
 #include "sysop/sysop.h"
+#include "tests/fixtures/archive_fixtures.h"
 #include "tests/sysop/list_fixture.h"
 
 namespace {
@@ -436,6 +437,106 @@ TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
         kit::closeAllWindows();
     }
     EXPECT_GT(lists, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The view area lies over the box's rows: once it is emptied (Esc, an archive with nothing
+// to choose, a file that is no archive) the box shows again, frame and description.
+TEST_F(FilesBbsTest, TheDescriptionBoxComesBackWhenTheViewAreaIsEmptied) {
+    std::vector<fixtures::ZipMember> one = {{0, "MEMBER.TXT", 0x2A6F, 0x6000, 0x1234, 5, 10, ""}};
+    const fixtures::Bytes zip = fixtures::zipArchive(one);
+    const fixtures::Bytes empty = fixtures::zipArchive({});
+    putHost("AREA/A.ZIP", std::string(zip.begin(), zip.end()));
+    putHost("AREA/E.ZIP", std::string(empty.begin(), empty.end()));
+    putHost("AREA/T.TXT", "plain text, no archive");
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP with a member", "E.ZIP empty", "T.TXT no archive"}));
+    struct Case {
+        const char* what;
+        int entry;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"Esc in the selection", 0, {kit::keyEsc}},
+        {"an archive without members", 1, {kit::keySpace}},
+        {"a file that is no archive", 2, {kit::keySpace}},
+    };
+    openArea();
+    ASSERT_EQ(left().lastIndex, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::FileWindow& fw = left();
+        core::redrawList(p, 0, 0, c.entry, fw.lastIndex);
+        ASSERT_EQ(fw.cursor, c.entry);
+        const std::string description = entry(0, c.entry).description;
+        kit::headless::typeKeys(c.keys);
+        EXPECT_EQ(core::examineArchive(p, 0), -1);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
+        EXPECT_EQ(text(19, 30, 20), "╡ File Description ╞");
+        EXPECT_EQ(text(20, 1, static_cast<int>(description.size())), description);
+        EXPECT_EQ(text(21, 0, 1), "╘");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A list is written only over the FILES.BBS it was read from: lines put there since (by the
+// BBS itself, or by the other window on the same directory) are never written over.
+TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
+    const std::string original = crlf({"A.ZIP first", "B.ZIP second"});
+    struct Case {
+        const char* what;
+        bool otherWindow;  // the other change comes from window 1 on the same directory
+        std::string onDisk;
+    };
+    const Case cases[] = {
+        {"a line the BBS added", false, crlf({"A.ZIP first", "B.ZIP second", "C.ZIP upload"})},
+        {"the other window's edit", true, crlf({"A.ZIP first", "B.ZIP edited on the right"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putHost("AREA/FILES.BBS", original);
+        p = core::Program();
+        SetUp();
+        openArea();
+        if (c.otherWindow) {
+            p.activeWindow = core::switchWindow(p, 0);
+            core::FileWindow& right = core::window(p, 1);
+            right.lastIndex = core::changePath(p, 1, right.lastIndex, std::string("C:\\AREA"));
+            ASSERT_TRUE(right.descriptionsShown);
+            entry(1, 1).description = "edited on the right";
+            right.descriptionsChanged = true;
+            ASSERT_TRUE(sysop::writeChangedList(p, 1));
+            p.activeWindow = core::switchWindow(p, 1);
+        } else {
+            putHost("AREA/FILES.BBS", c.onDisk);
+        }
+        ASSERT_EQ(readHost("AREA/FILES.BBS"), c.onDisk);
+        entry(0, 0).description = "edited on the left";
+        left().descriptionsChanged = true;
+
+        kit::headless::typeKeys({kit::keySpace, kit::charKey('n')});
+        EXPECT_FALSE(sysop::writeChangedList(p, 0));
+        EXPECT_EQ(messages().back(), "FILES.BBS was changed since it was read...press any key");
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), c.onDisk);
+        EXPECT_TRUE(left().descriptionsChanged);
+        EXPECT_EQ(entry(0, 0).description, "edited on the left");
+
+        // Read again, the list takes the new lines, and an edit is written over them.
+        left().lastIndex = core::readAndDrawWindow(p, 0);
+        entry(0, 0).description = "edited on the left";
+        left().descriptionsChanged = true;
+        EXPECT_TRUE(sysop::writeChangedList(p, 0));
+        std::string expected = c.onDisk;
+        expected.replace(0, std::string("A.ZIP first").size(), "A.ZIP edited on the left");
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), expected);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
+        kit::closeAllWindows();
+    }
 }
 
 }  // namespace

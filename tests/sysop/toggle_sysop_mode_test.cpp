@@ -33,6 +33,19 @@ class ToggleSysopModeTest : public AreaTest {
         }
         return out;
     }
+    // Sysop mode on with a generic BBS of one area, C:\AREA, shown in window 0 with the list
+    // `areaList`; window 1 shows the list `rootList` of C:\. Returns window 0.
+    core::FileWindow& areaInLeftWindow(const std::string& areaList, const std::string& rootList) {
+        tree.dir('C', "AREA");
+        put("AREA/FILES.BBS", areaList);
+        put("FILES.BBS", rootList);
+        put("BBS/GENERIC.CTL", std::string("C:\\AREA\\ Area\r\n"));
+        p.settings.bbsType = sysop::bbsGeneric;
+        altS();
+        core::FileWindow& left = core::window(p, 0);
+        left.lastIndex = core::changePath(p, 0, left.lastIndex, "C:\\AREA");
+        return left;
+    }
     std::string readHostFile(const std::string& path) {
         std::ifstream in(std::filesystem::path(tree.drive('C')) / path, std::ios::binary);
         std::stringstream s;
@@ -156,15 +169,8 @@ TEST_F(ToggleSysopModeTest, AltSTwiceKeepsBothDirectoriesAndTheActiveWindow) {
 }
 
 TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesOnlyTheChangedList) {
-    tree.dir('C', "AREA");
     tree.file('C', "AREA/A.ZIP", 10);
-    put("AREA/FILES.BBS", std::string("A.ZIP Old words\r\n"));
-    put("FILES.BBS", std::string("A.ZIP Right window\r\n"));
-    put("BBS/GENERIC.CTL", std::string("C:\\AREA\\ Area\r\n"));
-    p.settings.bbsType = sysop::bbsGeneric;
-    altS();
-    core::FileWindow& left = core::window(p, 0);
-    left.lastIndex = core::changePath(p, 0, left.lastIndex, "C:\\AREA");
+    core::FileWindow& left = areaInLeftWindow("A.ZIP Old words\r\n", "A.ZIP Right window\r\n");
     ASSERT_TRUE(left.descriptionsShown);
     ASSERT_EQ(left.lastIndex, 0);
     left.entries[0]->description = "New words";
@@ -203,14 +209,7 @@ TEST_F(ToggleSysopModeTest, LeavingWithBothWindowsOnOneListLeavesNoListBehind) {
 }
 
 TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesEachListInItsOwnDirectory) {
-    tree.dir('C', "AREA");
-    put("AREA/FILES.BBS", std::string("A.ZIP Left words\r\n"));
-    put("FILES.BBS", std::string("B.ZIP Right words\r\n"));
-    put("BBS/GENERIC.CTL", std::string("C:\\AREA\\ Area\r\n"));
-    p.settings.bbsType = sysop::bbsGeneric;
-    altS();
-    core::FileWindow& left = core::window(p, 0);
-    left.lastIndex = core::changePath(p, 0, left.lastIndex, "C:\\AREA");
+    core::FileWindow& left = areaInLeftWindow("A.ZIP Left words\r\n", "B.ZIP Right words\r\n");
     core::FileWindow& right = core::window(p, 1);
     ASSERT_TRUE(left.descriptionsShown && right.descriptionsShown);
     left.entries[0]->description = "Left changed";
@@ -234,14 +233,7 @@ TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesEachListInItsOwnDirectory) {
 }
 
 TEST_F(ToggleSysopModeTest, AListThatCannotBeWrittenAndIsKeptKeepsSysopMode) {
-    tree.dir('C', "AREA");
-    put("AREA/FILES.BBS", std::string("A.ZIP Old words\r\n"));
-    put("FILES.BBS", std::string("B.ZIP Right words\r\n"));
-    put("BBS/GENERIC.CTL", std::string("C:\\AREA\\ Area\r\n"));
-    p.settings.bbsType = sysop::bbsGeneric;
-    altS();
-    core::FileWindow& left = core::window(p, 0);
-    left.lastIndex = core::changePath(p, 0, left.lastIndex, "C:\\AREA");
+    core::FileWindow& left = areaInLeftWindow("A.ZIP Old words\r\n", "B.ZIP Right words\r\n");
     const std::string host = tree.drive('C') + "/AREA/FILES.BBS";
     chmod(host.c_str(), 0444);  // read-only, even for root
     left.entries[0]->description = "New words";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace fs = std::filesystem;
@@ -20,54 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// Runs a program in `directory` and returns its standard output; `ok` tells whether it
-// exited with 0.
-std::string run(const Strings& args, const std::string& directory, bool* ok = nullptr) {
-    int out[2];
-    if (pipe(out) != 0) return "";
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        std::freopen("/dev/null", "w", stderr);
-        std::freopen("/dev/null", "r", stdin);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    bool exited =
-        pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (ok) *ok = exited;
-    return text;
-}
-
-bool make(const Strings& args, const std::string& directory) {
-    bool ok = false;
-    run(args, directory, &ok);
-    return ok;
-}
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "(none)";
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 Strings lines(const std::string& text) {
     Strings result;
@@ -83,18 +36,18 @@ Strings sorted(Strings names) {
 
 // Member names as unzip lists them.
 Strings zipMembers(const std::string& archive, const std::string& directory) {
-    return sorted(lines(run({"unzip", "-Z1", archive}, directory)));
+    return sorted(lines(term::runTool({"unzip", "-Z1", archive}, directory)));
 }
 std::string zipMember(const std::string& archive, const std::string& name,
                       const std::string& directory) {
-    return run({"unzip", "-p", archive, name}, directory);
+    return term::runTool({"unzip", "-p", archive, name}, directory);
 }
 
 // Member names as lhasa lists them (the last column of the rows between the rules).
 Strings lzhMembers(const std::string& archive, const std::string& directory) {
     Strings names;
     bool inside = false;
-    for (const std::string& line : lines(run({"lhasa", "l", archive}, directory))) {
+    for (const std::string& line : lines(term::runTool({"lhasa", "l", archive}, directory))) {
         if (line.rfind("----------", 0) == 0) {
             inside = !inside;
             continue;
@@ -108,7 +61,7 @@ Strings lzhMembers(const std::string& archive, const std::string& directory) {
 Strings arcMembers(const std::string& archive, const std::string& directory) {
     Strings names;
     bool inside = false;
-    for (const std::string& line : lines(run({"arc", "l", archive}, directory))) {
+    for (const std::string& line : lines(term::runTool({"arc", "l", archive}, directory))) {
         if (line.find("====") != std::string::npos) {
             if (inside) break;
             inside = true;
@@ -141,9 +94,9 @@ class CommandRun {
     }
     // Puts FIRST.TXT and README.TXT into `directory`, runs the archiver there, removes them.
     bool archive(const Strings& command, const std::string& directory) {
-        write(directory + "/FIRST.TXT", firstText);
-        write(directory + "/README.TXT", readmeText);
-        bool made = make(command, directory);
+        term::writeHostFile(directory + "/FIRST.TXT", firstText);
+        term::writeHostFile(directory + "/README.TXT", readmeText);
+        bool made = term::makeWith(command, directory);
         fs::remove(directory + "/FIRST.TXT");
         fs::remove(directory + "/README.TXT");
         return made;
@@ -155,10 +108,7 @@ class CommandRun {
         setup.defaults[3] = "C:\\OTHER";
         term::Options o = term::zorbelOptions(box, setup);
         if (!s.start(o)) return testing::AssertionFailure() << s.error();
-        testing::AssertionResult opened = s.waitForText(24, "Press any key to continue");
-        if (!opened) return opened;
-        s.type(" ");
-        return mainScreen();
+        return term::passOpeningBox(s);
     }
     testing::AssertionResult mainScreen() {
         return s.waitForText(23, "Enter command, F1 for help");
@@ -200,19 +150,19 @@ TEST(ArchiveCommandsTerminal, F2ExtractsTheTaggedMembersOfTheOtherWindowsArchive
     r.s.press(term::Key::Ins);
     r.s.press(term::Key::Enter);
     ASSERT_TRUE(r.afterArchiver());
-    EXPECT_EQ(contents(r.data + "/FIRST.TXT"), firstText);
-    EXPECT_EQ(contents(r.data + "/README.TXT"), readmeText);
+    EXPECT_EQ(term::hostFileText(r.data + "/FIRST.TXT"), firstText);
+    EXPECT_EQ(term::hostFileText(r.data + "/README.TXT"), readmeText);
     EXPECT_EQ(entriesOf(r.other), Strings{"T.ZIP"});
     EXPECT_TRUE(r.s.waitForText(5, "FIRST.TXT"));  // both windows read again
 }
 
 TEST(ArchiveCommandsTerminal, F3AddsTheTaggedFileOfTheOtherWindow) {
     CommandRun r;
-    write(r.data + "/FIRST.TXT", firstText);
-    ASSERT_TRUE(make({"zip", "-q", "T.ZIP", "FIRST.TXT"}, r.data));
+    term::writeHostFile(r.data + "/FIRST.TXT", firstText);
+    ASSERT_TRUE(term::makeWith({"zip", "-q", "T.ZIP", "FIRST.TXT"}, r.data));
     fs::remove(r.data + "/FIRST.TXT");
-    write(r.other + "/NEW.TXT", "new\n");
-    write(r.other + "/OLD.TXT", "old\n");
+    term::writeHostFile(r.other + "/NEW.TXT", "new\n");
+    term::writeHostFile(r.other + "/OLD.TXT", "old\n");
     ASSERT_TRUE(r.start());
     r.s.press(term::Key::Tab);
     r.s.press(term::Key::Home);
@@ -263,8 +213,8 @@ TEST(ArchiveCommandsTerminal, F4DeletesTheChosenMemberOnYesAndNothingOnNo) {
 TEST(ArchiveCommandsTerminal, F5TransfersArcMembersIntoTheZipAtTheOtherCursor) {
     CommandRun r;
     ASSERT_TRUE(r.archive({"arc", "a", "T.ARC", "FIRST.TXT", "README.TXT"}, r.data));
-    write(r.other + "/OLD.TXT", "old\n");
-    ASSERT_TRUE(make({"zip", "-q", "D.ZIP", "OLD.TXT"}, r.other));
+    term::writeHostFile(r.other + "/OLD.TXT", "old\n");
+    ASSERT_TRUE(term::makeWith({"zip", "-q", "D.ZIP", "OLD.TXT"}, r.other));
     fs::remove(r.other + "/OLD.TXT");
     ASSERT_TRUE(r.start());
     r.s.press(term::Key::Tab);
@@ -312,14 +262,14 @@ TEST(ArchiveCommandsTerminal, F5TransfersZipMembersIntoANewLzhInTheOtherDirector
     ASSERT_TRUE(r.mainScreen());
     EXPECT_EQ(entriesOf(r.other), Strings{"NEW.LZH"});
     std::string out = r.box.directory("out");
-    ASSERT_TRUE(make({"lhasa", "xqw=" + out, r.other + "/NEW.LZH"}, r.other));
+    ASSERT_TRUE(term::makeWith({"lhasa", "xqw=" + out, r.other + "/NEW.LZH"}, r.other));
     Strings members = lzhMembers("NEW.LZH", r.other);
     for (std::string& m : members) std::transform(m.begin(), m.end(), m.begin(), ::toupper);
     EXPECT_EQ(members, (Strings{"FIRST.TXT", "README.TXT"}));
     Strings extracted = entriesOf(out);
     ASSERT_EQ(extracted.size(), 2u);
-    EXPECT_EQ(contents(out + "/" + extracted[0]), firstText);
-    EXPECT_EQ(contents(out + "/" + extracted[1]), readmeText);
+    EXPECT_EQ(term::hostFileText(out + "/" + extracted[0]), firstText);
+    EXPECT_EQ(term::hostFileText(out + "/" + extracted[1]), readmeText);
     EXPECT_TRUE(entriesOf(r.temp).empty());
 }
 
@@ -333,9 +283,9 @@ TEST(ArchiveCommandsTerminal, F6CreatesAZipOrAnLzhFromTheOtherWindowsFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         CommandRun r;
-        write(r.other + "/A.TXT", firstText);
-        write(r.other + "/B.TXT", readmeText);
-        write(r.other + "/C.DOC", "not this\n");
+        term::writeHostFile(r.other + "/A.TXT", firstText);
+        term::writeHostFile(r.other + "/B.TXT", readmeText);
+        term::writeHostFile(r.other + "/C.DOC", "not this\n");
         ASSERT_TRUE(r.start());
         r.s.press(term::Key::F6);
         ASSERT_TRUE(r.prompt("Enter new arc file name: "));
@@ -356,11 +306,11 @@ TEST(ArchiveCommandsTerminal, F6CreatesAZipOrAnLzhFromTheOtherWindowsFiles) {
             Strings members = lzhMembers(c.made, r.data);
             for (std::string& m : members) std::transform(m.begin(), m.end(), m.begin(), ::toupper);
             EXPECT_EQ(members, (Strings{"A.TXT", "B.TXT"}));
-            ASSERT_TRUE(make({"lhasa", "xqw=" + out, r.data + "/" + c.made}, r.data));
+            ASSERT_TRUE(term::makeWith({"lhasa", "xqw=" + out, r.data + "/" + c.made}, r.data));
             Strings extracted = entriesOf(out);
             ASSERT_EQ(extracted.size(), 2u);
-            EXPECT_EQ(contents(out + "/" + extracted[0]), firstText);
-            EXPECT_EQ(contents(out + "/" + extracted[1]), readmeText);
+            EXPECT_EQ(term::hostFileText(out + "/" + extracted[0]), firstText);
+            EXPECT_EQ(term::hostFileText(out + "/" + extracted[1]), readmeText);
         }
     }
 }
@@ -378,8 +328,8 @@ TEST(ArchiveCommandsTerminal, ShiftF6MakesALinuxSelfExtractorThatCListsAsZip) {
     EXPECT_EQ(zipMembers("T.EXE", r.data), (Strings{"FIRST.TXT", "README.TXT"}));
     // The program runs and unpacks itself.
     std::string out = r.box.directory("out");
-    ASSERT_TRUE(make({r.data + "/T.EXE", "-d", out}, r.data));
-    EXPECT_EQ(contents(out + "/FIRST.TXT"), firstText);
+    ASSERT_TRUE(term::makeWith({r.data + "/T.EXE", "-d", out}, r.data));
+    EXPECT_EQ(term::hostFileText(out + "/FIRST.TXT"), firstText);
     // C lists it as it lists a DOS self-extractor.
     r.s.press(term::Key::End);  // the windows were read again: T.ZIP, then T.EXE before it
     r.s.press(term::Key::Up);

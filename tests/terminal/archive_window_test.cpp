@@ -13,46 +13,20 @@
 
 #include "tests/core/recording_viewer.h"
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs a program in `directory` with its output discarded; true when it exits with 0.
-bool run(const std::vector<std::string>& args, const std::string& directory) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(directory.c_str()) != 0) _exit(126);
-        std::freopen("/dev/null", "w", stdout);
-        std::freopen("/dev/null", "w", stderr);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Renames a member inside an archive by replacing its name bytes (same length) wherever they
 // stand: the local header and the central directory of a ZIP. The data and its CRC stay.
 void renameStored(const std::string& archive, const std::string& from, const std::string& to) {
-    std::string bytes = contents(archive);
+    std::string bytes = term::hostFileText(archive);
     for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1))
         bytes.replace(at, from.size(), to);
-    write(archive, bytes);
+    term::writeHostFile(archive, bytes);
 }
 
 std::vector<std::string> entriesOf(const std::string& directory) {
@@ -78,13 +52,11 @@ class ViewRun {
         std::string program = box.drive('C') + "/ZORBEL";
         log = box.directory("log");
         recorder.emplace(program + "/rec", log + "/calls");
-        write(program + "/show", "#!/bin/sh\ncp -- \"$1\" " + log + "/seen\nexec rec \"$@\"\n");
+        term::writeHostFile(program + "/show",
+                            "#!/bin/sh\ncp -- \"$1\" " + log + "/seen\nexec rec \"$@\"\n");
         fs::permissions(program + "/show", fs::perms::owner_all);
         if (!s.start(o)) return testing::AssertionFailure() << s.error();
-        testing::AssertionResult opened = s.waitForText(24, "Press any key to continue");
-        if (!opened) return opened;
-        s.type(" ");
-        return s.waitForText(23, "Enter command, F1 for help");
+        return term::passOpeningBox(s);
     }
     // V (or Enter, which runs V on a file) on the last entry of window 0 (the archive, after
     // "." and ".."), then Enter on member m.
@@ -152,9 +124,9 @@ TEST(ArchiveWindowTerminal, ViewAMemberOfARealArchive) {
         ViewRun r;
         fs::create_directories(r.box.drive('C') + "/DATA");
         const std::string data = r.box.drive('C') + "/DATA";
-        write(data + "/FIRST.TXT", "first\n");
-        write(data + "/README.TXT", "read me, " + std::string(c.what) + "\n");
-        ASSERT_TRUE(run(c.make, data));
+        term::writeHostFile(data + "/FIRST.TXT", "first\n");
+        term::writeHostFile(data + "/README.TXT", "read me, " + std::string(c.what) + "\n");
+        ASSERT_TRUE(term::makeWith(c.make, data));
         fs::remove(data + "/FIRST.TXT");
         fs::remove(data + "/README.TXT");
         const std::string temp = r.box.drive('D') + "/TMP";
@@ -168,7 +140,7 @@ TEST(ArchiveWindowTerminal, ViewAMemberOfARealArchive) {
         EXPECT_EQ(calls[0].directory, fs::canonical(work).string() + "/$TMPDIR$");
         EXPECT_TRUE(fs::is_empty(temp));
         EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"README.TXT"});
-        EXPECT_EQ(contents(r.log + "/seen"), "read me, " + std::string(c.what) + "\n");
+        EXPECT_EQ(term::hostFileText(r.log + "/seen"), "read me, " + std::string(c.what) + "\n");
         // The work directory is gone; the window's directory holds the archive alone.
         EXPECT_EQ(entriesOf(data), std::vector<std::string>{c.archive});
         EXPECT_NE(r.s.rowText(12).find("C:\\DATA"), std::string::npos) << r.s.dump();
@@ -199,8 +171,8 @@ TEST(ArchiveWindowTerminal, HostileMemberNamesStayInsideTheWorkDirectory) {
         ViewRun r;
         const std::string data = r.box.drive('C') + "/DATA";
         fs::create_directories(data);
-        write(data + "/" + c.made, "payload\n");
-        ASSERT_TRUE(run({"zip", "-q", "T.ZIP", c.made}, data));
+        term::writeHostFile(data + "/" + c.made, "payload\n");
+        ASSERT_TRUE(term::makeWith({"zip", "-q", "T.ZIP", c.made}, data));
         fs::remove(data + "/" + c.made);
         renameStored(data + "/T.ZIP", c.made, c.stored);
         ASSERT_TRUE(r.start());
@@ -229,7 +201,7 @@ TEST(ArchiveWindowTerminal, HostileMemberNamesStayInsideTheWorkDirectory) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].directory, fs::canonical(data).string() + "/$TMPDIR$");
         EXPECT_EQ(calls[0].arguments, std::vector<std::string>{c.viewed});
-        EXPECT_EQ(contents(r.log + "/seen"), "payload\n");
+        EXPECT_EQ(term::hostFileText(r.log + "/seen"), "payload\n");
         EXPECT_EQ(entriesOf(data), std::vector<std::string>{"T.ZIP"});
         EXPECT_EQ(entriesOf(r.box.drive('C')), (std::vector<std::string>{"DATA", "ZORBEL"}));
     }

@@ -40,15 +40,7 @@ class ConfigTerminal : public ::testing::Test {
     testing::AssertionResult atCommandPrompt() {
         return s.waitForText(23, "Enter command, F1 for help");
     }
-    testing::AssertionResult quit() {
-        s.alt('x');
-        auto asked = s.waitForText(23, "Are you sure? (y/N)");
-        if (!asked) return asked;
-        s.type("y");
-        int code = s.waitForExit();
-        if (code != 0) return testing::AssertionFailure() << "exit code " << code << s.dump();
-        return testing::AssertionSuccess();
-    }
+    testing::AssertionResult quit() { return term::quitZorbel(s); }
     // The form is drawn whole once the cursor sits in its first field.
     testing::AssertionResult atConfigurationForm(std::pair<int, int> cursor) {
         auto titled = s.waitForText(2, "[ Zorbel Configuration Options ]");
@@ -216,9 +208,7 @@ TEST_F(ConfigTerminal, AutosaveOnlyWithACapitalY) {
         term::Session session;
         ASSERT_TRUE(session.start(term::zorbelOptions(sandbox, setup))) << session.error();
         std::string path = sandbox.drive('C') + "/" + setup.directory + "/ZORBEL.DEF";
-        ASSERT_TRUE(session.waitForText(24, "Press any key to continue"));
-        session.type(" ");
-        ASSERT_TRUE(session.waitForText(23, "Enter command, F1 for help"));
+        ASSERT_TRUE(term::passOpeningBox(session));
         session.alt('x');
         ASSERT_TRUE(session.waitForText(23, "Are you sure? (y/N)"));
         session.type("y");

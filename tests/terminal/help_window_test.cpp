@@ -21,9 +21,7 @@ bool helpShown(const term::Session& s) {
 // Starts zorbel and waits for the command loop.
 void startAtCommandLoop(term::Sandbox& box, term::Session& s) {
     ASSERT_TRUE(s.start(term::zorbelOptions(box))) << s.error();
-    ASSERT_TRUE(s.waitForText("Press any key to continue"));
-    s.type(" ");
-    ASSERT_TRUE(s.waitForText("Enter command, F1 for help"));
+    ASSERT_TRUE(term::passOpeningBox(s));
 }
 
 TEST(HelpWindow, F1OnTheMainScreenShowsTheMainKeysAndNoSecondWindow) {
@@ -100,9 +98,7 @@ TEST(HelpWindow, F1InTheArchiveContentsWindow) {
         if (lacking303) replaceHelpFile(o.workingDirectory);
         term::Session s;
         ASSERT_TRUE(s.start(o)) << s.error();
-        ASSERT_TRUE(s.waitForText("Press any key to continue"));
-        s.type(" ");
-        ASSERT_TRUE(s.waitForText("Enter command, F1 for help"));
+        ASSERT_TRUE(term::passOpeningBox(s));
         // The list shows ".", ".." and then A.ZIP.
         s.press(term::Key::Down);
         s.press(term::Key::Down);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/zorbel_launch.h"
 
 namespace {
 
@@ -103,15 +104,7 @@ class Installed : public ::testing::Test {
         s.type(" ");
         return testing::AssertionSuccess();
     }
-    static testing::AssertionResult quit(term::Session& s) {
-        s.alt('x');
-        auto asked = s.waitForText(23, "Are you sure? (y/N)");
-        if (!asked) return asked;
-        s.type("y");
-        int code = s.waitForExit();
-        if (code != 0) return testing::AssertionFailure() << "exit code " << code << s.dump();
-        return testing::AssertionSuccess();
-    }
+    static testing::AssertionResult quit(term::Session& s) { return term::quitZorbel(s); }
 
     term::Sandbox box;
     bool asRoot = false;

@@ -38,9 +38,7 @@ class FileOpsTerminal : public testing::Test {
         term::ZorbelSetup setup;
         setup.defaults = {"README", "", "C:\\WORK\\", "D:\\", "", "", "N", "N", "0", "0", "0", "0"};
         ASSERT_TRUE(s.start(term::zorbelOptions(box, setup))) << s.error();
-        ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
-        s.type(" ");
-        ASSERT_TRUE(atPrompt());
+        ASSERT_TRUE(term::passOpeningBox(s));
     }
     testing::AssertionResult atPrompt() { return s.waitForText(23, "Enter command, F1 for help"); }
     void put(const std::string& path, const std::string& bytes) {

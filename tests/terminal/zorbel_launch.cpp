@@ -40,4 +40,32 @@ Options zorbelOptions(Sandbox& box, const ZorbelSetup& setup) {
     return options;
 }
 
+ZorbelSetup genericBbsSetup() {
+    ZorbelSetup setup;
+    setup.defaults[4] = "C:\\BBS\\";
+    setup.defaults[8] = "6";
+    return setup;
+}
+
+testing::AssertionResult passOpeningBox(Session& s) {
+    if (auto shown = s.waitForText(24, "Press any key to continue"); !shown) return shown;
+    s.type(" ");
+    return s.waitForText(23, "Enter command, F1 for help");
+}
+
+testing::AssertionResult enterSysopMode(Session& s) {
+    s.alt('s');
+    if (auto mode = s.waitForText(0, "[ Sysop  Mode ]"); !mode) return mode;
+    return s.waitForText(23, "Enter command, F1 for help");
+}
+
+testing::AssertionResult quitZorbel(Session& s) {
+    s.alt('x');
+    if (auto asked = s.waitForText(23, "Are you sure? (y/N)"); !asked) return asked;
+    s.type("y");
+    int code = s.waitForExit();
+    if (code != 0) return testing::AssertionFailure() << "exit code " << code << s.dump();
+    return testing::AssertionSuccess();
+}
+
 }  // namespace term

@@ -27,4 +27,14 @@ struct ZorbelSetup {
 // the program directory.
 Options zorbelOptions(Sandbox& box, const ZorbelSetup& setup = {});
 
+// The settings of a generic BBS whose control files are in C:\BBS\.
+ZorbelSetup genericBbsSetup();
+
+// Past the opening box ("Press any key to continue" on row 24) to the command prompt.
+testing::AssertionResult passOpeningBox(Session& s);
+// Alt-S, then sysop mode in the title and the command prompt again.
+testing::AssertionResult enterSysopMode(Session& s);
+// Alt-X, "Are you sure? (y/N)", y: zorbel must end with exit code 0.
+testing::AssertionResult quitZorbel(Session& s);
+
 }  // namespace term

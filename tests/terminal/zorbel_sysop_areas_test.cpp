@@ -14,9 +14,7 @@ namespace {
 testing::AssertionResult startZorbel(term::Session& s, term::Sandbox& box,
                                      const term::ZorbelSetup& setup) {
     if (!s.start(term::zorbelOptions(box, setup))) return testing::AssertionFailure() << s.error();
-    if (auto r = s.waitForText(24, "Press any key to continue"); !r) return r;
-    s.type(" ");
-    return s.waitForText(23, "Enter command, F1 for help");
+    return term::passOpeningBox(s);
 }
 
 TEST(ZorbelSysopAreas, AltSWithoutABbsStaysInNormalMode) {
@@ -41,9 +39,7 @@ TEST(ZorbelSysopAreas, MissingGenericCtlIsReportedAndTriedAgainOnTheNextAltS) {
     term::Sandbox box;
     const std::string c = box.drive('C');
     ASSERT_TRUE(term::makeTree(c, {term::dir("BBS")}));
-    term::ZorbelSetup setup;
-    setup.defaults[4] = "C:\\BBS\\";
-    setup.defaults[8] = "6";
+    term::ZorbelSetup setup = term::genericBbsSetup();
     term::Session s;
     ASSERT_TRUE(startZorbel(s, box, setup));
     s.alt('s');
@@ -56,9 +52,7 @@ TEST(ZorbelSysopAreas, MissingGenericCtlIsReportedAndTriedAgainOnTheNextAltS) {
 
     ASSERT_TRUE(term::makeTree(c, {term::textFile("BBS/GENERIC.CTL", "C:\\BBS Control_files\r\n"),
                                    term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
-    s.alt('s');
-    ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
-    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    ASSERT_TRUE(term::enterSysopMode(s));
     s.alt('x');
     ASSERT_TRUE(s.waitForText("Are you sure?"));
     s.type("y");
@@ -98,26 +92,21 @@ TEST(ZorbelSysopAreas, AreaFromTovlinsGenericCtlPickedWithP) {
         ASSERT_EQ(t.waitForExit(), 0);
     }
 
-    term::ZorbelSetup setup;
-    setup.defaults[4] = "C:\\BBS\\";
-    setup.defaults[8] = "6";
+    term::ZorbelSetup setup = term::genericBbsSetup();
     term::Options o = term::zorbelOptions(box, setup);
     // The program directory is where both windows start: a list there asks nothing.
     ASSERT_TRUE(term::makeTree(c, {term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
     term::Session s;
     ASSERT_TRUE(s.start(o)) << s.error();
-    ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
-    s.type(" ");
-    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    ASSERT_TRUE(term::passOpeningBox(s));
 
-    s.alt('s');
-    ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
-    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    ASSERT_TRUE(term::enterSysopMode(s));
     ASSERT_TRUE(s.waitForText("Settings"));  // the description of the list's entry
 
     s.type("p");
     ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
-    EXPECT_NE(s.rowText(23).find("Select system directory"), std::string::npos);
+    // The status line may arrive after the list.
+    EXPECT_TRUE(s.waitForText(23, "Select system directory"));
     // tovlin's line "C:\\FILES\\UPLOADS New_uploads" and, for N, "C:\\FILES " without a name.
     std::string first = "C:\\FILES\\UPLOADS";
     first += std::string(35 - first.size(), ' ') + " New uploads";

@@ -38,20 +38,14 @@ class ZorbelSysopLists : public testing::Test {
                 term::file("FILES/AREA/A.ZIP", 100), term::file("FILES/AREA/B.ZIP", 200),
                 term::file("FILES/AREA/NEW.ZIP", 300),
                 term::textFile("FILES/AREA/FILES.BBS", originalList)}));
-        term::ZorbelSetup setup;
-        setup.defaults[4] = "C:\\BBS\\";
-        setup.defaults[8] = "6";
+        term::ZorbelSetup setup = term::genericBbsSetup();
         term::Options o = term::zorbelOptions(box, setup);
         // Both windows start in the program directory: a list there asks nothing.
         ASSERT_TRUE(
             term::makeTree(c, {term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
         ASSERT_TRUE(s.start(o)) << s.error();
-        ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
-        s.type(" ");
-        ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-        s.alt('s');
-        ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
-        ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+        ASSERT_TRUE(term::passOpeningBox(s));
+        ASSERT_TRUE(term::enterSysopMode(s));
         // P picks the one area.
         s.type("p");
         ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
@@ -173,17 +167,11 @@ TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
          term::file("FILES/TWO/OLD.ZIP", 30),
          term::textFile("FILES/TWO/FILES.BBS", "OLD.ZIP Already here\r\n"),
          term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
-    term::ZorbelSetup setup;
-    setup.defaults[4] = "C:\\BBS\\";
-    setup.defaults[8] = "6";
+    term::ZorbelSetup setup = term::genericBbsSetup();
     term::Session s;
     ASSERT_TRUE(s.start(term::zorbelOptions(box, setup))) << s.error();
-    ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
-    s.type(" ");
-    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-    s.alt('s');
-    ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
-    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    ASSERT_TRUE(term::passOpeningBox(s));
+    ASSERT_TRUE(term::enterSysopMode(s));
     // The right window to area two, the left one to area one.
     s.press(term::Key::Tab);
     s.type("p");
@@ -232,6 +220,30 @@ TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
     ASSERT_TRUE(s.waitForText("Are you sure?"));
     s.type("y");
     EXPECT_EQ(s.waitForExit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Alt-D on the last entry of the list, the cursor on it: the file and its lines go, and the
+// window is read again with the cursor on the entry before.
+TEST_F(ZorbelSysopLists, DeletingTheLastEntryUnderTheCursor) {
+    s.press(term::Key::Down);
+    ASSERT_TRUE(s.waitForText(20, "Bee"));
+    s.alt('d');
+    ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
+    s.type("y");
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText("[ Default: B.ZIP ]"));
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(2, "[Entries:   1]"));
+    ASSERT_TRUE(s.waitForText(20, "Old text"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(area + "/FILES.BBS"), "-- Area one, kept as it is\r\nA.ZIP Old text\r\n");
+    struct stat info;
+    EXPECT_NE(stat((area + "/B.ZIP").c_str(), &info), 0);
+    quit();
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// A file window: its entries, tags and place, and the operations on one (w is 0 or 1).
+// Operations that change the list return the new lastIndex.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sysop/sysop.h"
+
+namespace dos {
+struct FoundEntry;
+}
+
+namespace core {
+
+struct Program;
+
+inline constexpr int maxEntries = 500;
+inline constexpr int listRows = 8;
+inline constexpr uint8_t tagMark = 0xFB;
+inline constexpr uint8_t tagBlank = ' ';
+
+struct FileEntry {
+    std::string name;      // the host's name, whole
+    std::string dateText;  // "12-31-89"
+    std::string timeText;  // "23:59:58"
+    uint16_t attributes = 0;
+    int64_t size = 0;
+    std::string description;  // FILES.BBS text (sysop mode)
+    sysop::EntryLines lines;  // the FILES.BBS lines that go with the entry (sysop mode)
+};
+
+// Exactly the directory attribute: 0x10 plus other bits counts as a file.
+inline bool isDirectory(const FileEntry& entry) {
+    return entry.attributes == 0x10;
+}
+
+struct FileWindow {
+    // Entries 0..lastIndex, sorted by name. Held by reference so sorting moves pointers.
+    std::vector<std::unique_ptr<FileEntry>> entries;
+    std::array<uint8_t, maxEntries> tags{};  // tagBlank or tagMark per entry
+    int lastIndex = -1;
+    int cursor = 0;
+    int cursorRow = 0;
+    int tagCount = 0;
+    int tagNameChars = 0;
+    int64_t taggedBytes = 0;
+    bool descriptionsShown = false;
+    bool descriptionsChanged = false;
+    int archiveMember = -1;
+    int listedArchiveType = -1;
+    std::string drive;  // "C:"
+    std::string path;   // below the root, no leading or trailing backslash; "" at the root
+    std::string mask = "*.*";
+    int driveNumber = 0;  // A = 0
+    int listHandle = -1;  // kit window of the list area
+};
+
+int readDirectory(Program& p, int w, const std::string& mask);
+// Gives w the entries of the fresh other window when both show the same directory; false
+// when w has to read its own.
+bool takeFreshEntries(Program& p, int w);
+// Name, attributes, date, time and size of an entry from the directory search; no description.
+void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
+void sortEntries(FileWindow& fw, int lo, int hi);
+void redrawList(Program& p, int w, int first, int row, int last);
+void drawLine(Program& p, int w, int row, int index, bool highlighted);
+std::string formatLine(const FileWindow& fw, int index);
+int showWindow(Program& p, int w);
+// Reads w's directory with its mask and draws its list, entries line and tag sums from the top.
+int readAndDrawWindow(Program& p, int w);
+int changePath(Program& p, int w, int n, std::optional<std::string> given);
+int changeDrive(Program& p, int w, int n);
+int changeMask(Program& p, int w, int n);
+int enterDirectory(Program& p, int w);
+int switchWindow(Program& p, int w);
+void moveCursor(Program& p, int w, int key, int n);
+void toggleTag(Program& p, int w);
+void untagAll(Program& p, int w, int n);
+void clearTags(Program& p, int w);
+void showDescription(Program& p, std::string_view text);
+// The description box: opened (or shown again) in front, hidden, or closed for good.
+void ensureDescriptionBox(Program& p);
+void hideDescriptionBox(Program& p);
+void discardDescriptionBox(Program& p);
+
+// "C:" "UTIL\ARC" "A.ZIP" -> "C:\UTIL\ARC\A.ZIP"; an empty path gives "C:\A.ZIP".
+std::string buildFullName(std::string_view drive, std::string_view path, std::string_view name);
+
+// "Moment please...getting directories", then the other window and w read again; w stays
+// the active window.
+void rereadBothWindows(Program& p, int w);
+void rereadWindow(Program& p, int w);
+// The read of rereadWindow alone: a changed list is read again without being written, and
+// stays marked as changed (R).
+void readWindowAgain(Program& p, int w);
+
+}  // namespace core

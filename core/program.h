@@ -1,0 +1,104 @@
+// The program state every command receives, and start-up, the command loop and the way out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "archive/archive.h"
+#include "config/settings.h"
+#include "core/file_window.h"
+#include "platform/kit/screen.h"
+#include "sysop/sysop.h"
+
+namespace core {
+
+// Kit windows of the main screen, opened once at start.
+struct MainWindows {
+    int backdrop = -1;
+    int archiveList = -1;
+    int archiveHeader = -1;
+    int statusLine = -1;
+};
+
+// The two ways the process itself is touched; tests replace both.
+struct Hooks {
+    // Starts the terminal and returns the adapter code (0: no usable terminal).
+    std::function<int()> startVideo;
+    // Ends the process with an exit code. When a replacement returns, `ended` stays set and
+    // every command on the way out returns at once.
+    std::function<void(int exitCode)> endProgram;
+};
+
+struct Program {
+    std::array<FileWindow, 2> windows;
+    config::Settings settings;
+    archive::ArchiveListing listing;  // the one listing, shown by the archive contents window
+    int activeWindow = 0;
+    int criticalError = -1;  // dos::critNone; DOS code 0 is a write-protected disk
+    int lastKey = 0;
+    bool lastKeyExtended = false;
+    std::string startupDirectory;
+    int driveCount = 0;
+    bool bellsOn = true;
+    bool sysopMode = false;
+    sysop::SysopState sysop;
+    int descriptionBox = -1;
+    MainWindows handles;
+    std::string programDirectory;
+    std::optional<kit::SavedScreen> screenCopy;  // the one whole-screen slot
+    Hooks hooks;
+    bool ended = false;
+    int exitCode = 0;
+    // The window read from the disk a moment ago, whose entries the other may take when it
+    // shows the same directory (start, both windows reread); -1 otherwise. A wait for a key
+    // ends it, as the disk may change while the user reads.
+    int freshWindow = -1;
+
+    Program();
+};
+
+inline FileWindow& window(Program& p, int w) {
+    return p.windows[static_cast<size_t>(w)];
+}
+inline int otherWindow(int w) {
+    return 1 - w;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up, command loop, the way out.
+
+void startUp(Program& p);
+// The last steps of start-up: both windows at their start paths, window 0 active.
+void openFileWindows(Program& p);
+[[noreturn]] void commandLoop(Program& p);
+// One pass of the loop: prompt, read one key, run its command.
+void commandPass(Program& p);
+// Reads one key through the kit (pushed keys, help key) into lastKey / lastKeyExtended and
+// returns the whole key code.
+int readCommandKey(Program& p);
+// Runs the command bound to a key code with activeWindow; unbound keys beep.
+void runKey(Program& p, int keyCode);
+void quitProgram(Program& p);  // Alt-X
+
+// Reserves memory from the far budget; when it is exhausted the program ends through
+// fatalExit. After every successful request the free memory is shown. Returns false only
+// when fatalExit returned (tests).
+bool guardedAlloc(Program& p, uint64_t bytes);
+void guardedRelease(uint64_t bytes);
+// Ends the program with exit code 1 and the text on a cleared screen.
+void fatalExit(Program& p, std::string_view text);
+
+// The settings subsystem's view of the screen services.
+config::Services settingsServices(Program& p);
+
+// Help context: the help facility's categories.
+void setHelpCategory(Program& p, int category);
+void pushHelpCategory(Program& p);
+void popHelpCategory(Program& p);
+void clearHelpCategories(Program& p);
+
+}  // namespace core

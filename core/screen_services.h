@@ -1,0 +1,50 @@
+// Screen services: the main screen, status lines, prompts, sounds and the figures of fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+struct Program;
+
+void showOpeningBox(Program& p);
+void drawMainScreen(Program& p);
+void showStatus(Program& p, std::string_view text);
+// Beeps, shows the text in the status line, waits for a key; returns its character.
+int messageAndWait(Program& p, std::string_view text);
+// A framed prompt with room n (at most n - 1 characters). Nothing when nothing was typed.
+std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view prompt,
+                                             std::string_view title);
+// "[ Default: %s ]" with the value that stays when nothing is typed.
+std::string defaultTitle(std::string_view value);
+void showFreeMemory(Program& p);
+// False only when fatalExit returned (tests).
+bool saveWholeScreen(Program& p);
+void restoreWholeScreen(Program& p);
+void drawEntriesLine(Program& p, int w);
+void drawTagStatus(Program& p, int w);
+void drawMemberStatus(Program& p, int roomUsed);
+// Command-line room left for w's tagged names beside the other window's directory.
+int tagCommandRoom(const Program& p, int w);
+int memberCommandRoom(const Program& p, int roomUsed);
+int markActiveWindow(Program& p, int oldWindow);
+void showModeTitle(Program& p, std::string_view title);
+void beep(Program& p);
+void risingSweep(Program& p);
+void fallingSweep(Program& p);
+void toggleBells(Program& p);
+
+// The path field (row 12) and the drive line (row 1) of a window.
+void clearPathField(Program& p, int w);
+void writePathField(Program& p, int w, std::string_view fullDirectory);
+void writeDriveLine(Program& p, int w);
+
+// A number right-aligned in `width` columns; one that does not fit is shown in K, M, G or T.
+std::string fitFigure(int64_t value, int width);
+// A name in a 12-column field: cut to eleven cells and '~' when longer, padded otherwise.
+std::string nameField(std::string_view name, int width = 12);
+
+}  // namespace core
