@@ -48,7 +48,7 @@ TEST_F(FilePickerTest, ListsTheWayUpThenDirectoriesThenMatchingFilesInNameOrder)
         << "hidden files are not offered";
     EXPECT_EQ(kit::filePickerItems("C:\\AREA\\", "*.ZIP"),
               (std::vector<std::string>{"..\\", "ASUB\\", "ZSUB\\", "B.ZIP"}))
-        << "the spec filters files, not directories";
+        << "the mask filters files, not directories";
     EXPECT_EQ(kit::filePickerItems("C:\\", "*.*"), (std::vector<std::string>{"AREA\\", "TOP.TXT"}))
         << "a root has no way up";
 }
