@@ -235,7 +235,7 @@ TEST_F(Installed, ShellFunctionChangesToWhereZorbelEnded) {
 }  // namespace
 
 // The installed zorbel finds its archiver programs in the install's libexec (no build tree
-// beside it, no archivers on PATH): F2 extracts a member of a ZIP, a LArc archive and a
+// beside it, no archivers on PATH): F2 extracts a member of a ZIP, a ZIP64, a LArc archive and a
 // Windows self-extractor into the other window's directory.
 TEST_F(Installed, ArchiversAreFoundInLibexec) {
     const std::string shared = std::string(ZORBEL_SHARED_FIXTURES) + "/archives/";
@@ -246,9 +246,11 @@ TEST_F(Installed, ArchiversAreFoundInLibexec) {
         const char* archive;  // in C:\FILES\ARCS
         std::string fixture;  // below the shared archives; empty: made with zip here
         const char* member;   // what lands in C:\FILES\OUT
+        const char* zipOption = "";
     };
     const std::vector<Case> cases = {
         {"ZIP", "T.ZIP", "", "NOTE.TXT"},
+        {"ZIP64 (zip -fz)", "T64.ZIP", "", "NOTE.TXT", "-fz"},
         {"LArc", "GPL.LZS", "lzh/lhasa_larc333_lz5.lzs", "GPL-2"},
         {"a Windows self-extractor", "WINSFX.EXE", "sfx/lhasa_lhmelt_sfx_winsfx_213.exe", "gpl-2"},
     };
@@ -261,8 +263,8 @@ TEST_F(Installed, ArchiversAreFoundInLibexec) {
         fs::create_directories(out);
         if (c.fixture.empty()) {
             std::ofstream(arcs + "/NOTE.TXT", std::ios::binary) << "note\r\n";
-            std::string zip =
-                "cd " + shellQuoted(arcs) + " && zip -q T.ZIP NOTE.TXT && rm NOTE.TXT";
+            std::string zip = "cd " + shellQuoted(arcs) + " && zip -q " + c.zipOption + " " +
+                              c.archive + " NOTE.TXT && rm NOTE.TXT";
             ASSERT_EQ(std::system(zip.c_str()), 0);
         } else {
             fs::copy_file(shared + c.fixture, arcs + "/" + c.archive);
