@@ -233,3 +233,85 @@ TEST_F(Installed, ShellFunctionChangesToWhereZorbelEnded) {
 }
 
 }  // namespace
+
+// The installed zorbel finds its archiver programs in the install's libexec (no build tree
+// beside it, no archivers on PATH): F2 extracts a member of a ZIP, a ZIP64, a LArc archive and a
+// Windows self-extractor into the other window's directory.
+TEST_F(Installed, ArchiversAreFoundInLibexec) {
+    const std::string shared = std::string(ZORBEL_SHARED_FIXTURES) + "/archives/";
+    if (!fs::is_directory(shared)) GTEST_SKIP() << "no shared fixtures at " << shared;
+    ASSERT_TRUE(fs::is_directory(prefix + "/libexec/zorbel/archivers"));
+    struct Case {
+        const char* what;
+        const char* archive;  // in C:\FILES\ARCS
+        std::string fixture;  // below the shared archives; empty: made with zip here
+        const char* member;   // what lands in C:\FILES\OUT
+        const char* zipOption = "";
+    };
+    const std::vector<Case> cases = {
+        {"ZIP", "T.ZIP", "", "NOTE.TXT"},
+        {"ZIP64 (zip -fz)", "T64.ZIP", "", "NOTE.TXT", "-fz"},
+        {"LArc", "GPL.LZS", "lzh/lhasa_larc333_lz5.lzs", "GPL-2"},
+        {"a Windows self-extractor", "WINSFX.EXE", "sfx/lhasa_lhmelt_sfx_winsfx_213.exe", "gpl-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string arcs = bbs + "/FILES/ARCS", out = bbs + "/FILES/OUT";
+        fs::remove_all(arcs);
+        fs::remove_all(out);
+        fs::create_directories(arcs);
+        fs::create_directories(out);
+        if (c.fixture.empty()) {
+            std::ofstream(arcs + "/NOTE.TXT", std::ios::binary) << "note\r\n";
+            std::string zip = "cd " + shellQuoted(arcs) + " && zip -q " + c.zipOption + " " +
+                              c.archive + " NOTE.TXT && rm NOTE.TXT";
+            ASSERT_EQ(std::system(zip.c_str()), 0);
+        } else {
+            fs::copy_file(shared + c.fixture, arcs + "/" + c.archive);
+        }
+        if (asRoot) {
+            for (const std::string& d : {arcs, out}) {
+                ASSERT_EQ(chown(d.c_str(), uid, gid), 0);
+                for (const auto& f : fs::directory_iterator(d))
+                    ASSERT_EQ(chown(f.path().c_str(), uid, gid), 0);
+            }
+        }
+        // Settings in the user's place: the left window on the archive, the right one on OUT.
+        fs::remove_all(home + "/.config");
+        fs::create_directories(home + "/.config/zorbel");
+        std::vector<std::string> defaults = term::firstRunDefaults();
+        defaults[2] = "C:\\FILES\\ARCS";
+        defaults[3] = "C:\\FILES\\OUT";
+        {
+            std::ofstream file(home + "/.config/zorbel/ZORBEL.DEF", std::ios::binary);
+            for (const std::string& line : defaults) file << line << "\r\n";
+        }
+        if (asRoot) {
+            for (const std::string& d :
+                 {home + "/.config", home + "/.config/zorbel", home + "/.config/zorbel/ZORBEL.DEF"})
+                ASSERT_EQ(chown(d.c_str(), uid, gid), 0);
+        }
+        term::Options o = options({prefix + "/bin/zorbel"}, "C=" + bbs);
+        o.environment.push_back({"TZ", "UTC"});
+        term::Session s;
+        ASSERT_TRUE(startAtCommandPrompt(s, o));
+        ASSERT_TRUE(atCommandPrompt(s));
+        s.press(term::Key::End);  // the archive under the left window's cursor
+        s.press(term::Key::Tab);
+        s.press(term::Key::F2);
+        ASSERT_TRUE(s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"));
+        s.press(term::Key::Ins);
+        s.press(term::Key::Enter);
+        ASSERT_TRUE(s.waitUntil(
+            [](const term::Session& t) {
+                return t.screenText().find("Press any key") != std::string::npos &&
+                       t.rowText(0).find("[ Zorbel ]") == std::string::npos;
+            },
+            "the archiver's key wait"));
+        s.type(" ");
+        ASSERT_TRUE(atCommandPrompt(s));
+        EXPECT_TRUE(fs::exists(out + "/" + c.member)) << s.dump();
+        EXPECT_EQ(s.screenText().find("Error starting"), std::string::npos);
+        ASSERT_TRUE(quit(s));
+    }
+}

@@ -247,3 +247,36 @@ TEST_F(ZorbelSysopLists, DeletingTheLastEntryUnderTheCursor) {
 }
 
 }  // namespace
+
+// Both windows on the area: Alt-D in one writes its list before the other reads the directory
+// again, so the other window drops the deleted file too instead of showing it "Missing".
+TEST_F(ZorbelSysopLists, DeletingWithBothWindowsOnTheAreaLeavesBothListsRight) {
+    s.press(term::Key::Tab);
+    s.type("p");
+    ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(12, "C:\\FILES\\AREA        "));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    s.press(term::Key::Tab);
+    s.press(term::Key::Down);
+    ASSERT_TRUE(s.waitForText(20, "Bee"));
+    s.alt('d');
+    ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
+    s.type("y");
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText("[ Default: B.ZIP ]"));
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) {
+            const std::string row = t.rowText(2);
+            size_t first = row.find("[Entries:   1]");
+            return first != std::string::npos &&
+                   row.find("[Entries:   1]", first + 1) != std::string::npos;
+        },
+        "both windows to hold one entry"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(s.screenText().find("Missing"), std::string::npos) << s.dump();
+    EXPECT_EQ(readFile(area + "/FILES.BBS"), "-- Area one, kept as it is\r\nA.ZIP Old text\r\n");
+    ASSERT_TRUE(term::quitZorbel(s));
+    EXPECT_EQ(s.rawOutput().find("was changed since it was read"), std::string::npos);
+}
