@@ -2,7 +2,13 @@
 # without gtest or benchmark, and the target `programs` builds the programs and the help file
 # and nothing of the tests or benchmarks (so libvterm is not needed either).
 # Run by ctest with -DSOURCE_DIR=... -DWORK_DIR=... -DNINJA=...
-file(REMOVE_RECURSE ${WORK_DIR})
+# WORK_DIR names a prefix: each run takes a directory of its own, so two ctest runs of one build
+# tree at the same time do not remove each other's.
+string(RANDOM LENGTH 12 suffix)
+while(EXISTS "${WORK_DIR}-${suffix}")
+    string(RANDOM LENGTH 12 suffix)
+endwhile()
+set(WORK_DIR "${WORK_DIR}-${suffix}")
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${WORK_DIR} -G Ninja
             -DCMAKE_MAKE_PROGRAM=${NINJA} -DZORBEL_TESTS=OFF -DZORBEL_BENCH=OFF

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "archive/archive.h"
@@ -21,15 +22,23 @@ bool writeInput(const uint8_t* data, size_t size) {
     return whole;
 }
 
+char directory[] = "/tmp/archive-fuzz-XXXXXX";
+
+// libFuzzer ends a timed run with exit(): the drive goes with it, so runs leave nothing in /tmp.
+void removeDrive() {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static char directory[] = "/tmp/archive-fuzz-XXXXXX";
     std::string error;
     if (!mkdtemp(directory) ||
         !dos::initDrivesFrom(std::string("C=") + directory, directory, error)) {
         abort();
     }
+    atexit(removeDrive);
     setenv("TZ", "UTC", 1);
     return 0;
 }

@@ -198,8 +198,7 @@ TEST(ArchiveCommandsTerminal, F4DeletesTheChosenMemberOnYesAndNothingOnNo) {
         r.s.type(std::string(c.answer) + "\r");
         if (c.left.size() == 1) {
             ASSERT_TRUE(r.prompt("Enter file mask ==> "));
-            EXPECT_NE(r.s.rowText(18).find("[ Default: FIRST.TXT ]"), std::string::npos)
-                << r.s.dump();
+            EXPECT_TRUE(r.s.waitForText(18, "[ Default: FIRST.TXT ]"));
             r.s.type("\r");
             ASSERT_TRUE(r.afterArchiver());
         } else {
@@ -252,7 +251,7 @@ TEST(ArchiveCommandsTerminal, F5TransfersZipMembersIntoANewLzhInTheOtherDirector
     ASSERT_TRUE(r.prompt("Create a new file ? (Y/n): "));
     r.s.type("\r");
     ASSERT_TRUE(r.prompt("Enter destination file name: "));
-    EXPECT_NE(r.s.rowText(18).find("T"), std::string::npos);
+    EXPECT_TRUE(r.s.waitForText(18, "T"));
     r.s.type("C:\\ELSEWHERE\\NEW.ZIP\r");  // only the name part counts
     ASSERT_TRUE(r.s.waitForText("    LZH    "));
     for (int i = 0; i < 4; ++i) r.s.press(term::Key::Down);
@@ -335,8 +334,8 @@ TEST(ArchiveCommandsTerminal, ShiftF6MakesALinuxSelfExtractorThatCListsAsZip) {
     r.s.press(term::Key::Up);
     r.s.type("c");
     ASSERT_TRUE(r.selection());
-    EXPECT_NE(r.s.rowText(14).find("Archive file type: ZIP"), std::string::npos) << r.s.dump();
-    EXPECT_NE(r.s.rowText(14).find("T.EXE"), std::string::npos) << r.s.dump();
+    EXPECT_TRUE(r.s.waitForText(14, "Archive file type: ZIP"));
+    EXPECT_TRUE(r.s.waitForText(14, "T.EXE"));
     r.s.press(term::Key::Esc);
     ASSERT_TRUE(r.mainScreen());
 }

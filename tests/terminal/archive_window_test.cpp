@@ -181,7 +181,13 @@ TEST(ArchiveWindowTerminal, HostileMemberNamesStayInsideTheWorkDirectory) {
         r.s.type("c");
         ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"));
         // The frame's glyph takes three bytes, column 2 the tag: the name starts at byte 5.
-        EXPECT_EQ(r.s.rowText(17).substr(5, std::string(c.shown).size()), c.shown) << r.s.dump();
+        const std::string shown = c.shown;
+        EXPECT_TRUE(r.s.waitUntil(
+            [&shown](const term::Session& t) {
+                const std::string row = t.rowText(17);
+                return row.size() >= 5 && row.substr(5, shown.size()) == shown;
+            },
+            "the member's name on the list row"));
         EXPECT_EQ(r.s.rawOutput().find("\x1B[2J.TXT"), std::string::npos);
         r.s.press(term::Key::Enter);
         ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));

@@ -156,6 +156,10 @@ std::vector<std::string> childEnvironment(const Options& options) {
     if (!std::getenv("PATH")) set("PATH", "/usr/local/bin:/usr/bin:/bin");
     set("TERM", options.termName);
     set("LANG", "C.UTF-8");
+    // HOME is the user's own: shells and pagers the tests run keep no history there, so runs
+    // in parallel share nothing and leave nothing behind.
+    set("HISTFILE", "");
+    set("LESSHISTFILE", "-");
     if (!options.drives.empty()) set("DOS_DRIVES", options.drives);
     for (const auto& [name, value] : options.environment) set(name, value);
     std::vector<std::string> out;

@@ -82,7 +82,7 @@ TEST(JobControl, ZorbelStopsOnCtrlZAndOnASignalAndComesBackWhole) {
         // The whole screen again, over what the shell wrote, and keys without Enter.
         ASSERT_TRUE(s.waitUntil(onMainScreen, "the main screen back"));
         EXPECT_EQ(s.screenText().find("Stopped"), std::string::npos) << s.dump();
-        EXPECT_NE(s.rowText(12).find("Path:  C:\\ZORBEL"), std::string::npos) << s.dump();
+        EXPECT_TRUE(s.waitForText(12, "Path:  C:\\ZORBEL"));
         s.press(term::Key::Tab);
         ASSERT_TRUE(s.waitUntil([](const term::Session& t) { return t.cp437At(1, 43) == 0x11; },
                                 "Tab to move the marker to the right window"));
@@ -100,6 +100,13 @@ TEST(JobControl, ZorbelStopsOnCtrlZAndOnASignalAndComesBackWhole) {
 }
 
 // The shell's lines are gone: the screen was drawn anew.
+// Waits until row holds text first at column.
+testing::AssertionResult textAt(term::Session& s, int row, size_t column, const std::string& text) {
+    return s.waitUntil(
+        [=](const term::Session& t) { return t.rowText(row).find(text) == column; },
+        "\"" + text + "\" at row " + std::to_string(row) + " column " + std::to_string(column));
+}
+
 testing::AssertionResult redrawn(term::Session& s) {
     return s.waitUntil(
         [](const term::Session& t) {
@@ -128,9 +135,10 @@ TEST(JobControl, TovlinStopsOnCtrlZAndComesBackWithItsScreenAndItsKeys) {
     ASSERT_TRUE(shellEchoes(s, "between"));
     s.type("fg\r");
     ASSERT_TRUE(redrawn(s));
-    EXPECT_EQ(s.rowText(0).find("Enter Descriptions"), 29u) << s.dump();
-    EXPECT_EQ(s.rowText(6).find("Path: C:\\A"), 4u) << s.dump();
-    EXPECT_EQ(s.rowText(14).find("S)kip, N)ext, D)escription, Q)uit ?"), 4u) << s.dump();
+    // The redraw may still be arriving once the shell's lines are gone: wait for each row.
+    EXPECT_TRUE(textAt(s, 0, 29, "Enter Descriptions"));
+    EXPECT_TRUE(textAt(s, 6, 4, "Path: C:\\A"));
+    EXPECT_TRUE(textAt(s, 14, 4, "S)kip, N)ext, D)escription, Q)uit ?"));
     // One key, unechoed, no Enter: the next entry.
     s.type("n");
     ASSERT_TRUE(s.waitForRow(6, "    Path: C:\\B"));

@@ -264,13 +264,21 @@ TEST(ViewerTerminal, AFileMadeInTheShellShowsInBothWindows) {
     r.s.type("touch MADE.TXT\r");
     r.s.type("exit\r");
     ASSERT_TRUE(r.atPrompt());
+    // The windows are read again after the screen is back: wait for their rows.
     for (int w : {0, 1}) {
         SCOPED_TRACE(w);
-        EXPECT_NE(r.listText(w).find("MADE.TXT"), std::string::npos) << r.s.dump();
+        EXPECT_TRUE(r.s.waitUntil(
+            [&r, w](const term::Session&) {
+                return r.listText(w).find("MADE.TXT") != std::string::npos;
+            },
+            "MADE.TXT in the window's list"));
     }
     EXPECT_EQ(r.s.cp437At(1, 43), 0x11);
     EXPECT_EQ(r.s.cp437At(1, 2), ' ');
-    EXPECT_NE(r.s.rowText(2), entriesBefore);  // both entries lines count one more
+    // Both entries lines count one more.
+    EXPECT_TRUE(r.s.waitUntil(
+        [&entriesBefore](const term::Session& t) { return t.rowText(2) != entriesBefore; },
+        "the entries lines changed"));
     EXPECT_TRUE(fs::exists(r.program + "/MADE.TXT"));
 }
 
