@@ -35,7 +35,7 @@ void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found) {
     entry.description.clear();
 }
 
-int readDirectory(Program& p, int w, const std::string& mask) {
+void emptyList(Program& p, int w) {
     FileWindow& fw = window(p, w);
     untagAll(p, w, fw.lastIndex);
     releaseEntries(fw);
@@ -43,6 +43,17 @@ int readDirectory(Program& p, int w, const std::string& mask) {
     fw.lastIndex = -1;
     fw.cursor = 0;
     fw.cursorRow = 0;
+}
+
+void leaveSysopView(Program& p, int w) {
+    window(p, w).descriptionsShown = false;
+    p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
+    discardDescriptionBox(p);
+}
+
+int readDirectory(Program& p, int w, const std::string& mask) {
+    FileWindow& fw = window(p, w);
+    emptyList(p, w);
 
     // In sysop mode the rows come from the directory's FILES.BBS, when it has one (or one is
     // made now); else the window shows the plain directory.
@@ -60,9 +71,7 @@ int readDirectory(Program& p, int w, const std::string& mask) {
         }
         releaseEntries(fw);
     }
-    fw.descriptionsShown = false;
-    p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
-    discardDescriptionBox(p);
+    leaveSysopView(p, w);
 
     showStatus(p, "Getting current directory...");
     dos::FindData found;

@@ -62,6 +62,10 @@ struct FileWindow {
 };
 
 int readDirectory(Program& p, int w, const std::string& mask);
+// The first steps of a read: tags cleared, entries released, cursor at the top, no entries.
+void emptyList(Program& p, int w);
+// No descriptions shown, no FILES.BBS list state and no description box.
+void leaveSysopView(Program& p, int w);
 // Gives w the entries of the fresh other window when both show the same directory; false
 // when w has to read its own.
 bool takeFreshEntries(Program& p, int w);

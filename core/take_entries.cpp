@@ -21,17 +21,9 @@ bool takeFreshEntries(Program& p, int w) {
     FileWindow& fw = window(p, w);
     if (!showsSameDirectory(fw, from)) return false;
 
-    untagAll(p, w, fw.lastIndex);
-    for (size_t i = 0; i < fw.entries.size(); ++i) guardedRelease(sizeof(FileEntry));
-    fw.entries.clear();
-    showFreeMemory(p);
-    fw.lastIndex = -1;
-    fw.cursor = 0;
-    fw.cursorRow = 0;
     // What a plain read leaves behind: no list state and no description box from sysop mode.
-    fw.descriptionsShown = false;
-    p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
-    discardDescriptionBox(p);
+    emptyList(p, w);
+    leaveSysopView(p, w);
     // Charged at once: a budget that cannot hold them all fails as a read would, on the way.
     if (!guardedAlloc(p, from.entries.size() * sizeof(FileEntry))) return true;
     fw.entries.reserve(from.entries.size());
