@@ -116,9 +116,7 @@ void extractAndAdd(core::Program& p, int w, const Destination& destination,
         freeArguments(p, args);
         return;
     }
-    setArgument(p, args, 0, program);
-    setArgument(p, args, 1, commandSwitch);
-    setArgument(p, args, 2, archiveName);
+    setCommandArguments(p, args, program, commandSwitch, archiveName);
     int started = startArchiver(args);
     core::restoreWholeScreen(p);
     if (started < 0) reportStartError(p);
