@@ -49,6 +49,9 @@ inline uint32_t le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
+inline uint64_t le64(const uint8_t* p) {
+    return le32(p) | (static_cast<uint64_t>(le32(p + 4)) << 32);
+}
 
 // A NUL-terminated name from a fixed field of `width` bytes; a field without NUL is taken whole.
 std::string fixedName(const uint8_t* field, size_t width);

@@ -32,6 +32,12 @@ inline std::string cursorEntryName(const core::FileWindow& fw) {
 inline std::string cursorFullName(const core::FileWindow& fw) {
     return core::buildFullName(fw.drive, fw.path, cursorEntryName(fw));
 }
+// The stored name of member m of the listing; "" when there is no such member.
+inline std::string listedMemberName(const ArchiveListing& listing, int m) {
+    return m >= 0 && static_cast<size_t>(m) < listing.memberNames.size()
+               ? listing.memberNames[static_cast<size_t>(m)]
+               : "";
+}
 inline constexpr size_t firstNameSlot = 3;
 
 // Puts `text` into `slot` (replacing what was there). False only when fatalExit returned.

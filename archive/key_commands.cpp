@@ -50,9 +50,7 @@ void createArchiveCommand(core::Program& p) {
 }
 
 void selfExtractingCommand(core::Program& p) {
-    const core::FileWindow& fw = core::window(p, p.activeWindow);
-    std::string name = fw.lastIndex >= 0 ? fw.entries[static_cast<size_t>(fw.cursor)]->name : "";
-    makeSelfExtracting(p, p.activeWindow, name);
+    makeSelfExtracting(p, p.activeWindow, cursorEntryName(core::window(p, p.activeWindow)));
 }
 
 void renameFileCommand(core::Program& p) {

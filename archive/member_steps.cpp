@@ -26,10 +26,8 @@ bool chooseListedArchiver(core::Program& p, const core::FileWindow& fw, Archiver
 
 bool runOnMembers(core::Program& p, int w, ArgumentVector& args, const std::string& program,
                   const std::string& commandSwitch, const std::string& archiveName, int m) {
-    std::string defaultName =
-        static_cast<size_t>(m) < p.listing.memberNames.size() ? p.listing.memberNames[m] : "";
-    if (buildMemberArguments(p, args, p.listing, program, commandSwitch, archiveName, defaultName) <
-        0) {
+    if (buildMemberArguments(p, args, p.listing, program, commandSwitch, archiveName,
+                             listedMemberName(p.listing, m)) < 0) {
         return false;
     }
     if (runArchiver(p, args) < 0) reportStartError(p);

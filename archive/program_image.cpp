@@ -108,7 +108,7 @@ int64_t elfImageEnd(const uint8_t* b, size_t count) {
     if (count < 6 || b[5] != 1) return noImage;
     uint64_t tableStart = 0, entrySize = 0, entries = 0;
     if (b[4] == 2 && count >= 0x40) {
-        tableStart = le32(b + 0x28) | static_cast<uint64_t>(le32(b + 0x2C)) << 32;
+        tableStart = le64(b + 0x28);
         entrySize = le16(b + 0x3A);
         entries = le16(b + 0x3C);
     } else if (b[4] == 1 && count >= 0x34) {

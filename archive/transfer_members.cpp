@@ -25,12 +25,6 @@ std::string namePart(const std::string& text) {
     return name;
 }
 
-std::string memberName(const ArchiveListing& listing, int m) {
-    return m >= 0 && static_cast<size_t>(m) < listing.memberNames.size()
-               ? listing.memberNames[static_cast<size_t>(m)]
-               : "";
-}
-
 void returnToWindow(const core::FileWindow& fw) {
     dos::selectDrive(fw.driveNumber);
     dos::changeDirectory(fw.drive + "\\" + fw.path);
@@ -116,9 +110,7 @@ void extractAndAdd(core::Program& p, int w, const Destination& destination,
         freeArguments(p, args);
         return;
     }
-    setArgument(p, args, 0, program);
-    setArgument(p, args, 1, commandSwitch);
-    setArgument(p, args, 2, archiveName);
+    setCommandArguments(p, args, program, commandSwitch, archiveName);
     int started = startArchiver(args);
     core::restoreWholeScreen(p);
     if (started < 0) reportStartError(p);
@@ -134,11 +126,11 @@ std::string workDirectoryName(const core::Program& p) {
 void transferMembers(core::Program& p, int w, int m) {
     std::string defaultMask;
     if (m >= 0) {
-        defaultMask = memberName(p.listing, m);
+        defaultMask = listedMemberName(p.listing, m);
         core::clearViewArea(p);
     } else {
         m = core::examineArchive(p, w);
-        defaultMask = memberName(p.listing, m);
+        defaultMask = listedMemberName(p.listing, m);
     }
     if (m < 0) {
         core::messageAndWait(p, "An arc'd file must be selected first...press any key");

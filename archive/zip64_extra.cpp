@@ -10,10 +10,6 @@ constexpr uint16_t zip64Tag = 0x0001;
 // Larger values are no file's: positions computed from them could not be added up.
 constexpr uint64_t largestValue = uint64_t{1} << 62;
 
-uint64_t le64(const uint8_t* p) {
-    return le32(p) | (static_cast<uint64_t>(le32(p + 4)) << 32);
-}
-
 }  // namespace
 
 void takeZip64Fields(const uint8_t* extra, size_t length, bool localHeader, ZipWideFields& fields) {

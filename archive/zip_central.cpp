@@ -15,10 +15,6 @@ constexpr int64_t longestComment = 65535;
 constexpr int64_t zip64LocatorLength = 20;
 constexpr size_t zip64EndRecordLength = 56;
 
-uint64_t le64(const uint8_t* p) {
-    return le32(p) | (static_cast<uint64_t>(le32(p + 4)) << 32);
-}
-
 bool signatureAt(ArchiveFile& file, int64_t at, uint8_t third, uint8_t fourth) {
     uint8_t s[4];
     return file.seek(at) && file.read(s, 4) == 4 && s[0] == 'P' && s[1] == 'K' && s[2] == third &&

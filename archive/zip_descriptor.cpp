@@ -10,10 +10,6 @@ namespace {
 // The longest descriptor (signature, CRC, two 64-bit sizes) and the signature after it.
 constexpr size_t longestLook = 24 + 4;
 
-uint64_t le64(const uint8_t* p) {
-    return le32(p) | (static_cast<uint64_t>(le32(p + 4)) << 32);
-}
-
 // What may follow a member: the next local header, the central directory, or an end record.
 bool isHeaderSignature(const uint8_t* p) {
     if (p[0] != 'P' || p[1] != 'K') return false;

@@ -142,17 +142,24 @@ std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
                                   std::vector<std::string>* unmatched) {
     std::vector<Choice> chosen;
     std::vector<bool> taken(members.size(), false);
+    // Each member's comparable name and last part, worked out once for all the arguments.
+    std::vector<std::string> memberComparable, memberLast;
+    for (const std::string& member : members) {
+        memberComparable.push_back(comparable(member));
+        memberLast.push_back(lastPart(member));
+    }
     auto take = [&](size_t i, const std::string& landAs) {
         if (taken[i]) return;
         taken[i] = true;
-        chosen.push_back({i, landAs.empty() ? lastPart(members[i]) : landAs});
+        chosen.push_back({i, landAs.empty() ? memberLast[i] : landAs});
     };
     for (const std::string& argument : arguments) {
         std::string wanted = comparable(argument);
+        std::string flat = flattened(argument);
         bool matched = false;
         for (size_t i = 0; i < members.size(); ++i) {
-            if ((!wanted.empty() && sameName(comparable(members[i]), wanted)) ||
-                sameName(members[i], flattened(argument))) {
+            if ((!wanted.empty() && sameName(memberComparable[i], wanted)) ||
+                sameName(members[i], flat)) {
                 take(i, lastPart(argument));
                 matched = true;
             }
@@ -160,7 +167,7 @@ std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
         std::string wantedLast = lastPart(argument);
         bool byPart = false;
         for (size_t i = 0; i < members.size() && !matched; ++i) {
-            std::string last = lastPart(members[i]);
+            const std::string& last = memberLast[i];
             if (hasWildcard(argument) ? dosMatch(wantedLast, last) : sameName(last, wantedLast)) {
                 take(i, hasWildcard(argument) ? "" : wantedLast);
                 byPart = true;
