@@ -10,23 +10,6 @@ namespace {
 
 constexpr uint64_t workTextBytes = 80;
 
-// A share of the far-memory budget, given back on every way out of the command.
-class Reservation {
-  public:
-    Reservation() = default;
-    ~Reservation() { dos::farRelease(bytes_); }
-    Reservation(const Reservation&) = delete;
-    Reservation& operator=(const Reservation&) = delete;
-    bool take(core::Program& p, uint64_t bytes) {
-        if (!core::guardedAlloc(p, bytes)) return false;
-        bytes_ += bytes;
-        return true;
-    }
-
-  private:
-    uint64_t bytes_ = 0;
-};
-
 // The open source and the replacement being written, closed on every way out.
 struct OpenFiles {
     int source = -1;

@@ -23,10 +23,8 @@ void dropDescription(core::Program& p, int w, const FileName& name, const std::s
 }  // namespace
 
 void deleteFiles(core::Program& p, int w) {
-    if (!core::guardedAlloc(p, statusTextBytes)) return;
-    struct Release {
-        ~Release() { core::guardedRelease(statusTextBytes); }
-    } release;
+    Reservation work;
+    if (!work.take(p, statusTextBytes)) return;
     std::optional<std::string> answer =
         core::promptWithDefault(p, 2, "Do you really want to do this? ", "");
     if (p.ended || !answer || std::toupper(static_cast<unsigned char>((*answer)[0])) == 'N') return;

@@ -14,6 +14,23 @@ struct Program;
 namespace fileops {
 
 // ---------------------------------------------------------------------------------------------
+// A command's share of the far-memory budget (core::guardedAlloc), given back on every way out
+// of the command.
+
+class Reservation {
+  public:
+    Reservation() = default;
+    ~Reservation();
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    // False, the program ended, when the budget cannot hold it.
+    bool take(core::Program& p, uint64_t bytes);
+
+  private:
+    uint64_t bytes_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
 // The names a command works on.
 
 struct FileName {

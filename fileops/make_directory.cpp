@@ -9,10 +9,8 @@ constexpr uint64_t workBytes = 80 + 120;  // the status text and the path
 }
 
 void makeDirectory(core::Program& p, int w) {
-    if (!core::guardedAlloc(p, workBytes)) return;
-    struct Release {
-        ~Release() { core::guardedRelease(workBytes); }
-    } release;
+    Reservation work;
+    if (!work.take(p, workBytes)) return;
     std::optional<std::string> name =
         core::promptWithDefault(p, 60, "Enter directory name to create ==>", "");
     if (p.ended || !name) return;

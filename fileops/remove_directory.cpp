@@ -9,10 +9,8 @@ constexpr uint64_t workBytes = 80 + 120;  // the status text and the path
 }
 
 void removeDirectory(core::Program& p, int w) {
-    if (!core::guardedAlloc(p, workBytes)) return;
-    struct Release {
-        ~Release() { core::guardedRelease(workBytes); }
-    } release;
+    Reservation work;
+    if (!work.take(p, workBytes)) return;
     core::FileWindow& fw = core::window(p, w);
     if (fw.lastIndex < 0 || !core::isDirectory(*fw.entries[static_cast<size_t>(fw.cursor)])) {
         core::messageAndWait(p, "Error: Item selected must be directory...press any key");

@@ -14,15 +14,7 @@ namespace {
 bool findNormalFile(const std::string& name, dos::FoundEntry& out) {
     dos::FindData found;
     for (int status = dos::findFirst("*.*", 0, found); status == 0; status = dos::findNext(found)) {
-        if (found.name.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size() && same; ++i) {
-            char a = found.name[i], b = name[i];
-            if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 32);
-            if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 32);
-            same = a == b;
-        }
-        if (same) {
+        if (sameName(found.name, name)) {
             out = found;
             return true;
         }

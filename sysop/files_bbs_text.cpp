@@ -21,20 +21,6 @@ LineKind kindOf(const std::string& line) {
 
 }  // namespace
 
-std::vector<std::string> splitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t newline = text.find('\n', start);
-        size_t stop = newline == std::string_view::npos ? text.size() : newline;
-        std::string line(text.substr(start, stop - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        start = stop + 1;
-    }
-    return lines;
-}
-
 void splitEntryLine(const std::string& line, std::string& name, std::string& description) {
     size_t space = line.find(' ');
     name = line.substr(0, space);

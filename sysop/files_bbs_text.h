@@ -26,8 +26,6 @@ struct ListText {
     std::vector<std::string> trailing;
 };
 
-// The lines of a text (up to its Ctrl-Z); CR LF and LF both end a line.
-std::vector<std::string> splitLines(std::string_view text);
 ListText parseFilesBbs(const std::vector<std::string>& lines);
 // The name and description of an entry line that begins with a name.
 void splitEntryLine(const std::string& line, std::string& name, std::string& description);

@@ -3,8 +3,6 @@
 
 namespace sysop {
 
-namespace {
-
 bool sameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -16,8 +14,6 @@ bool sameName(const std::string& a, const std::string& b) {
     }
     return true;
 }
-
-}  // namespace
 
 int findItem(core::Program& p, int w, const std::string& name) {
     const core::FileWindow& fw = core::window(p, w);

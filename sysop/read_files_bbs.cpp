@@ -118,7 +118,7 @@ int readFilesBbs(core::Program& p, int w) {
     }
     state.onDisk = text;
     state.wasOnDisk = true;
-    ListText list = parseFilesBbs(splitLines(text));
+    ListText list = parseFilesBbs(dos::splitTextLines(text));
     if (list.entries.empty()) return -1;
     state.utf8 = isUtf8(text);
     state.trailing = std::move(list.trailing);

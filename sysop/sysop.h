@@ -79,6 +79,8 @@ bool writeChangedList(core::Program& p, int w);
 // does, with nothing shown and nothing asked.
 void writeListsOnLoss(core::Program& p);
 
+// Two file names alike but for the case of ASCII letters.
+bool sameName(const std::string& a, const std::string& b);
 // FINDITEM: the first entry of w named `name`, ignoring case; -1 (after a message) when none.
 int findItem(core::Program& p, int w, const std::string& name);
 // Takes entry i out of w's list; the file is not touched.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
 #include "sysop/files_bbs_text.h"
@@ -399,7 +400,7 @@ TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
         std::ifstream in(item.path(), std::ios::binary);
         std::string original((std::istreambuf_iterator<char>(in)), {});
         std::vector<std::string> lines =
-            sysop::splitLines(original.substr(0, original.find('\x1a')));
+            dos::splitTextLines(original.substr(0, original.find('\x1a')));
         putHost("AREA/FILES.BBS", original);
         std::filesystem::remove(tree.drive('C') + "/AREA/FILES.BAK");
         p = core::Program();
@@ -425,7 +426,7 @@ TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
         entry(0, middle).description = "One edited description";
         writeLeft();
         EXPECT_EQ(readHost("AREA/FILES.BAK"), written);
-        std::vector<std::string> now = sysop::splitLines(readHost("AREA/FILES.BBS"));
+        std::vector<std::string> now = dos::splitTextLines(readHost("AREA/FILES.BBS"));
         ASSERT_EQ(now.size(), lines.size());
         int differing = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
