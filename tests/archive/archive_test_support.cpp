@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/dos/dos.h"
@@ -29,6 +30,19 @@ std::string ArchiveTest::put(const std::string& name, const fixtures::Bytes& byt
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     return name;
+}
+
+fixtures::Bytes ArchiveTest::hostBytes(const std::string& name) const {
+    std::ifstream in(hostPath(name), std::ios::binary);
+    return fixtures::Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> ArchiveTest::putZipperInputs(const std::string& text, size_t partLength) {
+    std::filesystem::create_directory(hostPath("SUB"));
+    std::ofstream(hostPath("TEXT.TXT"), std::ios::binary) << text;
+    std::ofstream(hostPath("SUB/PART.TXT"), std::ios::binary) << text.substr(0, partLength);
+    std::ofstream(hostPath("EMPTY.TXT"), std::ios::binary) << "";
+    return {"TEXT.TXT", "EMPTY.TXT", "SUB/PART.TXT"};
 }
 
 std::vector<Row> ArchiveTest::rows() const {

@@ -33,6 +33,11 @@ class ArchiveTest : public ::testing::Test {
     // Writes the bytes as a file on drive C and returns its DOS name.
     std::string put(const std::string& name, const fixtures::Bytes& bytes);
     std::string hostPath(const std::string& name) const { return directory_ + "/" + name; }
+    // The bytes of a file on drive C.
+    fixtures::Bytes hostBytes(const std::string& name) const;
+    // Writes TEXT.TXT (text), EMPTY.TXT and SUB/PART.TXT (text's first partLength bytes) for a
+    // zipper to pack; returns their names in that order.
+    std::vector<std::string> putZipperInputs(const std::string& text, size_t partLength);
     std::vector<Row> rows() const;
 
     std::string directory_;

@@ -172,11 +172,7 @@ TEST_F(Zip64, ZipForcedToZip64AgreesWithUnzip) {
     }
     std::string text;
     for (int i = 0; i < 400; ++i) text += "row " + std::to_string(i % 13) + " of the file\n";
-    std::filesystem::create_directory(hostPath("SUB"));
-    std::ofstream(hostPath("TEXT.TXT"), std::ios::binary) << text;
-    std::ofstream(hostPath("SUB/PART.TXT"), std::ios::binary) << text.substr(0, 300);
-    std::ofstream(hostPath("EMPTY.TXT"), std::ios::binary) << "";
-    const std::vector<std::string> files = {"TEXT.TXT", "EMPTY.TXT", "SUB/PART.TXT"};
+    const std::vector<std::string> files = putZipperInputs(text, 300);
     struct Case {
         const char* what;
         std::vector<std::string> command;
@@ -193,8 +189,7 @@ TEST_F(Zip64, ZipForcedToZip64AgreesWithUnzip) {
         archive_test::ProgramOutput made = archive_test::runProgram(c.command, directory_);
         ASSERT_EQ(made.status, 0);
         if (c.archive.empty()) put(c.archive = "piped.zip", fixtures::bytesOf(made.text));
-        std::ifstream in(hostPath(c.archive), std::ios::binary);
-        const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+        const Bytes bytes = hostBytes(c.archive);
         ASSERT_GT(bytes.size(), 30u);
         ASSERT_EQ(bytes[22], 0xFF) << "the first local header holds no ZIP64 marker";
         expectAgreesWithUnzip(c.archive);

@@ -224,11 +224,7 @@ TEST_F(ZipDescriptors, StreamingZippersAgreeWithUnzip) {
     }
     std::string text;
     for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i % 9) + " of a text\n";
-    std::filesystem::create_directory(hostPath("SUB"));
-    std::ofstream(hostPath("TEXT.TXT"), std::ios::binary) << text;
-    std::ofstream(hostPath("SUB/PART.TXT"), std::ios::binary) << text.substr(0, 200);
-    std::ofstream(hostPath("EMPTY.TXT"), std::ios::binary) << "";
-    const std::vector<std::string> files = {"TEXT.TXT", "EMPTY.TXT", "SUB/PART.TXT"};
+    const std::vector<std::string> files = putZipperInputs(text, 200);
     struct Case {
         const char* what;
         std::vector<std::string> command;  // writes the archive to standard output when no
@@ -246,8 +242,7 @@ TEST_F(ZipDescriptors, StreamingZippersAgreeWithUnzip) {
         archive_test::ProgramOutput made = archive_test::runProgram(c.command, directory_);
         ASSERT_EQ(made.status, 0);
         if (c.archive.empty()) put(c.archive = "piped.zip", fixtures::bytesOf(made.text));
-        std::ifstream in(hostPath(c.archive), std::ios::binary);
-        const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
+        const Bytes bytes = hostBytes(c.archive);
         ASSERT_GT(bytes.size(), 8u);
         ASSERT_TRUE(bytes[6] & 0x08) << "the first member has no data descriptor";
 
