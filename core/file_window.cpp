@@ -46,9 +46,12 @@ void emptyList(Program& p, int w) {
 }
 
 void leaveSysopView(Program& p, int w) {
+    bool listNamed = !p.sysop.lists[static_cast<size_t>(w)].listFile.empty();
     window(p, w).descriptionsShown = false;
     p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
     discardDescriptionBox(p);
+    // The path line named the list kept outside the directory; it shows the directory again.
+    if (listNamed) writePathField(p, w, dos::currentDirectoryText());
 }
 
 int readDirectory(Program& p, int w, const std::string& mask) {

@@ -35,6 +35,18 @@ std::string roomFigure(int room) {
     return kit::formatText("%03d", room < -999 ? -999 : room);
 }
 
+// The end of a text in `cells` cells, "..." in front when its start is cut: the end of a
+// path names the file.
+std::string lastCells(std::string_view text, int cells) {
+    if (kit::displayWidth(text) <= cells) return kit::fitToCells(text, cells);
+    size_t start = 0;
+    while (start < text.size() && kit::displayWidth(text.substr(start)) > cells - 3) {
+        ++start;
+        while (start < text.size() && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) ++start;
+    }
+    return kit::fitToCells("..." + std::string(text.substr(start)), cells);
+}
+
 }  // namespace
 
 void showStatus(Program& p, std::string_view text) {
@@ -129,8 +141,13 @@ void clearPathField(Program& p, int w) {
 
 void writePathField(Program& p, int w, std::string_view fullDirectory) {
     clearPathField(p, w);
-    int col = w == 0 ? 9 : 51;
-    put(12, col, valueAttr, kit::fitToCells(fullDirectory, 25));
+    // A list kept outside the directory is named instead: that is the file edited here.
+    const std::string& list = p.sysop.lists[static_cast<size_t>(w)].listFile;
+    bool outside = p.sysopMode && !list.empty();
+    int col = w == 0 ? 2 : 44;
+    put(12, col, labelAttr, outside ? "List: " : "Path: ");
+    col = w == 0 ? 9 : 51;
+    put(12, col, valueAttr, outside ? lastCells(list, 25) : kit::fitToCells(fullDirectory, 25));
     kit::textAttribute(labelAttr);
 }
 

@@ -65,25 +65,32 @@ std::string maskName(const std::string& typed) {
 }
 
 int makeNewList(core::Program& p, int w) {
+    const ListState& state = p.sysop.lists[static_cast<size_t>(w)];
     core::beep(p);
-    core::showStatus(p, "FILES.BBS not found...make one (y/N) ? ");
+    core::showStatus(p, listName(state) + " not found...make one (y/N) ? ");
     int key = kit::readConsoleKey();
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return -1;
     auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "");
 
     core::FileWindow& fw = core::window(p, w);
-    const std::map<std::string, dos::FoundEntry> none;
-    ListedEntry self;
-    self.name = "FILES.BBS";
-    self.description = p.settings.defaultDescription;
-    if (!appendEntry(p, w, std::move(self), none)) return -1;
-    fw.descriptionsChanged = true;
-    fw.descriptionsShown = true;
-    if (!mask || maskName(*mask).empty()) return lastIndexOf(p, w);
+    std::string pattern = mask ? maskName(*mask) : std::string();
+    if (state.listFile.empty()) {
+        const std::map<std::string, dos::FoundEntry> none;
+        ListedEntry self;
+        self.name = "FILES.BBS";
+        self.description = p.settings.defaultDescription;
+        if (!appendEntry(p, w, std::move(self), none)) return -1;
+        fw.descriptionsChanged = true;
+        fw.descriptionsShown = true;
+        if (pattern.empty()) return lastIndexOf(p, w);
+    } else if (pattern.empty()) {
+        // A list kept elsewhere is no file of the area: without a mask it lists them all.
+        pattern = "*.*";
+    }
 
     auto files = normalFiles();
     dos::FindData found;
-    for (int status = dos::findFirst(maskName(*mask), 0, found); status == 0;
+    for (int status = dos::findFirst(pattern, 0, found); status == 0;
          status = dos::findNext(found)) {
         if (static_cast<int>(fw.entries.size()) == core::maxEntries) {
             // Nothing on disk is lost by a shorter new list: it is kept and may be written.
@@ -95,6 +102,8 @@ int makeNewList(core::Program& p, int w) {
         listed.name = found.name;
         listed.description = p.settings.defaultDescription;
         if (!appendEntry(p, w, std::move(listed), files)) break;
+        fw.descriptionsChanged = true;
+        fw.descriptionsShown = true;
     }
     return lastIndexOf(p, w);
 }
@@ -103,17 +112,21 @@ int makeNewList(core::Program& p, int w) {
 
 int readFilesBbs(core::Program& p, int w) {
     ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    std::string shownList = std::move(state.listFile);
     state = ListState();
-    int handle = dos::openFile("FILES.BBS", dos::OpenMode::read);
+    state.listFile = outsideListFile(p);
+    // The path line names the list when it lies outside the directory.
+    if (state.listFile != shownList) core::writePathField(p, w, dos::currentDirectoryText());
+    int handle = dos::openFile(listPath(state), dos::OpenMode::read);
     if (handle < 0) return makeNewList(p, w);
 
-    core::showStatus(p, "Reading FILES.BBS...");
+    core::showStatus(p, "Reading " + listName(state) + "...");
     std::string text;
     bool read = dos::readText(handle, text);
     dos::closeFile(handle);
     if (!read) {
         // Part of a list shown would be written back as the whole of it.
-        core::messageAndWait(p, "Error reading FILES.BBS...press any key");
+        core::messageAndWait(p, "Error reading " + listName(state) + "...press any key");
         return -1;
     }
     state.onDisk = text;

@@ -26,6 +26,12 @@ inline constexpr int maxAreas = 255;
 struct BbsArea {
     std::string path;  // the area's directory as the BBS's files give it, whole
     std::string name;  // may be empty
+    // The area's list of files where it is kept outside the directory (a DOS path); empty
+    // for the directory's own FILES.BBS.
+    std::string listFile = {};
+    // False when no mapped drive holds the directory or its list: the area is listed, marked,
+    // and cannot be picked. `path` and `listFile` then hold the texts the BBS gives.
+    bool onDrive = true;
 };
 
 // The lines of a FILES.BBS that belong to one entry besides its own: the comment lines in
@@ -55,6 +61,9 @@ struct ListState {
     // someone else (the other window on the same directory, the BBS itself) meanwhile.
     std::string onDisk;
     bool wasOnDisk = false;
+    // The list's own file where its area keeps it outside the directory (a DOS path); empty
+    // for the directory's FILES.BBS.
+    std::string listFile;
 };
 
 struct SysopState {
@@ -78,6 +87,16 @@ bool writeChangedList(core::Program& p, int w);
 // The terminal is gone: each changed list is written in its window's directory, as quitting
 // does, with nothing shown and nothing asked.
 void writeListsOnLoss(core::Program& p);
+
+// The list file that an area of the area list names for the current directory; empty when
+// none does and the directory's own FILES.BBS is the list.
+std::string outsideListFile(core::Program& p);
+// The file a list is read from and written to, and its name alone for the messages.
+std::string listPath(const ListState& list);
+std::string listName(const ListState& list);
+// Where the old list is kept when a new one is written: FILES.BAK beside FILES.BBS, and a
+// list kept outside its area beside itself, under its own name with the extension BAK.
+std::string backupPath(const ListState& list);
 
 // Two file names alike but for the case of ASCII letters.
 bool sameName(const std::string& a, const std::string& b);
@@ -118,8 +137,10 @@ int readMaxiAreas(core::Program& p);      // AREA.DAT
 int readQbbsAreas(core::Program& p);      // *.MNU
 int readFlsearchAreas(core::Program& p);  // FLSEARCH.CTL
 int readGenericAreas(core::Program& p);   // GENERIC.CTL, as tovlin writes it
+int readMaximusAreas(core::Program& p);   // Maximus 3: FILEAREA.CTL and its includes
+int readHuskyAreas(core::Program& p);     // Husky: the fidoconfig file and its includes
 
-// bbsType 1 to 6: a BBS with a reader.
+// A BBS type with a reader (1 to 8).
 bool knownBbsType(int bbsType);
 // The reader of settings.bbsType; -1 for a type without one.
 int readAreaList(core::Program& p);
