@@ -295,6 +295,27 @@ TEST_F(ConfigurationScreenTest, VideoAnswersStartFromTheKit) {
     EXPECT_EQ(shown, "Y\nY\nN");
 }
 
+TEST_F(ConfigurationScreenTest, TheBbsTypeListShowsAllNineTypesAtOnce) {
+    std::string list;
+    kit::headless::onKeyWait([&] { list = kit::headless::screenText(5, 34, 15, 53); });
+    Settings s = existing();
+    s.bbsPath = "C:\\MAX\\";
+    kit::headless::typeKeys({kit::keyCtrlEnter, kit::keyEnter, kit::keyEsc});
+    config::configurationScreen(s, services, false);
+    EXPECT_EQ(list,
+              "╓──────────────────╖\n"
+              "║    None          ║\n"
+              "║ Opus 1.03        ║\n"
+              "║ Opus 1.10        ║\n"
+              "║ Maxi 1.00        ║\n"
+              "║ QBBS 2.64        ║\n"
+              "║ FLSEARCH         ║\n"
+              "║  Generic         ║\n"
+              "║ Maximus 3        ║\n"
+              "║ Husky fidoconfig ║\n"
+              "╙──────────────────╜");
+}
+
 TEST_F(ConfigurationScreenTest, DrawsLabelsFieldsTitleAndQuestion) {
     std::vector<std::string> screens;
     kit::headless::onKeyWait([&] {

@@ -107,6 +107,15 @@ TEST_F(OutsideListTest, AnotherDirectoryShowsItsOwnFilesBbsAndThePathAgain) {
     EXPECT_EQ(pathLine(), "Path:  C:\\AREA" + std::string(19, ' '));
 }
 
+TEST_F(OutsideListTest, ALongListPathKeepsItsEndOnThePathLine) {
+    tree.dir('C', "LISTS/A_LONG_DIRECTORY_OF_LISTS");
+    p.sysop.areaList[0].listFile = "C:\\LISTS\\A_LONG_DIRECTORY_OF_LISTS\\CDROM001.BBS";
+    putHost("LISTS/A_LONG_DIRECTORY_OF_LISTS/CDROM001.BBS", crlf(cdList));
+    openArea();
+    ASSERT_TRUE(left().descriptionsShown);
+    EXPECT_EQ(pathLine(), "List:  ..._OF_LISTS\\CDROM001.BBS ");
+}
+
 TEST_F(OutsideListTest, TheBackupIsNamedAfterItsList) {
     struct Case {
         std::string list, backup;
