@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sysop/sysop.h"
+#include "bbs/bbs.h"
 
 namespace dos {
 struct FoundEntry;
