@@ -35,23 +35,6 @@ std::string shownName(const std::string& storedName) {
     return slash == std::string::npos ? storedName : storedName.substr(slash + 1);
 }
 
-const char* archiveHeaderLabel(int type) {
-    switch (type) {
-        case ArcPak:
-            return "ARC/PAK";
-        case Zoo:
-            return "ZOO";
-        case Zip:
-            return "ZIP";
-        case Dwc:
-            return "DWC";
-        case Lzh:
-            return "LZH";
-        default:
-            return "";
-    }
-}
-
 void emptyListing(ArchiveListing& listing) {
     while (!listing.lines.empty()) {
         uint64_t size = pairSize(listing.lines.back(), listing.memberNames.back());

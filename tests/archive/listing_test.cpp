@@ -205,8 +205,9 @@ TEST_F(TwoDigitYears, InTheReportOfEveryFormat) {
         put("y.bin", c.file);
         archive::emptyListing(listing);
         // DWC carries no mark at its start, so detection never picks it: read it directly.
-        int listed = c.what == std::string("DWC") ? archive::readDwcDirectory(listing, "y.bin")
-                                                  : archive::listArchive(listing, "y.bin");
+        int listed = c.what == std::string("DWC")
+                         ? archive_test::readFile(archive::readDwcDirectory, listing, "y.bin")
+                         : static_cast<int>(archive::listArchive(listing, "y.bin"));
         ASSERT_GE(listed, 0) << c.what;
         ASSERT_EQ(listing.lineCount(), 1) << c.what;
         const std::string& line = listing.lines[0];

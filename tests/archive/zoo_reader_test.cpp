@@ -22,7 +22,7 @@ const ZooMember unknown{2, "ODD.BIN", date, time, 0x0001, 3, 4};
 
 TEST_F(ZooReader, EntriesWithTheirFields) {
     put("t.zoo", zooArchive({stored, packed, unknown}));
-    ASSERT_EQ(readZooDirectory(listing, "t.zoo", 0), 0);
+    ASSERT_EQ(archive_test::readFile(readZooDirectory, listing, "t.zoo", 0), 0);
     std::vector<Row> rows = this->rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(listing.memberNames,
@@ -64,7 +64,8 @@ TEST_F(ZooReader, HeaderTextAndEndOfTheChain) {
     };
     for (const Case& c : cases) {
         put("c.zoo", c.file);
-        EXPECT_EQ(readZooDirectory(listing, "c.zoo", 0), c.result) << c.what;
+        EXPECT_EQ(archive_test::readFile(readZooDirectory, listing, "c.zoo", 0), c.result)
+            << c.what;
         EXPECT_EQ(listing.memberNames.size(), c.members) << c.what;
         EXPECT_EQ(!listing.headerLines[0].empty(), c.header) << c.what;
         emptyListing(listing);
@@ -73,7 +74,7 @@ TEST_F(ZooReader, HeaderTextAndEndOfTheChain) {
 
 TEST_F(ZooReader, PositionsCountFromTheArchiveStart) {
     put("z.exe", fixtures::mzProgram(zooArchive({stored, packed}), 900));
-    ASSERT_EQ(readZooDirectory(listing, "z.exe", 900), 0);
+    ASSERT_EQ(archive_test::readFile(readZooDirectory, listing, "z.exe", 900), 0);
     EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"STORED.TXT", "PACKED.DOC"}));
 }
 
