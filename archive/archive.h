@@ -131,7 +131,8 @@ ArchiveType quickArchiveCheck(const std::string& fullName);
 void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
                         const std::string& fileName);
 
-// The part of a stored name the report line shows: the text after its last '/'. A report line
+// The part of a stored name the report line shows, the name extraction lands it under: the text
+// after its last '/' or '\', a drive ("C:") dropped. A report line
 // starts with it (raw bytes from the archive), followed by '\n' when it is longer than 12.
 std::string shownName(const std::string& storedName);
 
@@ -149,7 +150,9 @@ int64_t ratioPercent(int64_t uncompressedSize, int64_t compressedSize);
 // wide is shown in K, M, G or T as the file windows show theirs (5 GiB: "5242880K").
 inline constexpr size_t reportSizeWidth = 8;
 std::string reportSizeText(int64_t size);
-// The columns after the name: sizes, method, ratio, date, time and CRC.
+// The columns after the name: sizes, method, ratio, date, time and CRC. A ratio too wide for
+// its three digits shows maxRatioShown.
+inline constexpr int64_t maxRatioShown = 999;
 std::string reportFigures(const MemberRecord& member);
 // "mm-dd-yy" (the year within its century, so 2001 gives 01) and "hh:mm:ss".
 std::string memberDateText(const MemberTime& time);

@@ -72,6 +72,39 @@ TEST_F(ZooReader, HeaderTextAndEndOfTheChain) {
     }
 }
 
+// Unpackers name a member by its long name below its directory field; so does the listing.
+TEST_F(ZooReader, LongNameAndDirectoryFields) {
+    struct Case {
+        const char* what;
+        std::string longName, directory, stored, shown;
+    };
+    const std::vector<Case> cases = {
+        {"short name only", "", "", "SHORT.TXT", "SHORT.TXT"},
+        {"long name", "A Rather Long Name.text", "", "A Rather Long Name.text",
+         "A Rather Long Name.text"},
+        {"directory", "", "docs/old", "docs/old/SHORT.TXT", "SHORT.TXT"},
+        {"both", "long name.txt", "docs", "docs/long name.txt", "long name.txt"},
+        {"parent parts in the long name", "..\\..\\..\\tmp\\x\\victim.txt", "",
+         "..\\..\\..\\tmp\\x\\victim.txt", "victim.txt"},
+        {"parent parts in the directory", "", "../../../etc", "../../../etc/SHORT.TXT",
+         "SHORT.TXT"},
+    };
+    for (const Case& c : cases) {
+        ZooMember member = stored;
+        member.name = "SHORT.TXT";
+        member.longName = c.longName;
+        member.directory = c.directory;
+        put("l.zoo", zooArchive({member, packed}));
+        ASSERT_EQ(readZooDirectory(listing, "l.zoo", 0), 0) << c.what;
+        ASSERT_EQ(listing.memberNames.size(), 2u) << c.what;
+        EXPECT_EQ(listing.memberNames[0], c.stored) << c.what;
+        EXPECT_EQ(listing.memberNames[1], "PACKED.DOC") << c.what;
+        EXPECT_EQ(this->rows()[0].shownName, c.shown) << c.what;
+        EXPECT_EQ(this->rows()[0].size, 10) << c.what;
+        emptyListing(listing);
+    }
+}
+
 TEST_F(ZooReader, PositionsCountFromTheArchiveStart) {
     put("z.exe", fixtures::mzProgram(zooArchive({stored, packed}), 900));
     ASSERT_EQ(archive_test::readFile(readZooDirectory, listing, "z.exe", 900), 0);
