@@ -95,7 +95,7 @@ TEST_F(ZooReader, LongNameAndDirectoryFields) {
         member.longName = c.longName;
         member.directory = c.directory;
         put("l.zoo", zooArchive({member, packed}));
-        ASSERT_EQ(readZooDirectory(listing, "l.zoo", 0), 0) << c.what;
+        ASSERT_EQ(archive_test::readFile(readZooDirectory, listing, "l.zoo", 0), 0) << c.what;
         ASSERT_EQ(listing.memberNames.size(), 2u) << c.what;
         EXPECT_EQ(listing.memberNames[0], c.stored) << c.what;
         EXPECT_EQ(listing.memberNames[1], "PACKED.DOC") << c.what;
