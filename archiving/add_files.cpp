@@ -12,12 +12,13 @@ namespace archive {
 void addFiles(core::Program& p, int w) {
     const core::FileWindow& fw = core::window(p, w);
     std::string archiveName = cursorFullName(fw);
-    int type = cursorEntryName(fw).empty() ? archiveNone : quickArchiveCheck(archiveName);
-    if (type < 0) {
+    ArchiveType type =
+        cursorEntryName(fw).empty() ? ArchiveType::none : quickArchiveCheck(archiveName);
+    if (type == ArchiveType::none) {
         core::messageAndWait(p, "Invalid or no arcfile selected...press any key");
         return;
     }
-    if (type == Executable) {
+    if (type == ArchiveType::Executable) {
         core::messageAndWait(p, "Archive type not supported...press any key");
         return;
     }

@@ -10,7 +10,7 @@
 
 namespace archive {
 
-void addFromOtherWindow(core::Program& p, int w, int type, const std::string& archiveName) {
+void addFromOtherWindow(core::Program& p, int w, ArchiveType type, const std::string& archiveName) {
     std::string program, commandSwitch;
     if (chooseArchiver(p, type, ArchiverOperation::add, program, commandSwitch) != archiverChosen) {
         core::messageAndWait(p, "User abort...press any key");

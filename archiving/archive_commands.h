@@ -18,8 +18,8 @@ inline constexpr int archiverMissing = -2;  // the type has no archiver (Executa
 
 // Program and switch for an operation on an archive of `type`. For ArcPak the user picks one
 // of the three programs from the ARC-family pick list first.
-int chooseArchiver(core::Program& p, int type, ArchiverOperation operation, std::string& program,
-                   std::string& commandSwitch);
+int chooseArchiver(core::Program& p, ArchiveType type, ArchiverOperation operation,
+                   std::string& program, std::string& commandSwitch);
 // chooseArchiver for the archive listed in fw (its listedArchiveType). False, with the message
 // shown, when fw lists no archive or the choice was left.
 bool chooseListedArchiver(core::Program& p, const core::FileWindow& fw, ArchiverOperation operation,

@@ -1,14 +1,16 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_kinds.h"
 #include "archiving/member_commands.h"
 #include "platform/kit/pick_list.h"
 #include "platform/kit/window.h"
 
 namespace archive {
 
-int chooseArchiveType(core::Program& p, int left, int right) {
-    std::vector<std::string> items(archiveTypeMenu.begin(), archiveTypeMenu.end());
+ArchiveType chooseArchiveType(core::Program& p, int left, int right) {
+    std::vector<std::string> items;
+    for (ArchiveType type : menuKinds()) items.emplace_back(archiveKind(type)->menuLabel);
     kit::PickListStyle style;
     style.top = 5;
     style.left = left;
@@ -21,7 +23,8 @@ int chooseArchiveType(core::Program& p, int left, int right) {
     style.firstItem = 0;
     (void)p;
     int row = kit::pickList(items, style);
-    return row >= 0 && row < static_cast<int>(items.size()) ? row : -1;
+    return row >= 0 && row < static_cast<int>(items.size()) ? menuKinds()[static_cast<size_t>(row)]
+                                                            : ArchiveType::none;
 }
 
 }  // namespace archive

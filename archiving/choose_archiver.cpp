@@ -26,11 +26,11 @@ int chooseArcFamily(core::Program& p) {
     return row >= 0 && row < static_cast<int>(arcFamilyMenu.size()) ? row : -1;
 }
 
-int chooseArchiver(core::Program& p, int type, ArchiverOperation operation, std::string& program,
-                   std::string& commandSwitch) {
+int chooseArchiver(core::Program& p, ArchiveType type, ArchiverOperation operation,
+                   std::string& program, std::string& commandSwitch) {
     program.clear();
     commandSwitch.clear();
-    if (type == ArcPak) {
+    if (type == ArchiveType::ArcPak) {
         int row = chooseArcFamily(p);
         if (row < 0) return archiverAbort;
         ArchiverCommand c = arcFamilyCommand(row, operation);
@@ -38,9 +38,7 @@ int chooseArchiver(core::Program& p, int type, ArchiverOperation operation, std:
         commandSwitch = c.commandSwitch;
         return archiverChosen;
     }
-    const ArchiverTable& table = archiverTable(operation);
-    if (type < 0 || type >= static_cast<int>(table.size())) return archiverMissing;
-    const auto& c = table[static_cast<size_t>(type)];
+    const std::optional<ArchiverCommand> c = archiverCommand(type, operation);
     if (!c) return archiverMissing;
     program = c->program;
     commandSwitch = c->commandSwitch;

@@ -14,9 +14,9 @@ void createArchive(core::Program& p, int w) {
     if (!typed) return;
     core::risingSweep(p);
     core::showStatus(p, "Select archive file type to create...");
-    int type = chooseArchiveType(p, 35, -1);
+    ArchiveType type = chooseArchiveType(p, 35, -1);
     core::fallingSweep(p);
-    if (type < 0) {
+    if (type == ArchiveType::none) {
         core::messageAndWait(p, "User abort...press any key");
         return;
     }

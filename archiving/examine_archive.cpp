@@ -29,7 +29,7 @@ int examineArchive(Program& p, int w) {
     p.listing.hooks = archiveServices(p);
     fw.listedArchiveType = archive::listArchive(p.listing, name);
 
-    if (fw.listedArchiveType < 0) {
+    if (fw.listedArchiveType == archive::ArchiveType::none) {
         beep(p);
         kit::activateWindow(p.handles.archiveList);
         clearViewArea(p);

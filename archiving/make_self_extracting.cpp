@@ -1,5 +1,6 @@
 #include <string>
 
+#include "archive/archive_kinds.h"
 #include "archiving/archive_commands.h"
 #include "archiving/archive_window.h"
 #include "archiving/argument_vector.h"
@@ -18,13 +19,15 @@ void makeSelfExtracting(core::Program& p, int w, const std::string& name) {
         return;
     }
     const core::FileWindow& fw = core::window(p, w);
-    int type = name.empty() ? archiveNone
-                            : quickArchiveCheck(core::buildFullName(fw.drive, fw.path, name));
-    if (type < 0 || type > Lzh) {
+    ArchiveType type = name.empty()
+                           ? ArchiveType::none
+                           : quickArchiveCheck(core::buildFullName(fw.drive, fw.path, name));
+    const ArchiveKind* kind = archiveKind(type);
+    if (!kind || type == ArchiveType::Executable) {
         core::messageAndWait(p, "Invalid/not supported archive file...press any key");
         return;
     }
-    std::string_view maker = sfxPrograms[static_cast<size_t>(type)];
+    std::string_view maker = kind->sfxProgram;
     if (maker.empty()) {
         core::messageAndWait(p, "Sorry, I can't make a SFX file of this type...press any key");
         return;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "archive/archive.h"
+
 namespace core {
 struct Program;
 }
@@ -30,14 +32,12 @@ void renameFile(core::Program& p, int w);
 
 // The end of F3 and F6: the add archiver of `type` started in o's directory with o's files
 // (tagged, or by a mask) into `archiveName`, then both windows read again.
-void addFromOtherWindow(core::Program& p, int w, int type, const std::string& archiveName);
+void addFromOtherWindow(core::Program& p, int w, ArchiveType type, const std::string& archiveName);
 
-// The five archive types to create, in type order: the chosen row is the ArchiveType.
-inline constexpr std::array<std::string_view, 5> archiveTypeMenu = {
-    "  ARC/PAK  ", "    ZOO    ", "    ZIP    ", " DWC (N/A) ", "    LZH    "};
-// The pick list of archiveTypeMenu from row 5 to 12 between the columns given (right -1: as
-// wide as the labels and the frame). The chosen type, or -1 when left with Esc.
-int chooseArchiveType(core::Program& p, int left, int right);
+// The pick list of the archive kinds to create (menuKinds, each by its menuLabel) from row 5
+// to 12 between the columns given (right -1: as wide as the labels and the frame). The chosen
+// type, or ArchiveType::none when left with Esc.
+ArchiveType chooseArchiveType(core::Program& p, int left, int right);
 
 // The work directory of a transfer: tempPath (ending in a backslash when set) and "$TMPDIR$".
 std::string workDirectoryName(const core::Program& p);

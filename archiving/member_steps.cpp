@@ -12,7 +12,7 @@ namespace archive {
 
 bool chooseListedArchiver(core::Program& p, const core::FileWindow& fw, ArchiverOperation operation,
                           std::string& program, std::string& commandSwitch) {
-    if (fw.listedArchiveType < 0) {
+    if (fw.listedArchiveType == archive::ArchiveType::none) {
         core::messageAndWait(p, "Invalid or no arcfile selected...press any key");
         return false;
     }

@@ -43,7 +43,7 @@ void removeWorkDirectory(core::Program& p, const std::string& shown, const std::
 }
 
 struct Destination {
-    int type = archiveNone;
+    ArchiveType type = ArchiveType::none;
     std::string name;  // empty: the archive at o's cursor
 };
 
@@ -51,10 +51,10 @@ struct Destination {
 bool chooseDestination(core::Program& p, int w, Destination& destination) {
     const core::FileWindow& ow = core::window(p, core::otherWindow(w));
     destination.type =
-        cursorEntryName(ow).empty() ? archiveNone : quickArchiveCheck(cursorFullName(ow));
+        cursorEntryName(ow).empty() ? ArchiveType::none : quickArchiveCheck(cursorFullName(ow));
     auto answer = core::promptWithDefault(p, 2, "Create a new file ? (Y/n): ", "");
     if (answer && std::toupper(static_cast<unsigned char>((*answer)[0])) == 'N')
-        return destination.type != archiveNone;
+        return destination.type != ArchiveType::none;
 
     std::string defaultName = namePart(cursorEntryName(core::window(p, w)));
     auto typed = core::promptWithDefault(p, 70, "Enter destination file name: ", defaultName);
@@ -65,7 +65,7 @@ bool chooseDestination(core::Program& p, int w, Destination& destination) {
     destination.name = core::buildFullName(ow.drive, ow.path, name);
     destination.type = chooseArchiveType(p, 20, 35);
     core::fallingSweep(p);
-    if (destination.type < 0) {
+    if (destination.type == ArchiveType::none) {
         core::messageAndWait(p, "User abort...press any key");
         return false;
     }
@@ -137,13 +137,13 @@ void transferMembers(core::Program& p, int w, int m) {
         return;
     }
     const core::FileWindow& fw = core::window(p, w);
-    if (fw.listedArchiveType < 0) {
+    if (fw.listedArchiveType == archive::ArchiveType::none) {
         core::messageAndWait(p, "Invalid or no arcfile selected...press any key");
         return;
     }
     Destination destination;
     if (!chooseDestination(p, w, destination)) return;
-    if (destination.type == Executable) {
+    if (destination.type == ArchiveType::Executable) {
         core::messageAndWait(p, "Archive type not supported...press any key");
         return;
     }

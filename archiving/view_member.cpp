@@ -44,15 +44,15 @@ std::string extractedName(const std::string& storedName) {
 
 void viewMember(Program& p, int w, int m) {
     FileWindow& fw = window(p, w);
-    if (fw.listedArchiveType < 0 || m < 0 || m >= p.listing.lineCount() || fw.lastIndex < 0) {
+    if (fw.listedArchiveType == archive::ArchiveType::none || m < 0 || m >= p.listing.lineCount() ||
+        fw.lastIndex < 0) {
         messageAndWait(p, "Invalid or no arcfile selected...press any key");
         return;
     }
-    const int type = fw.listedArchiveType;
-    if (type != archive::ArcPak) {
-        const archive::ArchiverTable& table = archive::extractCommands;
-        if (type >= static_cast<int>(table.size()) || !table[static_cast<size_t>(type)] ||
-            table[static_cast<size_t>(type)]->program.empty()) {
+    const archive::ArchiveType type = fw.listedArchiveType;
+    if (type != archive::ArchiveType::ArcPak) {
+        const auto command = archive::archiverCommand(type, archive::ArchiverOperation::extract);
+        if (!command || command->program.empty()) {
             messageAndWait(p, "Archive type not supported...press any key");
             return;
         }

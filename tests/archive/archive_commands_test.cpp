@@ -67,7 +67,7 @@ TEST_F(ArchiveCommands, CommandRoomCountsProgramSwitchArchiveAndEveryNameWithIts
         archive::ArgumentVector args;
         int count;
         if (one.members) {
-            loadListing(1, archive::Zip, names, names);
+            loadListing(1, archive::ArchiveType::Zip, names, names);
             count = archive::buildMemberArguments(p, args, p.listing, "PKZIP", "-a", archiveName,
                                                   names[0]);
         } else {
@@ -105,7 +105,7 @@ TEST_F(ArchiveCommands, EighteenTaggedNamesPassSeventeenAndSayHowManyWereLeftOut
         archive::ArgumentVector args;
         int count;
         if (one.members) {
-            loadListing(1, archive::Zip, names, names);
+            loadListing(1, archive::ArchiveType::Zip, names, names);
             count = archive::buildMemberArguments(p, args, p.listing, "P", "-x", "A.ZIP", "");
         } else {
             setEntries(1, names);

@@ -1,5 +1,6 @@
-// A read-only archive file opened through the DOS layer, closed when it goes out of scope, and
-// the little-endian field readers the directory formats share.
+// The bytes a directory reader walks: a read-only file opened through the DOS layer (closed when
+// it goes out of scope) or a buffer in memory; and the little-endian field readers the
+// directory formats share.
 #pragma once
 
 #include <cstddef>
@@ -10,14 +11,16 @@ namespace archive {
 
 // Reads go through a small buffer: the readers take many short headers, and a seek that lands
 // inside what was read costs no call to the DOS layer.
-class ArchiveFile {
+class ByteSource {
   public:
-    ArchiveFile() = default;
-    ArchiveFile(const ArchiveFile&) = delete;
-    ArchiveFile& operator=(const ArchiveFile&) = delete;
-    ~ArchiveFile() { close(); }
+    ByteSource() = default;
+    ByteSource(const ByteSource&) = delete;
+    ByteSource& operator=(const ByteSource&) = delete;
+    ~ByteSource() { close(); }
 
     bool open(const std::string& fileName);
+    // The bytes stay the caller's and must outlive every read.
+    void openMemory(const uint8_t* data, size_t size);
     void close();
     // Bytes read, 0 at the end of the file and on a read error.
     size_t read(void* buffer, size_t count);
@@ -33,6 +36,8 @@ class ArchiveFile {
     bool fill();
 
     int handle_ = -1;
+    const uint8_t* memory_ = nullptr;
+    bool inMemory_ = false;
     bool readError_ = false;
     int64_t position_ = 0;  // where the next read starts
     int64_t length_ = 0;

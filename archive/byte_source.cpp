@@ -1,4 +1,4 @@
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,7 +7,7 @@
 
 namespace archive {
 
-bool ArchiveFile::open(const std::string& fileName) {
+bool ByteSource::open(const std::string& fileName) {
     close();
     readError_ = false;
     position_ = bufferAt_ = layerAt_ = 0;
@@ -19,14 +19,25 @@ bool ArchiveFile::open(const std::string& fileName) {
     return true;
 }
 
-void ArchiveFile::close() {
+void ByteSource::openMemory(const uint8_t* data, size_t size) {
+    close();
+    readError_ = false;
+    position_ = 0;
+    memory_ = data;
+    inMemory_ = true;
+    length_ = static_cast<int64_t>(size);
+}
+
+void ByteSource::close() {
     if (handle_ >= 0) dos::closeFile(handle_);
     handle_ = -1;
+    memory_ = nullptr;
+    inMemory_ = false;
     buffered_ = 0;
 }
 
 // Reads the buffer full from the current position.
-bool ArchiveFile::fill() {
+bool ByteSource::fill() {
     buffered_ = 0;
     bufferAt_ = position_;
     if (layerAt_ != position_) {
@@ -43,9 +54,16 @@ bool ArchiveFile::fill() {
     return buffered_ > 0;
 }
 
-size_t ArchiveFile::read(void* buffer, size_t count) {
-    if (handle_ < 0) return 0;
+size_t ByteSource::read(void* buffer, size_t count) {
     uint8_t* out = static_cast<uint8_t*>(buffer);
+    if (inMemory_) {
+        if (position_ >= length_) return 0;
+        const size_t n = std::min(count, static_cast<size_t>(length_ - position_));
+        if (n > 0) std::memcpy(out, memory_ + position_, n);
+        position_ += static_cast<int64_t>(n);
+        return n;
+    }
+    if (handle_ < 0) return 0;
     size_t done = 0;
     while (done < count) {
         const int64_t end = bufferAt_ + static_cast<int64_t>(buffered_);
@@ -62,8 +80,8 @@ size_t ArchiveFile::read(void* buffer, size_t count) {
     return done;
 }
 
-bool ArchiveFile::seek(int64_t position) {
-    if (handle_ < 0 || position < 0) return false;
+bool ByteSource::seek(int64_t position) {
+    if ((handle_ < 0 && !inMemory_) || position < 0) return false;
     position_ = position;
     return true;
 }
