@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "archive/archive.h"
+
 namespace core {
 
 struct Program;
@@ -59,5 +61,11 @@ std::string nameField(std::string_view name, int width = 12);
 // its end (the extension and what comes just before it) around an ellipsis, so names that
 // differ at the end stay different: "A_RATHER_LO…029.zip".
 std::string listNameField(std::string_view name, int width);
+
+// The view area (rows 14-21) under the archive contents window: emptied with the listing;
+// drawMemberStatus with 0.
+void clearViewArea(Program& p);
+// The listing's screen services: header lines into the active kit window, messages, memory.
+archive::ArchiveHooks archiveServices(Program& p);
 
 }  // namespace core
