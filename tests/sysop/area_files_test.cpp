@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "bbs/bbs.h"
 #include "core/core.h"
 #include "platform/kit/headless.h"
-#include "sysop/area_files.h"
+#include "sysop/sysop.h"
 #include "tests/sysop/area_fixture.h"
 
 namespace {
@@ -96,9 +97,8 @@ TEST_F(AreaFilesTest, MaximusBlocksGiveDescDownloadAndFileList) {
                                   "End FileArea",
                                   "Desc outside any block is no area",
                                   "Download C:\\STRAY"}));
-    sysop::areas::AreaFiles got = sysop::areas::readMaximusAreaFiles("C:\\BBS\\");
-    EXPECT_TRUE(got.controlRead);
-    EXPECT_EQ(got.controlName, "FILEAREA.CTL");
+    sysop::areas::AreaList got = sysop::areas::readMaximusAreas("C:\\BBS\\");
+    EXPECT_EQ(got.stop, sysop::areas::Stop::none);
     EXPECT_FALSE(got.more);
     EXPECT_EQ(got.missingInclude, "");
     EXPECT_EQ(described(got.areas),
@@ -116,7 +116,7 @@ TEST_F(AreaFilesTest, MaximusIncludesAreFollowedOnceAndALoopEnds) {
     put("BBS/etc/more.ctl",
         crlf({"% back to the first file: a loop", "Include FILEAREA.CTL", "FileArea B",
               "Download C:\\B", "End FileArea", "include C:\\BBS\\etc\\MORE.CTL"}));
-    sysop::areas::AreaFiles got = sysop::areas::readMaximusAreaFiles("C:\\BBS\\");
+    sysop::areas::AreaList got = sysop::areas::readMaximusAreas("C:\\BBS\\");
     EXPECT_EQ(described(got.areas), (Lines{"C:\\A|A", "C:\\B|B", "C:\\C|C"}));
     EXPECT_EQ(got.missingInclude, "nosuch.ctl");
 }
@@ -141,9 +141,9 @@ TEST_F(AreaFilesTest, MaximusBbsPathNamesTheDirectoryOrTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bbsPath);
-        sysop::areas::AreaFiles got = sysop::areas::readMaximusAreaFiles(c.bbsPath);
-        EXPECT_EQ(got.controlRead, c.read);
-        EXPECT_EQ(got.controlName, c.name);
+        sysop::areas::AreaList got = sysop::areas::readMaximusAreas(c.bbsPath);
+        EXPECT_EQ(got.stop, c.read ? sysop::areas::Stop::none : sysop::areas::Stop::missingFile);
+        EXPECT_EQ(got.missingFile, c.read ? "" : c.name);
         EXPECT_EQ(described(got.areas), c.areas);
     }
 }
@@ -151,7 +151,7 @@ TEST_F(AreaFilesTest, MaximusBbsPathNamesTheDirectoryOrTheFile) {
 TEST_F(AreaFilesTest, MaximusBlockLeftOpenEndsAtTheNextOrAtTheEnd) {
     put("BBS/FILEAREA.CTL", crlf({"FileArea one", "Desc First", "Download C:\\ONE", "FileArea two",
                                   "Desc Second", "Download C:\\TWO"}));
-    EXPECT_EQ(described(sysop::areas::readMaximusAreaFiles("C:\\BBS\\").areas),
+    EXPECT_EQ(described(sysop::areas::readMaximusAreas("C:\\BBS\\").areas),
               (Lines{"C:\\ONE|First", "C:\\TWO|Second"}));
 }
 
@@ -171,9 +171,8 @@ TEST_F(AreaFilesTest, HuskyFileAreaLinesGiveTagPathAndDescription) {
               "FileArea DOSAREA C:\\FIDO\\DOS -d Single", "FileArea REL files\\rel",
               "FileArea OFF " + outside + "/echo -d \"Off the drives\"", "FileArea NOPATH",
               "EchoArea NOTFILES " + d("fido/msgbase/x") + " -d \"A mail area\""}));
-    sysop::areas::AreaFiles got = sysop::areas::readHuskyAreaFiles("C:\\FIDO\\");
-    EXPECT_TRUE(got.controlRead);
-    EXPECT_EQ(got.controlName, "config");
+    sysop::areas::AreaList got = sysop::areas::readHuskyAreas("C:\\FIDO\\");
+    EXPECT_EQ(got.stop, sysop::areas::Stop::none);
     EXPECT_EQ(described(got.areas),
               (Lines{"D:\\fido\\files\\nodelist|Nodelists, weekly",
                      "D:\\fido\\files\\nodesc|NODESC", "C:\\FIDO\\DOS|Single",
@@ -186,11 +185,12 @@ TEST_F(AreaFilesTest, HuskyIncludesAreFollowedOnceAndALoopEnds) {
     put("FIDO/areas/fileareas.cfg",
         crlf({"FileArea TWO C:\\TWO -d \"Second\"", "include C:\\FIDO\\FIDO.CFG",
               "include areas/fileareas.cfg"}));
-    sysop::areas::AreaFiles got = sysop::areas::readHuskyAreaFiles("C:\\FIDO\\FIDO.CFG\\");
-    EXPECT_EQ(got.controlName, "FIDO.CFG");
+    sysop::areas::AreaList got = sysop::areas::readHuskyAreas("C:\\FIDO\\FIDO.CFG\\");
     EXPECT_EQ(described(got.areas), (Lines{"C:\\ONE|ONE", "C:\\TWO|Second", "C:\\THREE|THREE"}));
     EXPECT_EQ(got.missingInclude, "missing.cfg");
-    EXPECT_FALSE(sysop::areas::readHuskyAreaFiles("C:\\NOFIDO\\").controlRead);
+    sysop::areas::AreaList none = sysop::areas::readHuskyAreas("C:\\NOFIDO\\");
+    EXPECT_EQ(none.stop, sysop::areas::Stop::missingFile);
+    EXPECT_EQ(none.missingFile, "config");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,11 +211,11 @@ TEST_F(AreaFilesTest, DamagedFilesAreReadToTheirEnd) {
     put("FIDO/config", crlf({junk, "FileArea " + huge + " C:\\HUGE", "FileArea Q \"C:\\OPEN",
                              "FileArea Z C:\\Z -d", huge}) +
                            tail);
-    sysop::areas::AreaFiles maximus = sysop::areas::readMaximusAreaFiles("C:\\BBS\\");
+    sysop::areas::AreaList maximus = sysop::areas::readMaximusAreas("C:\\BBS\\");
     ASSERT_EQ(maximus.areas.size(), 2u);
     EXPECT_EQ(maximus.areas[0].name, huge);
     EXPECT_EQ(maximus.areas[1].path, "C:\\ZE") << "a zero byte ends the line";
-    sysop::areas::AreaFiles husky = sysop::areas::readHuskyAreaFiles("C:\\FIDO\\");
+    sysop::areas::AreaList husky = sysop::areas::readHuskyAreas("C:\\FIDO\\");
     EXPECT_EQ(described(husky.areas), (Lines{"C:\\HUGE|" + huge, "C:\\OPEN|Q", "C:\\Z|Z"}));
 }
 
@@ -228,8 +228,8 @@ TEST_F(AreaFilesTest, TenThousandAreasKeepTheFirst255) {
     }
     put("BBS/FILEAREA.CTL", crlf(maximus));
     put("FIDO/config", crlf(husky));
-    for (const sysop::areas::AreaFiles& got : {sysop::areas::readMaximusAreaFiles("C:\\BBS\\"),
-                                               sysop::areas::readHuskyAreaFiles("C:\\FIDO\\")}) {
+    for (const sysop::areas::AreaList& got : {sysop::areas::readMaximusAreas("C:\\BBS\\"),
+                                              sysop::areas::readHuskyAreas("C:\\FIDO\\")}) {
         ASSERT_EQ(got.areas.size(), 255u);
         EXPECT_TRUE(got.more);
         EXPECT_EQ(got.areas.back().path, "C:\\A254");
