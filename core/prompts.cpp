@@ -1,6 +1,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -35,7 +36,7 @@ std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view
                                              std::string_view title) {
     int previous = kit::activeWindow();
     if (!saveWholeScreen(p)) return std::nullopt;
-    kit::openWindow(18, 2, 20, 78, kit::boxDouble, 4, 14);
+    kit::openWindow(18, 2, 20, 78, kit::boxDouble, kit::attrRedOnBlack, kit::attrYellowOnBlack);
     kit::clearWindow();
     risingSweep(p);
     kit::windowTitle(title, kit::titleLeft, 4);

@@ -102,7 +102,7 @@ int makeNewList(core::Program& p, int w) {
 }  // namespace
 
 int readFilesBbs(core::Program& p, int w) {
-    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = core::window(p, w).list;
     state = ListState();
     int handle = dos::openFile("FILES.BBS", dos::OpenMode::read);
     if (handle < 0) return makeNewList(p, w);
