@@ -30,6 +30,13 @@ std::string twoDigits(int value) {
     return kit::formatText("%02d", value);
 }
 
+// A tag count's field, as wide as the count needs; at the right edge of the screen a wider
+// one starts further left, so that it stays on its row.
+int tagCountColumn(int col, const std::string& figure) {
+    int width = 9 + static_cast<int>(figure.size());
+    return col + width > kit::screenCols ? kit::screenCols - width : col;
+}
+
 // A room far below zero is shown as -999, so that the field never grows over the frame.
 std::string roomFigure(int room) {
     return kit::formatText("%03d", room < -999 ? -999 : room);
@@ -67,9 +74,12 @@ void drawEntriesLine(Program& p, int w) {
     if (free < 0) free = 0;
     int col = w == 0 ? 2 : 41;
     put(2, col, pieceAttr, "[Entries:");
-    put(2, col, figureAttr, kit::formatText("%4d", fw.lastIndex + 1));
+    // Four digits as a rule; a larger count takes its room from the free bytes, which are
+    // shown in K or M when they would not fit, so that the line keeps its length.
+    std::string count = kit::formatText("%4d", fw.lastIndex + 1);
+    put(2, col, figureAttr, count);
     put(2, col, pieceAttr, "] [DiskSpace:");
-    put(2, col, figureAttr, fitFigure(free, 9));
+    put(2, col, figureAttr, fitFigure(free, 13 - static_cast<int>(count.size())));
     put(2, col, pieceAttr, "]");
     kit::textAttribute(labelAttr);
 }
@@ -89,7 +99,8 @@ int memberCommandRoom(const Program& p, int roomUsed) {
 
 void drawTagStatus(Program& p, int w) {
     const FileWindow& fw = window(p, w);
-    bracketed(11, w == 0 ? 2 : 67, "[Tagged:", twoDigits(fw.tagCount));
+    std::string count = twoDigits(fw.tagCount);
+    bracketed(11, tagCountColumn(w == 0 ? 2 : 67, count), "[Tagged:", count);
     bracketed(11, w == 0 ? 20 : 44, "[CmdSpace:", roomFigure(tagCommandRoom(p, w)));
     bracketed(13, w == 0 ? 10 : 51, "[Bytes:", fitFigure(fw.taggedBytes, 9));
 }
