@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sysop/sysop.h"
+#include "archive/archive.h"
+#include "bbs/bbs.h"
 
 namespace dos {
 struct FoundEntry;
@@ -55,7 +56,7 @@ struct FileWindow {
     bool descriptionsShown = false;
     bool descriptionsChanged = false;
     int archiveMember = -1;
-    int listedArchiveType = -1;
+    archive::ArchiveType listedArchiveType = archive::ArchiveType::none;
     std::string drive;  // "C:"
     std::string path;   // below the root, no leading or trailing backslash; "" at the root
     std::string mask = "*.*";

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "archive/archive.h"
+
 namespace core {
 
 struct Program;
@@ -46,5 +48,11 @@ void writeDriveLine(Program& p, int w);
 std::string fitFigure(int64_t value, int width);
 // A name in a 12-column field: cut to eleven cells and '~' when longer, padded otherwise.
 std::string nameField(std::string_view name, int width = 12);
+
+// The view area (rows 14-21) under the archive contents window: emptied with the listing;
+// drawMemberStatus with 0.
+void clearViewArea(Program& p);
+// The listing's screen services: header lines into the active kit window, messages, memory.
+archive::ArchiveHooks archiveServices(Program& p);
 
 }  // namespace core

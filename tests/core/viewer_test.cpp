@@ -14,6 +14,7 @@
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
 #include "tests/core/recording_viewer.h"
+#include "zorbel/commands.h"
 
 namespace {
 
