@@ -10,7 +10,6 @@ namespace core {
 
 namespace {
 
-constexpr int pageRows = 5;
 constexpr int memberAttr = 14;
 constexpr int highlightAttr = 112;
 
@@ -20,6 +19,7 @@ struct Selection {
     int row = 0;        // highlighted row, 0..4
     int lastShown = 0;  // index on the bottom row; may be count (a blank row)
     int roomUsed = 0;   // tagged names, each with its blank
+    int pageRows = 5;   // rows of the list area
     int current() const { return top + row; }
 };
 
@@ -30,7 +30,7 @@ std::string memberRow(const Program& p, int index) {
     const archive::ArchiveListing& listing = p.listing;
     const archive::MemberRecord& member = listing.members[static_cast<size_t>(index)];
     std::string row(1, static_cast<char>(listing.memberTags[static_cast<size_t>(index)]));
-    row += nameField(archive::shownName(member.storedName));
+    row += listNameField(archive::shownName(member.storedName), p.geometry.memberNameWidth);
     row += "  ";
     row += archive::reportFigures(member);
     return row;
@@ -45,7 +45,7 @@ void drawMember(const Program& p, int row, int index, bool highlighted) {
 }
 
 void drawPage(const Program& p, const Selection& s) {
-    for (int r = 0; r < pageRows; ++r) drawMember(p, r, s.top + r, false);
+    for (int r = 0; r < s.pageRows; ++r) drawMember(p, r, s.top + r, false);
 }
 
 void highlight(const Program& p, const Selection& s, bool on) {
@@ -54,36 +54,36 @@ void highlight(const Program& p, const Selection& s, bool on) {
 
 void home(const Program& p, Selection& s) {
     s.top = 0;
-    s.lastShown = std::min(pageRows - 1, s.count - 1);
+    s.lastShown = std::min(s.pageRows - 1, s.count - 1);
     s.row = 0;
     drawPage(p, s);
 }
 
 void end(const Program& p, Selection& s) {
     s.lastShown = s.count - 1;
-    s.top = std::max(s.lastShown - (pageRows - 1), 0);
-    s.row = std::min(pageRows - 1, s.count - 1);
+    s.top = std::max(s.lastShown - (s.pageRows - 1), 0);
+    s.row = std::min(s.pageRows - 1, s.count - 1);
     drawPage(p, s);
 }
 
 void pageUp(const Program& p, Selection& s) {
     if (s.top == 0) return;
-    s.top = std::max(s.top - pageRows, 0);
-    s.lastShown = s.top + pageRows - 1;
+    s.top = std::max(s.top - s.pageRows, 0);
+    s.lastShown = s.top + s.pageRows - 1;
     s.row = 0;
     drawPage(p, s);
 }
 
 void pageDown(const Program& p, Selection& s) {
     if (s.lastShown >= s.count - 1) return;
-    s.lastShown = std::min(s.lastShown + pageRows, s.count);
-    s.top = s.lastShown - (pageRows - 1);
+    s.lastShown = std::min(s.lastShown + s.pageRows, s.count);
+    s.top = s.lastShown - (s.pageRows - 1);
     s.row = 0;
     drawPage(p, s);
 }
 
 void down(const Program& p, Selection& s) {
-    if (s.row + 1 > pageRows - 1) {
+    if (s.row + 1 > s.pageRows - 1) {
         if (s.lastShown >= s.count - 1) return;
         highlight(p, s, false);
         kit::scrollWindowUp(1);
@@ -135,6 +135,32 @@ void untagAllMembers(Program& p, Selection& s) {
     kit::pushKey(kit::keyHome);
 }
 
+// After a resize: the page takes the list area's rows, and the current member stays shown.
+void fitPage(const Program& p, Selection& s) {
+    s.pageRows = p.geometry.memberRows;
+    const int current = s.current();
+    if (s.row > s.pageRows - 1) {
+        s.row = s.pageRows - 1;
+        s.top = current - s.row;
+    }
+    s.lastShown = std::min(s.top + s.pageRows - 1, s.count - 1);
+}
+
+// While the selection runs, a resize draws the page again through this.
+struct ViewAreaRedraw {
+    Program& p;
+    ViewAreaRedraw(Program& program, Selection& s) : p(program) {
+        p.redrawViewArea = [&program, &s] {
+            fitPage(program, s);
+            drawPage(program, s);
+            highlight(program, s, true);
+        };
+    }
+    ~ViewAreaRedraw() { p.redrawViewArea = nullptr; }
+    ViewAreaRedraw(const ViewAreaRedraw&) = delete;
+    ViewAreaRedraw& operator=(const ViewAreaRedraw&) = delete;
+};
+
 // An archive without members has nothing to choose: said in the list area, then the
 // selection ends as Esc would.
 int noMembers(Program& p) {
@@ -154,6 +180,7 @@ int selectMember(Program& p) {
 
     archive::ArchiveListing& listing = p.listing;
     Selection s;
+    s.pageRows = p.geometry.memberRows;
     s.count = listing.lineCount();
     listing.taggedMemberCount = 0;
     listing.memberTags.assign(static_cast<size_t>(s.count), archive::memberUntagged);
@@ -162,9 +189,10 @@ int selectMember(Program& p) {
         popHelpCategory(p);
         return result;
     }
-    s.lastShown = std::min(pageRows - 1, s.count - 1);
+    s.lastShown = std::min(s.pageRows - 1, s.count - 1);
     drawPage(p, s);
     highlight(p, s, true);
+    ViewAreaRedraw redraw(p, s);
     // The first pass runs Del, which pushes Home: tags cleared, counted and drawn from the top.
     kit::pushKey(kit::keyDel);
 

@@ -20,7 +20,7 @@ namespace core {
 
 struct Program;
 
-inline constexpr int listRows = 8;
+inline constexpr int listRows = 8;  // on the 80x25 screen; ScreenGeometry has the screen's
 inline constexpr uint8_t tagMark = 0xFB;
 inline constexpr uint8_t tagBlank = ' ';
 
@@ -77,7 +77,8 @@ void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
 void sortEntries(FileWindow& fw, int lo, int hi);
 void redrawList(Program& p, int w, int first, int row, int last);
 void drawLine(Program& p, int w, int row, int index, bool highlighted);
-std::string formatLine(const FileWindow& fw, int index);
+// An entry's row: the name in a column of nameWidth cells, the tag, size (or <DIR>), date, time.
+std::string formatLine(const FileWindow& fw, int index, int nameWidth = 12);
 int showWindow(Program& p, int w);
 // Reads w's directory with its mask and draws its list, entries line and tag sums from the top.
 int readAndDrawWindow(Program& p, int w);

@@ -12,6 +12,7 @@
 #include "config/settings.h"
 #include "core/file_window.h"
 #include "core/files_bbs_list.h"
+#include "core/screen_geometry.h"
 #include "platform/kit/screen.h"
 
 namespace core {
@@ -48,6 +49,12 @@ struct Program {
     sysop::SysopState sysop;
     int descriptionBox = -1;
     MainWindows handles;
+    ScreenGeometry geometry;  // of the screen the main screen was last laid out on
+    std::string statusText;   // what the status line shows, for a redraw after a resize
+    std::string modeTitle;    // and the mode title on the frame
+    int memberRoomUsed = 0;   // and the room of the member sums
+    // Redraws the view area while the archive selection runs (rows, highlight, tags).
+    std::function<void()> redrawViewArea;
     std::string programDirectory;
     std::optional<kit::SavedScreen> screenCopy;  // the one whole-screen slot
     Hooks hooks;

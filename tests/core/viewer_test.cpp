@@ -40,7 +40,7 @@ std::string repeatRow(const std::string& text, int count) {
 }
 std::string wholeScreen(int skipRow = -1) {
     std::string out;
-    for (int r = 0; r < kit::screenRows; ++r)
+    for (int r = 0; r < kit::screenRows(); ++r)
         if (r != skipRow) out += screenRow(r);
     return out;
 }
