@@ -31,8 +31,8 @@ struct EntryLines {
 // What a FILES.BBS list holds beyond its entries.
 struct ListState {
     std::vector<std::string> trailing;  // lines after the last entry and its continuations
-    // More than maxEntries entries were listed: the window shows the first ones, and the list
-    // is never written back nor edited, since that would lose the rest.
+    // The far-memory budget held only the first entries of the list: the window shows those,
+    // and the list is never written back nor edited, since that would lose the rest.
     bool tooLong = false;
     // The list's bytes are UTF-8 and are shown so; any other list (CP437, CP866) shows every
     // byte as its CP437 glyph.

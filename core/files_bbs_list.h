@@ -42,13 +42,13 @@ int findItem(core::Program& p, int w, const std::string& name);
 // Takes entry i out of w's list; the file is not touched.
 void removeEntry(core::Program& p, int w, int i);
 // Entry i of w goes to the end of the other window's list (a move of the file). Refused,
-// after a message, when the other list is full or either list may not be edited.
+// after a message, when memory holds no further entry or either list may not be edited.
 void moveEntryToOtherWindow(core::Program& p, int w, int i);
 // Entry i of w is added to the end of the other window's list and stays in w's (a copy: the
-// file is still here). False when the other list is full or may not be edited.
+// file is still here). False when memory holds no further entry or the list may not be edited.
 bool copyEntryToOtherWindow(core::Program& p, int w, int i);
 
-// False, after saying so, when w's list may not be changed (a list cut at maxEntries).
+// False, after saying so, when w's list may not be changed (a list cut where memory ran out).
 bool listEditable(core::Program& p, int w);
 
 }  // namespace sysop
