@@ -42,23 +42,6 @@ std::string shownName(const std::string& storedName) {
     return last;
 }
 
-const char* archiveHeaderLabel(int type) {
-    switch (type) {
-        case ArcPak:
-            return "ARC/PAK";
-        case Zoo:
-            return "ZOO";
-        case Zip:
-            return "ZIP";
-        case Dwc:
-            return "DWC";
-        case Lzh:
-            return "LZH";
-        default:
-            return "";
-    }
-}
-
 void emptyListing(ArchiveListing& listing) {
     while (!listing.lines.empty()) {
         uint64_t size = pairSize(listing.lines.back(), listing.memberNames.back());
@@ -129,13 +112,12 @@ std::string reportLine(const MemberRecord& member) {
 }
 
 bool addListingLine(ArchiveListing& listing, const MemberRecord& member) {
-    if (listing.full()) {
-        listing.moreMembers = true;
-        return false;
-    }
+    // A smaller member after a refused one would leave a gap in the listing.
+    if (listing.moreMembers) return false;
     std::string line = reportLine(member);
     if (listing.hooks.reserveMemory &&
         !listing.hooks.reserveMemory(pairSize(line, member.storedName))) {
+        listing.moreMembers = true;
         return false;
     }
     listing.lines.push_back(std::move(line));
