@@ -55,7 +55,7 @@ enum class Written { yes, failed, changedMeanwhile };
 // shown: also for the last moments of a lost terminal.
 Written writeListFile(core::Program& p, int w) {
     core::FileWindow& fw = core::window(p, w);
-    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = core::window(p, w).list;
     // The window holds only part of that list (said when it was read); written, the rest
     // would be gone.
     if (state.tooLong) {
@@ -83,7 +83,7 @@ Written writeListFile(core::Program& p, int w) {
 }  // namespace
 
 bool writeFilesBbs(core::Program& p, int w) {
-    const std::string name = listName(p.sysop.lists[static_cast<size_t>(w)]);
+    const std::string name = listName(core::window(p, w).list);
     core::showStatus(p, "Writing new " + name + "...");
     switch (writeListFile(p, w)) {
         case Written::yes:
@@ -114,8 +114,8 @@ bool writeChangedList(core::Program& p, int w) {
     if (writeFilesBbs(p, w) || p.ended) return true;
     // The changes live only in the window now: they go only when the sysop says so.
     core::beep(p);
-    core::showStatus(p, listName(p.sysop.lists[static_cast<size_t>(w)]) +
-                            " not written...drop the changes (y/N) ? ");
+    core::showStatus(
+        p, listName(core::window(p, w).list) + " not written...drop the changes (y/N) ? ");
     int key = kit::readConsoleKey();
     core::showStatus(p, " ");
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return false;
