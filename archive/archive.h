@@ -8,21 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "archive/byte_source.h"
+
 namespace archive {
 
-// The order indexes every per-type table of the archiver commands; it is fixed.
-enum ArchiveType : int16_t {
-    archiveNone = -1,
+// The kinds of archive; each one is a row of the table in archive_kinds.h.
+enum class ArchiveType : int16_t {
+    none = -1,
     ArcPak = 0,
     Zoo = 1,
     Zip = 2,
     Dwc = 3,
     Lzh = 4,
     Executable = 5,  // only from quickArchiveCheck: a program, no archiver for it
+    Arj = 6,
+    Rar = 7,
 };
 
 // Header label of a type ("ARC/PAK", "ZOO", ...); "" for none and Executable.
-const char* archiveHeaderLabel(int type);
+const char* archiveHeaderLabel(ArchiveType type);
 
 inline constexpr int maxListingLines = 250;
 inline constexpr uint8_t memberUntagged = ' ';
@@ -90,25 +94,45 @@ struct ArchiveListing {
 // Releases every line and name and sets the line count to 0; tags are left to their owner.
 void emptyListing(ArchiveListing& listing);
 
+// How a directory reader ended. A reader that finds no archive of its kind, or cannot read
+// it, fails; one that lists and then meets something it cannot go past says why it stopped.
+struct ReadResult {
+    bool listed = true;
+    std::string stopReason;  // "" when the walk reached the archive's end
+
+    static ReadResult complete() { return {}; }
+    static ReadResult stopped(std::string reason) { return {true, std::move(reason)}; }
+    static ReadResult failed(std::string reason) { return {false, std::move(reason)}; }
+};
+
 // Empties the listing, detects the type and runs its directory reader. Returns the type, or
-// archiveNone when the file is no archive of a known kind or its reader failed (lines added
-// before the failure stay).
-int listArchive(ArchiveListing& listing, const std::string& fileName);
+// ArchiveType::none when the file is no archive of a known kind or its reader failed (lines
+// added before the failure stay).
+ArchiveType listArchive(ArchiveListing& listing, const std::string& fileName);
+// The same on bytes already opened; `fileName` is what the header shows. `result`, when given,
+// receives how the reader ended.
+ArchiveType listArchive(ArchiveListing& listing, ByteSource& source, const std::string& fileName,
+                        ReadResult* result = nullptr);
 
-// Looks at the first 250 bytes (and 10 bytes at the end of a program image). Returns ArcPak to
-// Lzh with the archive's start in archiveOffset, or archiveNone. A critical error is shown
+// Looks at the first 250 bytes (and the bytes at the end of a program image). Returns the type
+// with the archive's start in archiveOffset, or ArchiveType::none. A critical error is shown
 // with hooks.messageAndWait.
-int detectArchiveType(const std::string& fileName, int32_t& archiveOffset,
-                      const ArchiveHooks& hooks = {});
+ArchiveType detectArchiveType(const std::string& fileName, int32_t& archiveOffset,
+                              const ArchiveHooks& hooks = {});
+ArchiveType detectArchiveType(ByteSource& source, int32_t& archiveOffset);
+// Opens an archive for reading; false when it cannot be opened. A critical error is shown with
+// hooks.messageAndWait.
+bool openArchiveFile(ByteSource& file, const std::string& fileName, const ArchiveHooks& hooks);
 
-// Cheap test of the first 9 bytes of `fullName`: ArcPak..Executable; a readable file without a
-// mark is Dwc. archiveNone when the file cannot be opened or read.
-int quickArchiveCheck(const std::string& fullName);
+// Cheap test of the first bytes of `fullName`: a kind, or Executable; a readable file without a
+// mark is Dwc. ArchiveType::none when the file cannot be opened or read.
+ArchiveType quickArchiveCheck(const std::string& fullName);
 
 void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
                         const std::string& fileName);
 
-// The part of a stored name the report line shows: the text after its last '/'. A report line
+// The part of a stored name the report line shows, the name extraction lands it under: the text
+// after its last '/' or '\', a drive ("C:") dropped. A report line
 // starts with it (raw bytes from the archive), followed by '\n' when it is longer than 12.
 std::string shownName(const std::string& storedName);
 
@@ -126,17 +150,30 @@ int64_t ratioPercent(int64_t uncompressedSize, int64_t compressedSize);
 // wide is shown in K, M, G or T as the file windows show theirs (5 GiB: "5242880K").
 inline constexpr size_t reportSizeWidth = 8;
 std::string reportSizeText(int64_t size);
-// The columns after the name: sizes, method, ratio, date, time and CRC.
+// The columns after the name: sizes, method, ratio, date, time and CRC. A ratio too wide for
+// its three digits shows maxRatioShown.
+inline constexpr int64_t maxRatioShown = 999;
 std::string reportFigures(const MemberRecord& member);
 // "mm-dd-yy" (the year within its century, so 2001 gives 01) and "hh:mm:ss".
 std::string memberDateText(const MemberTime& time);
 std::string memberTimeText(const MemberTime& time);
 
-// The directory readers. Each returns a negative value on failure, 0 or more on success.
-int readArcDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset);
-int readZooDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset);
-int readZipDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset);
-int readLzhDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset);
-int readDwcDirectory(ArchiveListing& listing, const std::string& fileName);
+// The directory readers, each on the bytes of its archive, which starts at archiveOffset (a
+// self-extracting program carries it behind its code); `fileName` is what the header shows.
+ReadResult readArcDirectory(ArchiveListing& listing, ByteSource& source,
+                            const std::string& fileName, int32_t archiveOffset);
+ReadResult readZooDirectory(ArchiveListing& listing, ByteSource& source,
+                            const std::string& fileName, int32_t archiveOffset);
+ReadResult readZipDirectory(ArchiveListing& listing, ByteSource& source,
+                            const std::string& fileName, int32_t archiveOffset);
+ReadResult readLzhDirectory(ArchiveListing& listing, ByteSource& source,
+                            const std::string& fileName, int32_t archiveOffset);
+// DWC finds its directory from the end of the file; it takes no offset.
+ReadResult readDwcDirectory(ArchiveListing& listing, ByteSource& source,
+                            const std::string& fileName, int32_t archiveOffset);
+ReadResult readArjDirectory(ArchiveListing& listing, ByteSource& source,
+                            const std::string& fileName, int32_t archiveOffset);
+ReadResult readRarDirectory(ArchiveListing& listing, ByteSource& source,
+                            const std::string& fileName, int32_t archiveOffset);
 
 }  // namespace archive

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sysop/sysop.h"
+#include "archive/archive.h"
+#include "bbs/bbs.h"
 
 namespace dos {
 struct FoundEntry;
@@ -21,7 +22,7 @@ namespace core {
 struct Program;
 
 inline constexpr int maxEntries = 500;
-inline constexpr int listRows = 8;
+inline constexpr int listRows = 8;  // on the 80x25 screen; ScreenGeometry has the screen's
 inline constexpr uint8_t tagMark = 0xFB;
 inline constexpr uint8_t tagBlank = ' ';
 
@@ -53,7 +54,7 @@ struct FileWindow {
     bool descriptionsShown = false;
     bool descriptionsChanged = false;
     int archiveMember = -1;
-    int listedArchiveType = -1;
+    archive::ArchiveType listedArchiveType = archive::ArchiveType::none;
     std::string drive;  // "C:"
     std::string path;   // below the root, no leading or trailing backslash; "" at the root
     std::string mask = "*.*";
@@ -74,7 +75,8 @@ void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
 void sortEntries(FileWindow& fw, int lo, int hi);
 void redrawList(Program& p, int w, int first, int row, int last);
 void drawLine(Program& p, int w, int row, int index, bool highlighted);
-std::string formatLine(const FileWindow& fw, int index);
+// An entry's row: the name in a column of nameWidth cells, the tag, size (or <DIR>), date, time.
+std::string formatLine(const FileWindow& fw, int index, int nameWidth = 12);
 int showWindow(Program& p, int w);
 // Reads w's directory with its mask and draws its list, entries line and tag sums from the top.
 int readAndDrawWindow(Program& p, int w);

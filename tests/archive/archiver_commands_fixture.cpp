@@ -77,7 +77,7 @@ void ArchiverCommandsTest::tag(int w, const Strings& names) {
     }
 }
 
-void ArchiverCommandsTest::loadListing(int w, int type, const Strings& names,
+void ArchiverCommandsTest::loadListing(int w, archive::ArchiveType type, const Strings& names,
                                        const Strings& tagged) {
     archive::emptyListing(p.listing);
     p.listing.memberTags.clear();

@@ -37,8 +37,22 @@ TEST(ReportLine, ColumnsNamesAndRatio) {
          "BEEF"},
         {"path part is not shown", "SUB/DIR/PART.TXT", 10, 3,
          "PART.TXT            10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
-        {"a backslash is no separator", "SUB\\PART.TXT", 10, 3,
-         "SUB\\PART.TXT        10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        // The name shown is the one extraction lands the member under.
+        {"a backslash separates too", "SUB\\PART.TXT", 10, 3,
+         "PART.TXT            10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        {"parent parts are not shown", "..\\..\\..\\P.T", 10, 3,
+         "P.T                 10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        {"a drive is not shown", "C:AUTOEXEC.BAT", 10, 3,
+         "AUTOEXEC.BAT        10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        {"a drive and root are not shown", "C:\\X", 10, 3,
+         "X                   10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        // A declared size can make any share; the column holds three digits.
+        {"a ratio beyond three digits shows 999", "HUGE.TXT", 1, 42949672,
+         "HUGE.TXT             1   Stored   42949672  999%  03-15-91 10:20:30 BEEF"},
+        {"a ratio of exactly 999", "JUST.TXT", 100, 999,
+         "JUST.TXT           100   Stored        999  999%  03-15-91 10:20:30 BEEF"},
+        {"a ratio of 1000 shows 999", "OVER.TXT", 100, 1000,
+         "OVER.TXT           100   Stored       1000  999%  03-15-91 10:20:30 BEEF"},
         {"nothing packed shows 0", "EMPTY", 0, 0,
          "EMPTY                0   Stored          0    0%  03-15-91 10:20:30 BEEF"},
         {"packed bytes of an empty member show 0", "ODD", 0, 12,
@@ -205,8 +219,9 @@ TEST_F(TwoDigitYears, InTheReportOfEveryFormat) {
         put("y.bin", c.file);
         archive::emptyListing(listing);
         // DWC carries no mark at its start, so detection never picks it: read it directly.
-        int listed = c.what == std::string("DWC") ? archive::readDwcDirectory(listing, "y.bin")
-                                                  : archive::listArchive(listing, "y.bin");
+        int listed = c.what == std::string("DWC")
+                         ? archive_test::readFile(archive::readDwcDirectory, listing, "y.bin")
+                         : static_cast<int>(archive::listArchive(listing, "y.bin"));
         ASSERT_GE(listed, 0) << c.what;
         ASSERT_EQ(listing.lineCount(), 1) << c.what;
         const std::string& line = listing.lines[0];

@@ -1,4 +1,5 @@
 #include "tests/core/core_fixture.h"
+#include "zorbel/commands.h"
 
 #include <stdlib.h>
 

@@ -13,6 +13,7 @@
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
+#include "zorbel/commands.h"
 
 namespace fileopstest {
 

@@ -8,6 +8,7 @@
 #include "platform/kit/kit.h"
 #include "sysop/sysop.h"
 #include "tests/sysop/list_fixture.h"
+#include "zorbel/commands.h"
 
 namespace {
 

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "archiving/archive_window.h"
+#include "bbs/files_bbs_text.h"
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
-#include "sysop/files_bbs_text.h"
 #include "sysop/sysop.h"
 #include "tests/fixtures/archive_fixtures.h"
 #include "tests/sysop/list_fixture.h"
+#include "zorbel/commands.h"
 
 namespace {
 

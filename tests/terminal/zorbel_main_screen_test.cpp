@@ -216,8 +216,8 @@ TEST(ZorbelMainScreen, AnUnusableTerminalEndsWithNoVideoSystemAndWhy) {
         const char* why;
     };
     const Case cases[] = {
-        {24, 80, "xterm-256color", "needs a terminal of at least 80x25; this one is 80x24"},
-        {25, 79, "xterm-256color", "needs a terminal of at least 80x25; this one is 79x25"},
+        {23, 80, "xterm-256color", "needs a terminal of at least 80x24; this one is 80x23"},
+        {25, 79, "xterm-256color", "needs a terminal of at least 80x24; this one is 79x25"},
         {25, 80, "dumb", "TERM=dumb has no cursor addressing"},
         {25, 80, "no-such-terminal", "TERM=no-such-terminal is not a terminal type known here"},
         {25, 80, "", "TERM is not set"},
