@@ -68,7 +68,7 @@ bool hasWildcard(const std::string& text);
 inline constexpr int64_t transferBlock = 10000;
 // The bytes of one step of a copy between two looks at the bar and at a pending end of the
 // program.
-inline constexpr int64_t copyChunk = int64_t{1} << 20;
+inline constexpr int64_t copyChunk = int64_t{8} << 20;
 // A buffer that cannot be had shrinks by this much until it can.
 inline constexpr int64_t bufferStep = 1000;
 inline constexpr int barLength = 20;
