@@ -75,39 +75,36 @@ int readDirectory(Program& p, int w, const std::string& mask) {
 
     showStatus(p, "Getting current directory...");
     dos::FindData found;
-    // A window holds maxEntries; the rest of a larger directory is left out, and said so,
-    // rather than ending the program and losing what the other window held.
+    // A window holds what the far-memory budget does; the rest of a larger directory is left
+    // out, and said so, rather than ending the program and losing what the other window held.
     bool leftOut = false;
     for (int status = dos::findFirst(mask, dos::attrDirectory, found); status == 0;
          status = dos::findNext(found)) {
-        if (static_cast<int>(fw.entries.size()) == maxEntries) {
+        if (!reserveListMemory(entryBytes)) {
             leftOut = true;
             break;
-        }
-        if (!guardedAlloc(p, entryBytes)) {
-            releaseEntries(fw);
-            return -1;
         }
         auto entry = std::make_unique<FileEntry>();
         fillEntryFromDisk(*entry, found);
         fw.entries.push_back(std::move(entry));
     }
+    showFreeMemory(p);
 
     showStatus(p, "Sorting directory...");
     int count = static_cast<int>(fw.entries.size());
     sortEntries(fw, 0, count - 1);
     fw.lastIndex = count - 1;
     if (leftOut)
-        messageAndWait(
-            p, kit::formatText("Too many directory files...the first %d shown, press any key",
-                               maxEntries));
+        messageAndWait(p, kit::formatText("Too many directory files...the first %d shown, "
+                                          "press any key",
+                                          count));
     return fw.lastIndex;
 }
 
 std::string formatLine(const FileWindow& fw, int index, int nameWidth) {
     const FileEntry& e = *fw.entries[static_cast<size_t>(index)];
     std::string line = listNameField(e.name, nameWidth);
-    line += static_cast<char>(fw.tags[static_cast<size_t>(index)]);
+    line += static_cast<char>(e.tag);
     if (isDirectory(e))
         line += kit::formatText(" <DIR> %-8s %-8s", e.dateText.c_str(), e.timeText.c_str());
     else

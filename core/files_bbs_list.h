@@ -18,8 +18,8 @@ namespace sysop {
 // What a window's list holds beyond its entries.
 struct ListState {
     std::vector<std::string> trailing;  // lines after the last entry and its continuations
-    // More than maxEntries entries were listed: the window shows the first ones, and the list
-    // is never written back nor edited, since that would lose the rest.
+    // The far-memory budget held only the first entries of the list: the window shows those,
+    // and the list is never written back nor edited, since that would lose the rest.
     bool tooLong = false;
     // The list's bytes are UTF-8 and are shown so; any other list (CP437, CP866) shows every
     // byte as its CP437 glyph.
@@ -60,13 +60,13 @@ int findItem(core::Program& p, int w, const std::string& name);
 // Takes entry i out of w's list; the file is not touched.
 void removeEntry(core::Program& p, int w, int i);
 // Entry i of w goes to the end of the other window's list (a move of the file). Refused,
-// after a message, when the other list is full or either list may not be edited.
+// after a message, when memory holds no further entry or either list may not be edited.
 void moveEntryToOtherWindow(core::Program& p, int w, int i);
 // Entry i of w is added to the end of the other window's list and stays in w's (a copy: the
-// file is still here). False when the other list is full or may not be edited.
+// file is still here). False when memory holds no further entry or the list may not be edited.
 bool copyEntryToOtherWindow(core::Program& p, int w, int i);
 
-// False, after saying so, when w's list may not be changed (a list cut at maxEntries).
+// False, after saying so, when w's list may not be changed (a list cut where memory ran out).
 bool listEditable(core::Program& p, int w);
 
 }  // namespace sysop

@@ -88,6 +88,12 @@ void quitProgram(Program& p);  // Alt-X
 // when fatalExit returned (tests).
 bool guardedAlloc(Program& p, uint64_t bytes);
 void guardedRelease(uint64_t bytes);
+// For the records of a list that grows with what it reads (entries, archive members): false
+// when the budget cannot hold them, which the list's reader says and stops at; nothing is
+// drawn, so that the free memory is shown once when the read ends.
+bool reserveListMemory(uint64_t bytes);
+// Whether reserveListMemory would have the bytes now (a list refuses a new entry up front).
+bool listMemoryLeft(uint64_t bytes);
 // Ends the program with exit code 1 and the text on a cleared screen.
 void fatalExit(Program& p, std::string_view text);
 

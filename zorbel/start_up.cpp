@@ -65,7 +65,6 @@ void startUp(Program& p) {
     dos::clearCriticalError();
     p.criticalError = dos::critNone;
     archive::emptyListing(p.listing);
-    for (FileWindow& fw : p.windows) fw.tags.fill(tagBlank);
     if (!allocateBuffers(p)) return;
     startHelp(p);
     for (FileWindow& fw : p.windows) fw.mask = "*.*";
