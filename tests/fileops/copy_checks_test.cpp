@@ -73,7 +73,7 @@ class CopyChecks : public FileOpsTest {
     // Both windows read again, nothing tagged.
     void refresh() {
         core::rereadBothWindows(p, 0);
-        core::window(p, 0).tags.fill(core::tagBlank);
+        core::clearTags(p, 0);
         core::window(p, 0).tagCount = 0;
     }
     void moveFourFiles(bool across);

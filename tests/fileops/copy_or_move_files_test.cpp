@@ -116,7 +116,7 @@ TEST_F(CopyTest, AnErrorInAMoveKeepsEveryFileNotYetMoved) {
 
     // Without the obstacle the move goes through and the sources go.
     chmod(host('D', "C.TXT").c_str(), 0644);
-    core::window(p, 0).tags.fill(core::tagBlank);
+    core::clearTags(p, 0);
     core::window(p, 0).tagCount = 0;
     tag(0, {"C.TXT", "D.TXT", "E.TXT"});
     kit::headless::typeKeys({kit::charKey('o')});
