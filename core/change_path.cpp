@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 
@@ -36,10 +37,11 @@ constexpr size_t maskCapacity = 11;
 int changePath(Program& p, int w, int n, std::optional<std::string> given) {
     FileWindow& fw = window(p, w);
     pushHelpCategory(p);
-    setHelpCategory(p, 301);
+    setHelpCategory(p, helpChangePath);
     if (!given) {
         given = promptWithDefault(p, 80, "Enter new path ==> ", defaultTitle(fw.path));
         if (!given) {
+            cancelledHere(p);
             popHelpCategory(p);
             return n;
         }
@@ -89,9 +91,10 @@ int changePath(Program& p, int w, int n, std::optional<std::string> given) {
 int changeDrive(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
     pushHelpCategory(p);
-    setHelpCategory(p, 302);
+    setHelpCategory(p, helpChangeDrive);
     auto answer =
         promptWithDefault(p, 2, "Enter new drive (ex. A, B, C) ==> ", defaultTitle(fw.drive));
+    cancelledHere(p);
     if (answer && sysop::writeChangedList(p, w)) n = changePath(p, w, n, *answer + ":\\");
     popHelpCategory(p);
     return n;
@@ -99,7 +102,9 @@ int changeDrive(Program& p, int w, int n) {
 
 int changeMask(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
-    auto answer = promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask));
+    auto answer =
+        promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask), helpChangeMask);
+    cancelledHere(p);
     // The list is read again under the new mask: its changes are written first.
     if (!answer || !sysop::writeChangedList(p, w)) return n;
     // A mask is a name pattern. With a directory or drive in front, the search would list

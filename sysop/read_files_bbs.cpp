@@ -1,6 +1,7 @@
 #include <map>
 
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 #include "sysop/files_bbs_text.h"
@@ -69,7 +70,9 @@ int makeNewList(core::Program& p, int w) {
     core::showStatus(p, "FILES.BBS not found...make one (y/N) ? ");
     int key = kit::readConsoleKey();
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return -1;
-    auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "");
+    auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "",
+                                        core::helpNewList);
+    if (core::cancelledHere(p)) return -1;  // no list made: the plain directory
 
     core::FileWindow& fw = core::window(p, w);
     const std::map<std::string, dos::FoundEntry> none;
