@@ -8,9 +8,10 @@ namespace {
 
 constexpr const char* usageText =
     "Usage: zorbel\n"
-    "Two-window file manager and archive front end for BBS operators. zorbel takes no\n"
-    "arguments: the drives come from DOS_DRIVES (for example 'C=/srv/bbs;D=/home/sysop'),\n"
-    "the settings from ZORBEL.DEF. Inside, F1 shows help and Alt-X ends the program.\n"
+    "Two-window file manager and archive front end for BBS operators.\n"
+    "zorbel takes no arguments: the drives come from DOS_DRIVES (for example\n"
+    "'C=/srv/bbs;D=/home/sysop'), the settings from ZORBEL.DEF. Inside, F1 shows\n"
+    "help and Alt-X ends the program.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";

@@ -48,9 +48,9 @@ void reportLeftOut(const std::vector<tovlin::LeftOut>& leftOut) {
 
 constexpr const char* helpText =
     "Usage: tovlin DRIVE: [DRIVE: ...]\n"
-    "Scans the drives (or directories) for all directories, asks for a description of each\n"
-    "and writes GENERIC.CTL, the area list of Zorbel's Generic BBS type, in the current\n"
-    "directory.\n"
+    "Scans the drives (or directories) for all directories, asks for a\n"
+    "description of each and writes GENERIC.CTL, the area list of Zorbel's\n"
+    "Generic BBS type, in the current directory.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
