@@ -1,17 +1,21 @@
 #include "archive/archiver_tables.h"
 
+#include "archive/archive_kinds.h"
+
 namespace archive {
 
-const ArchiverTable& archiverTable(ArchiverOperation operation) {
+std::optional<ArchiverCommand> archiverCommand(ArchiveType type, ArchiverOperation operation) {
+    const ArchiveKind* kind = archiveKind(type);
+    if (!kind) return std::nullopt;
     switch (operation) {
         case ArchiverOperation::add:
-            return addCommands;
+            return kind->add;
         case ArchiverOperation::extract:
-            return extractCommands;
+            return kind->extract;
         case ArchiverOperation::remove:
-            return deleteCommands;
+            return kind->remove;
     }
-    return extractCommands;
+    return std::nullopt;
 }
 
 ArchiverCommand arcFamilyCommand(int row, ArchiverOperation operation) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "archive/archive.h"
+
 namespace archive {
 
 // The archiver is started with `program` as its first argument and `commandSwitch` as its
@@ -15,30 +17,6 @@ struct ArchiverCommand {
 };
 
 enum class ArchiverOperation { add, extract, remove };
-
-// Indexed by ArchiveType (ArcPak .. Executable). ArcPak's archiver is chosen each time from
-// arcFamilyMenu, so its row is empty here; Executable has none. The DWC row holds empty texts:
-// the command goes on and the start of the child program fails.
-using ArchiverTable = std::array<std::optional<ArchiverCommand>, 6>;
-
-inline constexpr ArchiverTable addCommands = {std::nullopt,
-                                              ArchiverCommand{"ZOO", "a"},
-                                              ArchiverCommand{"PKZIP", "-a"},
-                                              ArchiverCommand{"", ""},
-                                              ArchiverCommand{"LHARC", "A"},
-                                              std::nullopt};
-inline constexpr ArchiverTable extractCommands = {std::nullopt,
-                                                  ArchiverCommand{"ZOO", "e"},
-                                                  ArchiverCommand{"PKUNZIP", "-x"},
-                                                  ArchiverCommand{"", ""},
-                                                  ArchiverCommand{"LHARC", "X"},
-                                                  std::nullopt};
-inline constexpr ArchiverTable deleteCommands = {std::nullopt,
-                                                 ArchiverCommand{"ZOO", "D"},
-                                                 ArchiverCommand{"PKZIP", "-d"},
-                                                 ArchiverCommand{"", ""},
-                                                 ArchiverCommand{"LHARC", "D"},
-                                                 std::nullopt};
 
 // ARC and PAK archives: three programs, one picked by the user each time.
 inline constexpr std::array<std::string_view, 3> arcFamilyMenu = {"   PAK    ", "   ARC    ",
@@ -54,13 +32,9 @@ inline constexpr std::array<ArcFamilyRow, 3> arcFamilyCommands = {{
     {{"PKARC", "-a"}, {"PKXARC", "-x"}, {"PKARC", "-d"}},
 }};
 
-// The self-extracting-file maker per ArchiveType, run through the interpreter with the
-// archive's name after one blank ("LHARC S" brings its own command letter). Empty: none.
-inline constexpr std::array<std::string_view, 6> sfxPrograms = {"", "SEZ",     "ZIP2EXE",
-                                                                "", "LHARC S", ""};
-
-// The table of an operation.
-const ArchiverTable& archiverTable(ArchiverOperation operation);
+// The archiver of a kind for an operation (its row in archive_kinds.h); none when the kind has
+// none. ArcPak has none here: its archiver is chosen each time from arcFamilyMenu.
+std::optional<ArchiverCommand> archiverCommand(ArchiveType type, ArchiverOperation operation);
 // The command of an ARC-family row for an operation.
 ArchiverCommand arcFamilyCommand(int row, ArchiverOperation operation);
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 #include "archive/dwc_trailer.h"
 #include "archive/find_text.h"
 #include "archive/method_text.h"
@@ -20,7 +20,7 @@ constexpr size_t entrySize = 34;
 // Distance of the trailer from the end of the file, or -1. The search covers whole 256-byte
 // blocks from the end that start after the first byte of the file, at most 19 of them, read as
 // one stretch so that a trailer across two blocks is found too.
-int64_t findTrailer(ArchiveFile& file, int64_t fileLength) {
+int64_t findTrailer(ByteSource& file, int64_t fileLength) {
     int64_t blocks = fileLength > 0 ? (fileLength - 1) / blockSize : 0;
     if (blocks > searchedBlocks) blocks = searchedBlocks;
     if (blocks == 0) return -1;
@@ -36,7 +36,7 @@ int64_t findTrailer(ArchiveFile& file, int64_t fileLength) {
 
 }  // namespace
 
-bool hasDwcTrailer(ArchiveFile& file) {
+bool hasDwcTrailer(ByteSource& file) {
     const int64_t fileLength = file.length();
     const int64_t distance = findTrailer(file, fileLength);
     uint8_t t[trailerSize] = {};
@@ -44,32 +44,35 @@ bool hasDwcTrailer(ArchiveFile& file) {
            file.read(t, trailerSize) == trailerSize && le16(t) == trailerSize;
 }
 
-int readDwcDirectory(ArchiveListing& listing, const std::string& fileName) {
-    ArchiveFile file;
-    if (!file.open(fileName)) return -1;
+ReadResult readDwcDirectory(ArchiveListing& listing, ByteSource& file, const std::string& fileName,
+                            int32_t) {
     const int64_t fileLength = file.length();
     const int64_t distance = findTrailer(file, fileLength);
     uint8_t t[trailerSize] = {};
     if (distance < 0 || distance > fileLength || !file.seek(fileLength - distance) ||
         file.read(t, trailerSize) != trailerSize || le16(t) != trailerSize) {
-        return -1;
+        return ReadResult::failed("no DWC trailer");
     }
     // Entries smaller than the fields read from them would mix two members' fields.
     const int64_t stride = t[2];
     const int64_t count = le16(t + 20);
     const int64_t directoryAt = fileLength - distance - stride * count;
-    if (stride < static_cast<int64_t>(entrySize) || directoryAt < 0) return -1;
-    writeListingHeader(listing, archiveHeaderLabel(Dwc), fileName);
+    if (stride < static_cast<int64_t>(entrySize) || directoryAt < 0) {
+        return ReadResult::failed("directory does not fit the file");
+    }
+    writeListingHeader(listing, archiveHeaderLabel(ArchiveType::Dwc), fileName);
     for (int64_t i = 0; i < count; ++i) {
         uint8_t e[entrySize];
-        if (!file.seek(directoryAt + i * stride) || file.read(e, entrySize) != entrySize) break;
+        if (!file.seek(directoryAt + i * stride) || file.read(e, entrySize) != entrySize) {
+            return ReadResult::stopped("directory entry cut short");
+        }
         if (!addListingLine(listing, {fixedName(e, 13), le32(e + 13), le32(e + 21),
                                       storedOrLzwMethodText(e[29]), unixMemberTime(le32(e + 17)),
                                       le16(e + 32)})) {
-            break;
+            return ReadResult::stopped("listing full");
         }
     }
-    return 0;
+    return ReadResult::complete();
 }
 
 }  // namespace archive

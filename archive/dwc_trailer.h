@@ -1,10 +1,10 @@
 #pragma once
 
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 
 namespace archive {
 
 // True when the file ends in a DWC trailer of the right size (searched as the DWC reader does).
-bool hasDwcTrailer(ArchiveFile& file);
+bool hasDwcTrailer(ByteSource& file);
 
 }  // namespace archive

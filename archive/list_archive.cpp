@@ -1,33 +1,26 @@
 #include "archive/archive.h"
+#include "archive/archive_kinds.h"
 
 namespace archive {
 
-int listArchive(ArchiveListing& listing, const std::string& fileName) {
+ArchiveType listArchive(ArchiveListing& listing, ByteSource& source, const std::string& fileName,
+                        ReadResult* result) {
     emptyListing(listing);
     int32_t offset = 0;
-    int type = detectArchiveType(fileName, offset, listing.hooks);
+    ArchiveType type = detectArchiveType(source, offset);
     listing.archiveOffset = offset;
-    int result = -1;
-    switch (type) {
-        case ArcPak:
-            result = readArcDirectory(listing, fileName, offset);
-            break;
-        case Zoo:
-            result = readZooDirectory(listing, fileName, offset);
-            break;
-        case Zip:
-            result = readZipDirectory(listing, fileName, offset);
-            break;
-        case Dwc:
-            result = readDwcDirectory(listing, fileName);
-            break;
-        case Lzh:
-            result = readLzhDirectory(listing, fileName, offset);
-            break;
-        default:
-            break;
-    }
-    return result < 0 ? archiveNone : type;
+    const ArchiveKind* kind = archiveKind(type);
+    ReadResult read = ReadResult::failed("not an archive of a known kind");
+    if (kind && kind->read) read = kind->read(listing, source, fileName, offset);
+    if (result) *result = read;
+    return read.listed ? type : ArchiveType::none;
+}
+
+ArchiveType listArchive(ArchiveListing& listing, const std::string& fileName) {
+    emptyListing(listing);
+    ByteSource source;
+    if (!openArchiveFile(source, fileName, listing.hooks)) return ArchiveType::none;
+    return listArchive(listing, source, fileName);
 }
 
 }  // namespace archive

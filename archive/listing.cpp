@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -31,25 +32,14 @@ int64_t ratioPercent(int64_t uncompressedSize, int64_t compressedSize) {
 }
 
 std::string shownName(const std::string& storedName) {
-    size_t slash = storedName.rfind('/');
-    return slash == std::string::npos ? storedName : storedName.substr(slash + 1);
-}
-
-const char* archiveHeaderLabel(int type) {
-    switch (type) {
-        case ArcPak:
-            return "ARC/PAK";
-        case Zoo:
-            return "ZOO";
-        case Zip:
-            return "ZIP";
-        case Dwc:
-            return "DWC";
-        case Lzh:
-            return "LZH";
-        default:
-            return "";
+    // The name an unpacker lands the member under: DOS archivers stored '\' paths and drives.
+    size_t slash = storedName.find_last_of("/\\");
+    std::string last = slash == std::string::npos ? storedName : storedName.substr(slash + 1);
+    if (slash == std::string::npos && last.size() >= 2 && last[1] == ':' &&
+        ((last[0] >= 'A' && last[0] <= 'Z') || (last[0] >= 'a' && last[0] <= 'z'))) {
+        last.erase(0, 2);
     }
+    return last;
 }
 
 void emptyListing(ArchiveListing& listing) {
@@ -106,11 +96,13 @@ std::string reportSizeText(int64_t size) {
 }
 
 std::string reportFigures(const MemberRecord& m) {
+    // A declared size can make any share: the column holds three digits.
+    const int64_t ratio =
+        std::min<int64_t>(ratioPercent(m.uncompressedSize, m.compressedSize), maxRatioShown);
     return format("%s %10s %s  %3" PRId64 "%%  %8s %8s %04X",
                   reportSizeText(m.uncompressedSize).c_str(), m.methodText.c_str(),
-                  reportSizeText(m.compressedSize).c_str(),
-                  ratioPercent(m.uncompressedSize, m.compressedSize),
-                  memberDateText(m.time).c_str(), memberTimeText(m.time).c_str(), unsigned{m.crc});
+                  reportSizeText(m.compressedSize).c_str(), ratio, memberDateText(m.time).c_str(),
+                  memberTimeText(m.time).c_str(), unsigned{m.crc});
 }
 
 std::string reportLine(const MemberRecord& member) {
@@ -120,13 +112,12 @@ std::string reportLine(const MemberRecord& member) {
 }
 
 bool addListingLine(ArchiveListing& listing, const MemberRecord& member) {
-    if (listing.full()) {
-        listing.moreMembers = true;
-        return false;
-    }
+    // A smaller member after a refused one would leave a gap in the listing.
+    if (listing.moreMembers) return false;
     std::string line = reportLine(member);
     if (listing.hooks.reserveMemory &&
         !listing.hooks.reserveMemory(pairSize(line, member.storedName))) {
+        listing.moreMembers = true;
         return false;
     }
     listing.lines.push_back(std::move(line));

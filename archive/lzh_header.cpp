@@ -12,14 +12,14 @@ namespace {
 constexpr size_t levelByte = 20;
 constexpr uint32_t largestHeader = 1u << 20;
 
-bool readRest(ArchiveFile& file, LzhHeader& header, size_t total) {
+bool readRest(ByteSource& file, LzhHeader& header, size_t total) {
     size_t have = header.bytes.size();
     if (total < have) return false;
     header.bytes.resize(total);
     return file.read(header.bytes.data() + have, total - have) == total - have;
 }
 
-bool readLowLevel(ArchiveFile& file, LzhHeader& header) {
+bool readLowLevel(ByteSource& file, LzhHeader& header) {
     const size_t n = header.bytes[0];
     if (n < 20 || !readRest(file, header, n + 2)) return false;
     const uint8_t* h = header.bytes.data();
@@ -70,7 +70,7 @@ void readExtendedNames(LzhHeader& header, size_t first, size_t firstSize, size_t
 // Level 1 keeps its extended headers after the base header, counted in the compressed size:
 // they may carry the name and its directory. Returns the bytes they take, or -1 when they do
 // not read whole or would not fit the compressed size.
-int64_t readLevelOneExtensions(ArchiveFile& file, LzhHeader& header, uint32_t compressedField) {
+int64_t readLevelOneExtensions(ByteSource& file, LzhHeader& header, uint32_t compressedField) {
     const std::vector<uint8_t>& base = header.bytes;
     size_t size = le16(base.data() + base.size() - 2);
     std::string fileName, directory;
@@ -89,7 +89,7 @@ int64_t readLevelOneExtensions(ArchiveFile& file, LzhHeader& header, uint32_t co
     return taken;
 }
 
-bool readHighLevel(ArchiveFile& file, LzhHeader& header) {
+bool readHighLevel(ByteSource& file, LzhHeader& header) {
     uint8_t* h = header.bytes.data();
     size_t total = 0, first = 0, sizeWidth = 0;
     if (header.level == 2) {
@@ -115,12 +115,16 @@ bool readHighLevel(ArchiveFile& file, LzhHeader& header) {
 
 }  // namespace
 
-bool readLzhHeader(ArchiveFile& file, LzhHeader& header) {
+bool readLzhHeader(ByteSource& file, LzhHeader& header) {
     header = LzhHeader{};
     header.bytes.resize(levelByte + 2);
     const int64_t start = file.position();
     size_t got = file.read(header.bytes.data(), header.bytes.size());
-    if (got == 0 || header.bytes[0] == 0 || got < header.bytes.size()) return false;
+    if (got == 0 || header.bytes[0] == 0) {
+        header.endMark = true;
+        return false;
+    }
+    if (got < header.bytes.size()) return false;
     header.level = header.bytes[levelByte];
     bool read = false;
     if (header.level <= 1) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 
 namespace archive {
 
@@ -18,10 +18,12 @@ struct LzhHeader {
     std::string name;  // directory part joined with '/' for levels 2 and 3
     MemberTime time;
     uint16_t crcShown = 0;  // header checksum (levels 0, 1) or member CRC-16 (2, 3)
+    bool endMark = false;   // set when the read met the end mark or the end of the file
 };
 
 // Reads the header at the file's position and leaves the file at the member data. False at the
-// end mark (a 0 byte), at the end of the file, on a short header or a wrong checksum.
-bool readLzhHeader(ArchiveFile& file, LzhHeader& header);
+// end mark (a 0 byte) or at the end of the file (endMark set), on a short header or a wrong
+// checksum.
+bool readLzhHeader(ByteSource& file, LzhHeader& header);
 
 }  // namespace archive

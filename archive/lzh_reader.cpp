@@ -19,20 +19,22 @@ std::string lzhMethodText(const LzhHeader& header) {
 
 }  // namespace
 
-int readLzhDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset) {
-    ArchiveFile file;
-    if (!file.open(fileName)) return -1;
-    bool placed = archiveOffset == 0 || file.seek(archiveOffset);
-    writeListingHeader(listing, archiveHeaderLabel(Lzh), fileName);
+ReadResult readLzhDirectory(ArchiveListing& listing, ByteSource& file, const std::string& fileName,
+                            int32_t archiveOffset) {
+    bool placed = file.seek(archiveOffset);
+    writeListingHeader(listing, archiveHeaderLabel(ArchiveType::Lzh), fileName);
+    if (!placed) return ReadResult::stopped("archive start out of reach");
     LzhHeader header;
-    while (placed && readLzhHeader(file, header)) {
+    while (readLzhHeader(file, header)) {
         if (!addListingLine(listing, {header.name, header.uncompressedSize, header.compressedSize,
                                       lzhMethodText(header), header.time, header.crcShown})) {
-            break;
+            return ReadResult::stopped("listing full");
         }
-        if (!file.skip(header.compressedSize)) break;
+        if (!file.skip(header.compressedSize))
+            return ReadResult::stopped("member data out of reach");
     }
-    return Lzh;
+    if (!header.endMark) return ReadResult::stopped("member header unreadable");
+    return ReadResult::complete();
 }
 
 }  // namespace archive

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int64_t noImage = -1;
 
-bool readAt(ArchiveFile& file, int64_t at, uint8_t* bytes, size_t count) {
+bool readAt(ByteSource& file, int64_t at, uint8_t* bytes, size_t count) {
     return at >= 0 && file.seek(at) && file.read(bytes, count) == count;
 }
 
@@ -24,7 +24,7 @@ int64_t dosImageEnd(const uint8_t* head, size_t count) {
 }
 
 // PE: the section table; the last section's raw data ends the image.
-int64_t peImageEnd(ArchiveFile& file, int64_t peAt) {
+int64_t peImageEnd(ByteSource& file, int64_t peAt) {
     uint8_t coff[24];
     if (!readAt(file, peAt, coff, sizeof coff)) return noImage;
     const size_t sections = le16(coff + 6);
@@ -42,7 +42,7 @@ int64_t peImageEnd(ArchiveFile& file, int64_t peAt) {
 }
 
 // NE: segments (with their relocation records), resources and the non-resident names.
-int64_t neImageEnd(ArchiveFile& file, int64_t neAt) {
+int64_t neImageEnd(ByteSource& file, int64_t neAt) {
     uint8_t h[64];
     if (!readAt(file, neAt, h, sizeof h)) return noImage;
     const size_t segments = le16(h + 0x1C);
@@ -88,7 +88,7 @@ int64_t neImageEnd(ArchiveFile& file, int64_t neAt) {
 }
 
 // A Windows image behind a DOS stub, or the stub itself when none is named.
-int64_t mzImageEnd(ArchiveFile& file, const uint8_t* head, size_t count) {
+int64_t mzImageEnd(ByteSource& file, const uint8_t* head, size_t count) {
     if (count >= 0x40) {
         const int64_t windowsAt = le32(head + 0x3C);
         uint8_t mark[4];
@@ -124,7 +124,7 @@ int64_t elfImageEnd(const uint8_t* b, size_t count) {
 
 }  // namespace
 
-int32_t programImageEnd(ArchiveFile& file, const uint8_t* head, size_t count) {
+int32_t programImageEnd(ByteSource& file, const uint8_t* head, size_t count) {
     int64_t end = noImage;
     if (count >= 2 && head[0] == 'M' && head[1] == 'Z') {
         end = mzImageEnd(file, head, count);

@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 
 namespace archive {
 
 // `head` holds the first `count` bytes of the file. The file position after the image, or -1
 // when the file is no program of these kinds or its headers do not read. Moves the file's
 // position.
-int32_t programImageEnd(ArchiveFile& file, const uint8_t* head, size_t count);
+int32_t programImageEnd(ByteSource& file, const uint8_t* head, size_t count);
 
 }  // namespace archive

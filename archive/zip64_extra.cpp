@@ -1,6 +1,6 @@
 #include "archive/zip64_extra.h"
 
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 
 namespace archive {
 

@@ -15,14 +15,14 @@ constexpr int64_t longestComment = 65535;
 constexpr int64_t zip64LocatorLength = 20;
 constexpr size_t zip64EndRecordLength = 56;
 
-bool signatureAt(ArchiveFile& file, int64_t at, uint8_t third, uint8_t fourth) {
+bool signatureAt(ByteSource& file, int64_t at, uint8_t third, uint8_t fourth) {
     uint8_t s[4];
     return file.seek(at) && file.read(s, 4) == 4 && s[0] == 'P' && s[1] == 'K' && s[2] == third &&
            s[3] == fourth;
 }
 
 // One record's sizes and header offset, the ZIP64 values taken from its extra field.
-ZipCentralRecord centralRecord(ArchiveFile& file, const uint8_t* r, int64_t extraAt, int64_t base) {
+ZipCentralRecord centralRecord(ByteSource& file, const uint8_t* r, int64_t extraAt, int64_t base) {
     ZipWideFields fields{le32(r + 24), le32(r + 20), le32(r + 42)};
     if (fields.uncompressedSize == zip64Marker || fields.compressedSize == zip64Marker ||
         fields.localHeaderAt == zip64Marker) {
@@ -38,7 +38,7 @@ ZipCentralRecord centralRecord(ArchiveFile& file, const uint8_t* r, int64_t extr
 }
 
 // The records from `start` up to `directoryEnd`; local header offsets are counted from `base`.
-std::vector<ZipCentralRecord> readRecords(ArchiveFile& file, int64_t start, int64_t directoryEnd,
+std::vector<ZipCentralRecord> readRecords(ByteSource& file, int64_t start, int64_t directoryEnd,
                                           int64_t base) {
     std::vector<ZipCentralRecord> records;
     int64_t at = start;
@@ -66,7 +66,7 @@ struct DirectoryPlace {
 
 // The ZIP64 end record its locator (just before the end record) names, counted from the
 // archive's start or from the file's start. False when there is none.
-bool readZip64End(ArchiveFile& file, int64_t endRecordAt, int64_t archiveOffset,
+bool readZip64End(ByteSource& file, int64_t endRecordAt, int64_t archiveOffset,
                   DirectoryPlace& place) {
     const int64_t locatorAt = endRecordAt - zip64LocatorLength;
     uint8_t locator[zip64LocatorLength];
@@ -95,7 +95,7 @@ bool readZip64End(ArchiveFile& file, int64_t endRecordAt, int64_t archiveOffset,
 }
 
 // The directory an end record at `endRecordAt` names, or nothing when none stands there.
-bool readDirectoryOf(ArchiveFile& file, const uint8_t* end, int64_t endRecordAt,
+bool readDirectoryOf(ByteSource& file, const uint8_t* end, int64_t endRecordAt,
                      int64_t archiveOffset, std::vector<ZipCentralRecord>& records) {
     DirectoryPlace place{le32(end + 12), le32(end + 16), le32(end + 16) != zip64Marker,
                          endRecordAt};
@@ -118,7 +118,7 @@ bool readDirectoryOf(ArchiveFile& file, const uint8_t* end, int64_t endRecordAt,
 
 }  // namespace
 
-std::vector<ZipCentralRecord> readZipCentralDirectory(ArchiveFile& file, int64_t archiveOffset) {
+std::vector<ZipCentralRecord> readZipCentralDirectory(ByteSource& file, int64_t archiveOffset) {
     const int64_t saved = file.position();
     const int64_t length = file.length();
     const int64_t tailAt =

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 
 namespace archive {
 
@@ -22,7 +22,7 @@ struct ZipCentralRecord {
 // decides; a ZIP64 end record, when one stands before the end record, gives the directory's
 // size and offset. Empty when there is no usable directory. Leaves the file's position where it
 // was.
-std::vector<ZipCentralRecord> readZipCentralDirectory(ArchiveFile& file, int64_t archiveOffset);
+std::vector<ZipCentralRecord> readZipCentralDirectory(ByteSource& file, int64_t archiveOffset);
 
 // The record of the member whose local header is at `localHeaderAt`, or nullptr.
 const ZipCentralRecord* findZipCentralRecord(const std::vector<ZipCentralRecord>& records,

@@ -52,7 +52,7 @@ bool descriptorIn(const uint8_t* bytes, size_t available, int64_t at, int64_t fi
 
 }  // namespace
 
-bool zipDescriptorAt(ArchiveFile& file, int64_t at, uint64_t compressedSize, ZipDescriptor& found) {
+bool zipDescriptorAt(ByteSource& file, int64_t at, uint64_t compressedSize, ZipDescriptor& found) {
     const int64_t saved = file.position();
     uint8_t bytes[longestLook];
     const size_t got = file.seek(at) ? file.read(bytes, sizeof bytes) : 0;
@@ -60,7 +60,7 @@ bool zipDescriptorAt(ArchiveFile& file, int64_t at, uint64_t compressedSize, Zip
     return descriptorIn(bytes, got, at, file.length(), compressedSize, found);
 }
 
-bool findZipDescriptor(ArchiveFile& file, int64_t dataAt, ZipDescriptor& found) {
+bool findZipDescriptor(ByteSource& file, int64_t dataAt, ZipDescriptor& found) {
     const int64_t saved = file.position();
     const int64_t length = file.length();
     constexpr size_t step = 32768;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 
 namespace archive {
 
@@ -18,11 +18,11 @@ struct ZipDescriptor {
 
 // The descriptor at `at` whose compressed size is `compressedSize` and after which another
 // header's signature or the end of the file stands. Leaves the file's position where it was.
-bool zipDescriptorAt(ArchiveFile& file, int64_t at, uint64_t compressedSize, ZipDescriptor& found);
+bool zipDescriptorAt(ByteSource& file, int64_t at, uint64_t compressedSize, ZipDescriptor& found);
 
 // The first place after `dataAt` where a descriptor stands whose compressed size is its
 // distance from `dataAt`: the end of data that no header measures. Reads forward to the end of
 // the file at most. Leaves the file's position where it was.
-bool findZipDescriptor(ArchiveFile& file, int64_t dataAt, ZipDescriptor& found);
+bool findZipDescriptor(ByteSource& file, int64_t dataAt, ZipDescriptor& found);
 
 }  // namespace archive

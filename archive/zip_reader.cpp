@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/archive_file.h"
+#include "archive/byte_source.h"
 #include "archive/zip64_extra.h"
 #include "archive/zip_central.h"
 #include "archive/zip_descriptor.h"
@@ -39,7 +39,7 @@ struct MemberSizes {
 };
 
 // Sizes of a member whose local header leaves them out; false when its end is not known.
-bool sizesAfterData(ArchiveFile& file, int64_t archiveOffset, int64_t headerAt, int64_t dataAt,
+bool sizesAfterData(ByteSource& file, int64_t archiveOffset, int64_t headerAt, int64_t dataAt,
                     std::optional<std::vector<ZipCentralRecord>>& central, MemberSizes& sizes) {
     if (!central) central = readZipCentralDirectory(file, archiveOffset);
     ZipDescriptor descriptor;
@@ -63,7 +63,7 @@ bool sizesAfterData(ArchiveFile& file, int64_t archiveOffset, int64_t headerAt, 
 }
 
 // The sizes of a member whose local header gives them, ZIP64 ones from its extra field.
-MemberSizes sizesInHeader(ArchiveFile& file, const uint8_t* h, int64_t extraAt) {
+MemberSizes sizesInHeader(ByteSource& file, const uint8_t* h, int64_t extraAt) {
     const size_t extraLength = le16(h + 28);
     ZipWideFields fields{le32(h + 22), le32(h + 18), 0};
     if (fields.uncompressedSize == zip64Marker || fields.compressedSize == zip64Marker) {
@@ -82,11 +82,10 @@ MemberSizes sizesInHeader(ArchiveFile& file, const uint8_t* h, int64_t extraAt) 
 
 }  // namespace
 
-int readZipDirectory(ArchiveListing& listing, const std::string& fileName, int32_t archiveOffset) {
-    writeListingHeader(listing, archiveHeaderLabel(Zip), fileName);
-    ArchiveFile file;
-    if (!file.open(fileName)) return -1;
-    if (archiveOffset != 0 && !file.seek(archiveOffset)) return 0;
+ReadResult readZipDirectory(ArchiveListing& listing, ByteSource& file, const std::string& fileName,
+                            int32_t archiveOffset) {
+    writeListingHeader(listing, archiveHeaderLabel(ArchiveType::Zip), fileName);
+    if (!file.seek(archiveOffset)) return ReadResult::stopped("archive start out of reach");
     int64_t end = file.length();
     std::string name;
     std::optional<std::vector<ZipCentralRecord>> central;  // read at the first need
@@ -94,7 +93,7 @@ int readZipDirectory(ArchiveListing& listing, const std::string& fileName, int32
         const int64_t headerAt = file.position();
         uint8_t h[30];
         if (file.read(h, 4) != 4 || h[2] != 0x03 || h[3] != 0x04) break;
-        if (file.read(h + 4, 26) != 26) break;
+        if (file.read(h + 4, 26) != 26) return ReadResult::stopped("member header cut short");
         size_t nameLength = le16(h + 26);
         name.assign(nameLength, '\0');
         size_t got = file.read(name.data(), nameLength);
@@ -107,18 +106,20 @@ int readZipDirectory(ArchiveListing& listing, const std::string& fileName, int32
             sizes = sizesInHeader(file, h, extraAt);
         } else if (!sizesAfterData(file, archiveOffset, headerAt, extraAt + le16(h + 28), central,
                                    sizes)) {
-            break;  // sizes unknown: a line of zeros would be wrong, and the walk is lost
+            // Sizes unknown: a line of zeros would be wrong, and the walk is lost.
+            return ReadResult::stopped("member sizes not found");
         }
         if (!addListingLine(
                 listing,
                 {name, sizes.uncompressedSize, sizes.compressedSize, zipMethodText(le16(h + 8)),
                  dosMemberTime(le16(h + 12), le16(h + 10)), static_cast<uint16_t>(sizes.crc32)})) {
-            break;
+            return ReadResult::stopped("listing full");
         }
-        if (!file.seek(sizes.next)) break;
-        if (got == 0 || file.position() >= end) break;
+        if (!file.seek(sizes.next)) return ReadResult::stopped("member data out of reach");
+        if (got == 0) return ReadResult::stopped("member name cut short");
+        if (file.position() >= end) break;
     }
-    return 0;
+    return ReadResult::complete();
 }
 
 }  // namespace archive

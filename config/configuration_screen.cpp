@@ -78,7 +78,8 @@ void setFirstRunDefaults(Settings& s) {
 
 // The question window, with its default answer Y in yellow and the cursor on it.
 int openQuestion(const std::string& question, const Services& services) {
-    int window = kit::openWindow(9, 24, 13, 57, kit::boxSingle, questionAttr, questionAttr);
+    int window =
+        kit::openCentredWindow({9, 24, 13, 57}, kit::boxSingle, questionAttr, questionAttr);
     if (window < 0) {
         services.fatalExit(windowFailure);
         return -1;
@@ -179,7 +180,7 @@ void applyVideoAnswers(const VideoAnswers& v) {
 void configurationScreen(Settings& settings, const Services& services, bool firstRun) {
     kit::pushHelpCategory();
     services.risingSweep();
-    int window = kit::openWindow(2, 5, 22, 67, kit::boxDouble, formAttr, formAttr);
+    int window = kit::openCentredWindow({2, 5, 22, 67}, kit::boxDouble, formAttr, formAttr);
     if (window < 0) {
         services.fatalExit(windowFailure);
         kit::popHelpCategory();

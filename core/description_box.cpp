@@ -22,8 +22,9 @@ void ensureDescriptionBox(Program& p) {
     if (p.descriptionBox > 0) {
         kit::unhideWindow(p.descriptionBox);
     } else {
-        p.descriptionBox =
-            kit::openWindow(19, 0, 21, 79, kit::boxDoubleHorizontal, boxBorderAttr, boxTextAttr);
+        const ScreenGeometry& g = p.geometry;
+        p.descriptionBox = kit::openWindow(g.descriptionTop, 0, g.descriptionBottom, g.rightCol(),
+                                           kit::boxDoubleHorizontal, boxBorderAttr, boxTextAttr);
         if (p.descriptionBox > 0)
             kit::windowTitle("\xB5 File Description \xC6", kit::titleCentre, boxBorderAttr);
     }

@@ -2,7 +2,6 @@
 // Operations that change the list return the new lastIndex.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "sysop/sysop.h"
+#include "archive/archive.h"
+#include "bbs/bbs.h"
 
 namespace dos {
 struct FoundEntry;
@@ -20,8 +20,7 @@ namespace core {
 
 struct Program;
 
-inline constexpr int maxEntries = 500;
-inline constexpr int listRows = 8;
+inline constexpr int listRows = 8;  // on the 80x25 screen; ScreenGeometry has the screen's
 inline constexpr uint8_t tagMark = 0xFB;
 inline constexpr uint8_t tagBlank = ' ';
 
@@ -33,6 +32,9 @@ struct FileEntry {
     int64_t size = 0;
     std::string description;  // FILES.BBS text (sysop mode)
     sysop::EntryLines lines;  // the FILES.BBS lines that go with the entry (sysop mode)
+    // tagBlank or tagMark, shown right after the name; kept with the entry, so that a sort or
+    // a removal takes it along.
+    uint8_t tag = tagBlank;
 };
 
 // Exactly the directory attribute: 0x10 plus other bits counts as a file.
@@ -41,19 +43,20 @@ inline bool isDirectory(const FileEntry& entry) {
 }
 
 struct FileWindow {
-    // Entries 0..lastIndex, sorted by name. Held by reference so sorting moves pointers.
+    // Entries 0..lastIndex, sorted by name; as many as the far-memory budget holds. Held by
+    // reference so sorting moves pointers.
     std::vector<std::unique_ptr<FileEntry>> entries;
-    std::array<uint8_t, maxEntries> tags{};  // tagBlank or tagMark per entry
     int lastIndex = -1;
     int cursor = 0;
     int cursorRow = 0;
+    // Kept up to date by every change of a tag, so that no key counts the list again.
     int tagCount = 0;
     int tagNameChars = 0;
     int64_t taggedBytes = 0;
     bool descriptionsShown = false;
     bool descriptionsChanged = false;
     int archiveMember = -1;
-    int listedArchiveType = -1;
+    archive::ArchiveType listedArchiveType = archive::ArchiveType::none;
     std::string drive;  // "C:"
     std::string path;   // below the root, no leading or trailing backslash; "" at the root
     std::string mask = "*.*";
@@ -74,7 +77,8 @@ void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
 void sortEntries(FileWindow& fw, int lo, int hi);
 void redrawList(Program& p, int w, int first, int row, int last);
 void drawLine(Program& p, int w, int row, int index, bool highlighted);
-std::string formatLine(const FileWindow& fw, int index);
+// An entry's row: the name in a column of nameWidth cells, the tag, size (or <DIR>), date, time.
+std::string formatLine(const FileWindow& fw, int index, int nameWidth = 12);
 int showWindow(Program& p, int w);
 // Reads w's directory with its mask and draws its list, entries line and tag sums from the top.
 int readAndDrawWindow(Program& p, int w);

@@ -1,10 +1,10 @@
 #include <cctype>
 
 #include "core/core.h"
+#include "core/files_bbs_list.h"
 #include "core/help_topics.h"
 #include "fileops/fileops.h"
 #include "platform/dos/dos.h"
-#include "sysop/sysop.h"
 
 namespace fileops {
 

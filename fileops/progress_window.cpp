@@ -26,7 +26,8 @@ bool progressDue(std::chrono::steady_clock::time_point last,
 }
 
 ProgressWindow::ProgressWindow(bool move) : move_(move) {
-    handle_ = kit::openWindow(7, 25, 17, 55, kit::boxDoubleHorizontal, borderAttr, textAttr);
+    handle_ =
+        kit::openCentredWindow({7, 25, 17, 55}, kit::boxDoubleHorizontal, borderAttr, textAttr);
     kit::refreshScreen();
 }
 

@@ -27,7 +27,7 @@ bool findNormalFile(const std::string& name, dos::FoundEntry& out) {
 void addEntry(core::Program& p, int w) {
     core::FileWindow& fw = core::window(p, w);
     if (!listEditable(p, w)) return;
-    if (fw.lastIndex + 1 >= core::maxEntries) {
+    if (!core::listMemoryLeft(sizeof(core::FileEntry))) {
         core::messageAndWait(p, "FILES.BBS list is full...press any key");
         return;
     }
@@ -43,7 +43,12 @@ void addEntry(core::Program& p, int w) {
     style.barAttr = 14;
     std::optional<std::string> chosen = kit::pickFile("", "*.*", style, 1);
     kit::activateWindow(fw.listHandle);
-    if (!chosen || !core::guardedAlloc(p, sizeof(core::FileEntry))) return;
+    if (!chosen) return;
+    if (!core::reserveListMemory(sizeof(core::FileEntry))) {
+        core::messageAndWait(p, "FILES.BBS list is full...press any key");
+        return;
+    }
+    core::showFreeMemory(p);
 
     auto entry = std::make_unique<core::FileEntry>();
     std::string name = chosen->substr(chosen->find_last_of('\\') + 1);

@@ -2,6 +2,7 @@
 #include "core/core.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/pick_list.h"
+#include "sysop/sysop.h"
 
 namespace sysop {
 

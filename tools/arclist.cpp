@@ -80,10 +80,11 @@ int main(int argc, char** argv) {
     archive::ArchiveListing listing;
     for (int i = first; i < argc; ++i) {
         const std::string name = dosNameOf(argv[i]);
-        int type = name.empty() ? archive::archiveNone : archive::listArchive(listing, name);
+        const archive::ArchiveType type =
+            name.empty() ? archive::ArchiveType::none : archive::listArchive(listing, name);
         std::printf("== %s\ntype: %s (%d)  offset: %d\n", escaped(argv[i]).c_str(),
-                    type < 0 ? "none" : archive::archiveHeaderLabel(type), type,
-                    static_cast<int>(listing.archiveOffset));
+                    type == archive::ArchiveType::none ? "none" : archive::archiveHeaderLabel(type),
+                    static_cast<int>(type), static_cast<int>(listing.archiveOffset));
         if (!records && !listing.headerLines[0].empty()) {
             for (const std::string& line : listing.headerLines) {
                 std::printf("%s\n", headerText(line).c_str());
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
                         escaped(member.storedName).c_str());
         }
         if (listing.moreMembers) std::printf("(more members than the listing holds)\n");
-        if (type < 0) ++failures;
+        if (type == archive::ArchiveType::none) ++failures;
         archive::emptyListing(listing);
     }
     return failures == 0 ? 0 : 1;

@@ -31,7 +31,7 @@ TEST_F(ArcReader, EveryMethodText) {
                            uint16_t(0xA000 + method), uint32_t(10 + method), uint32_t(40)});
     }
     put("all.arc", arcArchive(members));
-    ASSERT_EQ(readArcDirectory(listing, "all.arc", 0), 0);
+    ASSERT_EQ(archive_test::readFile(readArcDirectory, listing, "all.arc", 0), 0);
     std::vector<Row> rows = this->rows();
     ASSERT_EQ(rows.size(), methods.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -73,7 +73,7 @@ TEST_F(ArcReader, WhereTheWalkEnds) {
     };
     for (const Case& c : cases) {
         put("w.arc", c.file);
-        EXPECT_EQ(readArcDirectory(listing, "w.arc", 0), 0) << c.what;
+        EXPECT_EQ(archive_test::readFile(readArcDirectory, listing, "w.arc", 0), 0) << c.what;
         EXPECT_EQ(listing.memberNames.size(), c.members) << c.what;
         EXPECT_FALSE(listing.headerLines[0].empty()) << c.what;
         emptyListing(listing);
@@ -82,28 +82,35 @@ TEST_F(ArcReader, WhereTheWalkEnds) {
 
 TEST_F(ArcReader, NamesWithoutTerminatorStopAtTheirField) {
     put("n.arc", arcArchive({{2, "THIRTEENCHARS", date, time, 0, 1, 1}}));
-    ASSERT_EQ(readArcDirectory(listing, "n.arc", 0), 0);
+    ASSERT_EQ(archive_test::readFile(readArcDirectory, listing, "n.arc", 0), 0);
     ASSERT_EQ(listing.lineCount(), 1);
     EXPECT_EQ(listing.memberNames[0], "THIRTEENCHARS");
 }
 
 TEST_F(ArcReader, StartsAfterTheProgramImage) {
     put("s.exe", fixtures::mzProgram(arcArchive({{2, "IN.TXT", date, time, 0, 3, 3}}), 700));
-    ASSERT_EQ(readArcDirectory(listing, "s.exe", 700), 0);
+    ASSERT_EQ(archive_test::readFile(readArcDirectory, listing, "s.exe", 700), 0);
     ASSERT_EQ(listing.lineCount(), 1);
     EXPECT_EQ(listing.memberNames[0], "IN.TXT");
 }
 
-TEST_F(ArcReader, ListingStopsAtItsLimit) {
-    std::vector<ArcMember> members(300, ArcMember{2, "SAME.TXT", date, time, 0, 1, 1});
+TEST_F(ArcReader, ListsEveryMemberUntilMemoryRunsOut) {
+    std::vector<ArcMember> members(3000, ArcMember{2, "SAME.TXT", date, time, 0, 1, 1});
     put("many.arc", arcArchive(members));
-    ASSERT_EQ(readArcDirectory(listing, "many.arc", 0), 0);
+    ASSERT_EQ(archive_test::readFile(readArcDirectory, listing, "many.arc", 0), 0);
+    EXPECT_EQ(listing.lineCount(), 3000);
+    EXPECT_FALSE(listing.moreMembers);
+
+    int granted = 0;
+    listing.hooks.reserveMemory = [&granted](uint64_t) { return ++granted <= 250; };
+    ASSERT_EQ(listArchive(listing, "many.arc"), archive::ArchiveType::ArcPak);
     EXPECT_EQ(listing.lineCount(), 250);
     EXPECT_TRUE(listing.moreMembers);
+    EXPECT_EQ(granted, 251) << "the reader stops at the first refusal";
 }
 
 TEST_F(ArcReader, MissingFileFails) {
-    EXPECT_EQ(readArcDirectory(listing, "NONE.ARC", 0), -1);
+    EXPECT_EQ(archive_test::readFile(readArcDirectory, listing, "NONE.ARC", 0), -1);
 }
 
 }  // namespace

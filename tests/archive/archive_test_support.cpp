@@ -12,6 +12,15 @@
 
 namespace archive_test {
 
+int readFile(archive::DirectoryReader reader, archive::ArchiveListing& listing,
+             const std::string& name, int32_t archiveOffset) {
+    archive::ByteSource source;
+    // A reader given a source that did not open reads nothing, and must not fail worse.
+    const bool opened = source.open(name);
+    const bool listed = reader(listing, source, name, archiveOffset).listed;
+    return opened && listed ? 0 : -1;
+}
+
 void ArchiveTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "arctest-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/archive_kinds.h"
 #include "tests/fixtures/archive_fixtures.h"
 
 namespace archive_test {
@@ -24,6 +25,11 @@ struct Row {
     bool twoRows = false;
     std::string isoDate;  // "2001-03-15", from the member record (not from a parsed line)
 };
+
+// Runs a directory reader on a file of drive C: 0 when it listed, -1 when it failed or the
+// file would not open (the reader still runs, on nothing).
+int readFile(archive::DirectoryReader reader, archive::ArchiveListing& listing,
+             const std::string& name, int32_t archiveOffset = 0);
 
 class ArchiveTest : public ::testing::Test {
   protected:

@@ -72,12 +72,12 @@ void ArchiverCommandsTest::tag(int w, const Strings& names) {
         if (std::find(names.begin(), names.end(), fw.entries[static_cast<size_t>(i)]->name) ==
             names.end())
             continue;
-        fw.tags[static_cast<size_t>(i)] = core::tagMark;
+        fw.entries[static_cast<size_t>(i)]->tag = core::tagMark;
         ++fw.tagCount;
     }
 }
 
-void ArchiverCommandsTest::loadListing(int w, int type, const Strings& names,
+void ArchiverCommandsTest::loadListing(int w, archive::ArchiveType type, const Strings& names,
                                        const Strings& tagged) {
     archive::emptyListing(p.listing);
     p.listing.memberTags.clear();

@@ -30,7 +30,8 @@ class ArchiverCommandsTest : public coretest::CoreTest {
     void cursorOn(int w, const std::string& name);
     void tag(int w, const Strings& names);
     // The listing an examination of w's cursor file leaves, with members tagged.
-    void loadListing(int w, int type, const Strings& names, const Strings& tagged = {});
+    void loadListing(int w, archive::ArchiveType type, const Strings& names,
+                     const Strings& tagged = {});
     bool saw(const std::string& text) const;
     std::string allStatus() const;
 

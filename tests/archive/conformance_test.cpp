@@ -19,7 +19,7 @@ using namespace archive_test;
 namespace fs = std::filesystem;
 
 struct Listed {
-    int type = -1;
+    archive::ArchiveType type = archive::ArchiveType::none;
     std::vector<std::string> names;
     std::vector<Row> rows;
 };
@@ -35,7 +35,8 @@ Listed parseArclist(const std::string& text) {
         ++lineNumber;
         if (lineNumber == 2) {
             size_t open = line.find('(');
-            out.type = open == std::string::npos ? -1 : std::stoi(line.substr(open + 1));
+            out.type = static_cast<archive::ArchiveType>(
+                open == std::string::npos ? -1 : std::stoi(line.substr(open + 1)));
         }
         if (lineNumber <= 2 || line.rfind("(more members", 0) == 0) continue;
         std::vector<std::string> fields;
@@ -108,7 +109,7 @@ TEST(Conformance, SharedFixturesAgreeWithPeers) {
         Listed ours = parseArclist(runProgram({ARCLIST_PATH, "--records", file.string()}).text);
         std::vector<PeerMember> peer;
         // unzip reads the central directory, which a damaged archive may lack.
-        if (ours.type == archive::Zip && folder != "broken") {
+        if (ours.type == archive::ArchiveType::Zip && folder != "broken") {
             peer = parseUnzipVerbose(runProgram({"unzip", "-Zv", file.string()}).text);
         } else if (folder == "sfx") {
             peer = parseLhasa(runProgram({"lhasa", "l", file.string()}).text);
@@ -127,7 +128,7 @@ TEST(Conformance, SharedFixturesAgreeWithPeers) {
             differ("count", std::to_string(ours.rows.size()) + " / " + std::to_string(peer.size()));
             continue;
         }
-        const bool lzh = ours.type == archive::Lzh;
+        const bool lzh = ours.type == archive::ArchiveType::Lzh;
         for (size_t i = 0; i < peer.size(); ++i) {
             const Row& row = ours.rows[i];
             const PeerMember& p = peer[i];
@@ -148,7 +149,7 @@ TEST(Conformance, SharedFixturesAgreeWithPeers) {
             }
             // LZH shows the header checksum and ZOO the entry's own CRC: by design not the
             // member CRC the peers show.
-            if (p.crc >= 0 && !lzh && ours.type != archive::Zoo) {
+            if (p.crc >= 0 && !lzh && ours.type != archive::ArchiveType::Zoo) {
                 char crc[8];
                 std::snprintf(crc, sizeof crc, "%04X", unsigned(p.crc & 0xFFFF));
                 if (row.crc != crc) differ("crc", name + ": " + row.crc + " / " + crc);

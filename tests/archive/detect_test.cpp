@@ -38,7 +38,7 @@ Bytes withBytes(size_t length, std::vector<std::pair<size_t, uint8_t>> set) {
 struct DetectCase {
     const char* what;
     Bytes file;
-    int type;
+    ArchiveType type;
     int32_t offset;
 };
 
@@ -46,35 +46,41 @@ using DetectArchiveType = archive_test::ArchiveTest;
 
 TEST_F(DetectArchiveType, MarksProgramsAndShortFiles) {
     const std::vector<DetectCase> cases = {
-        {"ARC mark", raw("\x1A\x02rest"), ArcPak, 0},
-        {"any text starting with P", bytesOf("Please read me"), Zip, 0},
-        {"any text starting with Z", bytesOf("Zebra"), Zoo, 0},
-        {"LZH method letters", lzh(), Lzh, 0},
-        {"method letters compare case", raw("\x20\x00-LH5-"), archiveNone, 0},
-        {"first byte decides before LZH letters", raw("P\x00\x00lh"), Zip, 0},
-        {"LZH program, first kind", fixtures::lzhSfxFirstKind(lzh(), 0x400), Lzh, 0x400},
-        {"LZH program, second kind", fixtures::lzhSfxSecondKind(lzh(), 0x333), Lzh, 0x333},
-        {"ZIP after a program image", fixtures::mzProgram(zip(), 600), Zip, 600},
-        {"ZIP one byte after the image", fixtures::mzProgram(zip(), 600, 1), Zip, 601},
-        {"ARC after a program image", fixtures::mzProgram(arc(), 700), ArcPak, 700},
-        {"ZOO after a program image", fixtures::mzProgram(zoo(), 700), Zoo, 700},
-        {"LZH one byte after the image", fixtures::mzProgram(lzh(), 1000, 1), Lzh, 1001},
-        {"LZH right after the image", fixtures::mzProgram(lzh(), 1000), Lzh, 1000},
-        {"image of whole pages", fixtures::mzProgram(zip(), 1024), Zip, 1024},
-        {"program without archive", fixtures::mzProgram(bytesOf("just code"), 600), archiveNone,
-         601},
-        {"image longer than the file", withBytes(100, {{0, 'M'}, {1, 'Z'}, {4, 9}}), archiveNone,
+        {"ARC mark", raw("\x1A\x02rest"), ArchiveType::ArcPak, 0},
+        {"any text starting with P", bytesOf("Please read me"), ArchiveType::Zip, 0},
+        {"any text starting with Z", bytesOf("Zebra"), ArchiveType::Zoo, 0},
+        {"LZH method letters", lzh(), ArchiveType::Lzh, 0},
+        {"method letters compare case", raw("\x20\x00-LH5-"), ArchiveType::none, 0},
+        {"first byte decides before LZH letters", raw("P\x00\x00lh"), ArchiveType::Zip, 0},
+        {"LZH program, first kind", fixtures::lzhSfxFirstKind(lzh(), 0x400), ArchiveType::Lzh,
+         0x400},
+        {"LZH program, second kind", fixtures::lzhSfxSecondKind(lzh(), 0x333), ArchiveType::Lzh,
+         0x333},
+        {"ZIP after a program image", fixtures::mzProgram(zip(), 600), ArchiveType::Zip, 600},
+        {"ZIP one byte after the image", fixtures::mzProgram(zip(), 600, 1), ArchiveType::Zip, 601},
+        {"ARC after a program image", fixtures::mzProgram(arc(), 700), ArchiveType::ArcPak, 700},
+        {"ZOO after a program image", fixtures::mzProgram(zoo(), 700), ArchiveType::Zoo, 700},
+        {"LZH one byte after the image", fixtures::mzProgram(lzh(), 1000, 1), ArchiveType::Lzh,
+         1001},
+        {"LZH right after the image", fixtures::mzProgram(lzh(), 1000), ArchiveType::Lzh, 1000},
+        {"image of whole pages", fixtures::mzProgram(zip(), 1024), ArchiveType::Zip, 1024},
+        {"program without archive", fixtures::mzProgram(bytesOf("just code"), 600),
+         ArchiveType::none, 601},
+        {"image longer than the file", withBytes(100, {{0, 'M'}, {1, 'Z'}, {4, 9}}),
+         ArchiveType::none, 4096},
+        {"ZIP after a Windows PE image", fixtures::pe32Program(zip()), ArchiveType::Zip, 2048},
+        {"ARC after a Windows PE image", fixtures::pe32Program(arc(), 4096), ArchiveType::ArcPak,
          4096},
-        {"ZIP after a Windows PE image", fixtures::pe32Program(zip()), Zip, 2048},
-        {"ARC after a Windows PE image", fixtures::pe32Program(arc(), 4096), ArcPak, 4096},
-        {"ZOO after a Windows NE image", fixtures::neProgram(zoo()), Zoo, 2048},
-        {"LZH after a Windows NE image", fixtures::neProgram(lzh(), 3000), Lzh, 3000},
-        {"ZIP one byte after a Windows image", fixtures::neProgram(raw("\x00") + zip()), Zip, 2049},
-        {"LZH one byte after a Linux image", fixtures::elfProgram(raw("\x00") + lzh()), Lzh, 2049},
-        {"ZOO after a Linux image", fixtures::elfProgram(zoo(), 1024), Zoo, 1024},
+        {"ZOO after a Windows NE image", fixtures::neProgram(zoo()), ArchiveType::Zoo, 2048},
+        {"LZH after a Windows NE image", fixtures::neProgram(lzh(), 3000), ArchiveType::Lzh, 3000},
+        {"ZIP one byte after a Windows image", fixtures::neProgram(raw("\x00") + zip()),
+         ArchiveType::Zip, 2049},
+        {"LZH one byte after a Linux image", fixtures::elfProgram(raw("\x00") + lzh()),
+         ArchiveType::Lzh, 2049},
+        {"ZOO after a Linux image", fixtures::elfProgram(zoo(), 1024), ArchiveType::Zoo, 1024},
         // The stub's end (128) holds the PE mark: that 'P' is no ZIP.
-        {"Windows program without archive", fixtures::pe32Program(bytesOf("data")), archiveNone,
-         2049},
+        {"Windows program without archive", fixtures::pe32Program(bytesOf("data")),
+         ArchiveType::none, 2049},
         {"PE section table beyond the end",
          withBytes(0xA0, {{0, 'M'},
                           {1, 'Z'},
@@ -84,35 +90,36 @@ TEST_F(DetectArchiveType, MarksProgramsAndShortFiles) {
                           {0x80, 'P'},
                           {0x81, 'E'},
                           {0x86, 4}}),
-         archiveNone, 0},
+         ArchiveType::none, 0},
         {"NE header cut short",
          withBytes(0x90,
                    {{0, 'M'}, {1, 'Z'}, {2, 0x80}, {4, 1}, {0x3C, 0x80}, {0x80, 'N'}, {0x81, 'E'}}),
-         archiveNone, 0},
-        {"LArc -lz5-", raw("\x20\x00-lz5-"), Lzh, 0},
-        {"LArc -lzs-", raw("\x20\x00-lzs-"), Lzh, 0},
-        {"LArc -lz4-", raw("\x20\x00-lz4-"), Lzh, 0},
-        {"no LArc method -lz7-", raw("\x20\x00-lz7-"), archiveNone, 0},
-        {"LArc mark cut short", raw("\x20\x00-lz5"), archiveNone, 0},
+         ArchiveType::none, 0},
+        {"LArc -lz5-", raw("\x20\x00-lz5-"), ArchiveType::Lzh, 0},
+        {"LArc -lzs-", raw("\x20\x00-lzs-"), ArchiveType::Lzh, 0},
+        {"LArc -lz4-", raw("\x20\x00-lz4-"), ArchiveType::Lzh, 0},
+        {"no LArc method -lz7-", raw("\x20\x00-lz7-"), ArchiveType::none, 0},
+        {"LArc mark cut short", raw("\x20\x00-lz5"), ArchiveType::none, 0},
         {"LArc after a program image",
          fixtures::mzProgram(
              fixtures::lzhArchive({{0, "-lzs-", "A.TXT", "", 0, 0, 0, 0, 1, 1, false}}), 800),
-         Lzh, 800},
-        {"empty file", {}, archiveNone, 0},
-        {"LZH letters beyond the end", raw("\x20\x00-l"), archiveNone, 0},
-        {"program word beyond the end", withBytes(200, {{6, 'L'}, {7, 'H'}}), archiveNone, 0},
-        {"program header cut short", raw("MZ\x10"), archiveNone, 0},
-        {"plain text", bytesOf("hello, world"), archiveNone, 0},
+         ArchiveType::Lzh, 800},
+        {"empty file", {}, ArchiveType::none, 0},
+        {"LZH letters beyond the end", raw("\x20\x00-l"), ArchiveType::none, 0},
+        {"program word beyond the end", withBytes(200, {{6, 'L'}, {7, 'H'}}), ArchiveType::none, 0},
+        {"program header cut short", raw("MZ\x10"), ArchiveType::none, 0},
+        {"plain text", bytesOf("hello, world"), ArchiveType::none, 0},
         {"DWC trailer at the end",
-         fixtures::dwcArchive({{"A.TXT", 900, 0, 500, 1, 0}, {"B.TXT", 1, 0, 1, 0, 0}}), Dwc, 0},
+         fixtures::dwcArchive({{"A.TXT", 900, 0, 500, 1, 0}, {"B.TXT", 1, 0, 1, 0, 0}}),
+         ArchiveType::Dwc, 0},
         {"DWC mark without a trailer", withBytes(600, {{597, 'D'}, {598, 'W'}, {599, 'C'}}),
-         archiveNone, 0},
+         ArchiveType::none, 0},
     };
     for (const DetectCase& c : cases) {
         put("x.bin", c.file);
         int32_t offset = -7;
         EXPECT_EQ(detectArchiveType("x.bin", offset), c.type) << c.what;
-        if (c.type != archiveNone) {
+        if (c.type != ArchiveType::none) {
             EXPECT_EQ(offset, c.offset) << c.what;
         }
     }
@@ -123,7 +130,7 @@ TEST_F(DetectArchiveType, MissingFileFailsQuietly) {
     ArchiveHooks hooks;
     hooks.messageAndWait = [&](const std::string&) { ++messages; };
     int32_t offset = 5;
-    EXPECT_EQ(detectArchiveType("NOSUCH.ZIP", offset, hooks), archiveNone);
+    EXPECT_EQ(detectArchiveType("NOSUCH.ZIP", offset, hooks), ArchiveType::none);
     EXPECT_EQ(offset, 0);
     EXPECT_EQ(messages, 0);
 }
@@ -136,10 +143,10 @@ TEST_F(DetectArchiveType, DriveNotReadyIsShownAndWaitedFor) {
     ArchiveHooks hooks;
     hooks.messageAndWait = [&](const std::string& text) { shown = text; };
     int32_t offset = 0;
-    EXPECT_EQ(detectArchiveType("D:\\GAMES.ZIP", offset, hooks), archiveNone);
+    EXPECT_EQ(detectArchiveType("D:\\GAMES.ZIP", offset, hooks), ArchiveType::none);
     shown.clear();
     listing.hooks = hooks;  // the listing passes its own hooks on
-    EXPECT_EQ(listArchive(listing, "D:\\GAMES.ZIP"), archiveNone);
+    EXPECT_EQ(listArchive(listing, "D:\\GAMES.ZIP"), ArchiveType::none);
     EXPECT_EQ(shown, "Drive not ready...press any key");
     dos::clearCriticalError();
 }
@@ -147,32 +154,32 @@ TEST_F(DetectArchiveType, DriveNotReadyIsShownAndWaitedFor) {
 struct QuickCase {
     const char* what;
     Bytes file;
-    int type;
+    ArchiveType type;
 };
 
 using QuickArchiveCheck = archive_test::ArchiveTest;
 
 TEST_F(QuickArchiveCheck, FirstNineBytes) {
     const std::vector<QuickCase> cases = {
-        {"lower-case p", bytesOf("pkzip notes"), Zip},
-        {"lower-case z", bytesOf("zoo"), Zoo},
-        {"ARC mark", bytesOf("\x1A"), ArcPak},
-        {"lower-case m, upper-case Z", raw("mZ\x90\x00"), Executable},
-        {"upper-case M, lower-case z", bytesOf("Mz"), Dwc},
-        {"LZH letters before the program mark", raw("MZ\x00lh"), Lzh},
-        {"LZH letters compare case", raw("\x20\x00-LH5-"), Dwc},
-        {"LZH letters beyond the end", raw("\x20\x00-l"), Dwc},
-        {"LArc method", raw("\x20\x00-lz5-"), Lzh},
-        {"no LArc method", raw("\x20\x00-lzx-"), Dwc},
-        {"Windows program", fixtures::pe32Program(zip()), Executable},
-        {"anything else", bytesOf("hello"), Dwc},
-        {"empty file", {}, Dwc},
+        {"lower-case p", bytesOf("pkzip notes"), ArchiveType::Zip},
+        {"lower-case z", bytesOf("zoo"), ArchiveType::Zoo},
+        {"ARC mark", bytesOf("\x1A"), ArchiveType::ArcPak},
+        {"lower-case m, upper-case Z", raw("mZ\x90\x00"), ArchiveType::Executable},
+        {"upper-case M, lower-case z", bytesOf("Mz"), ArchiveType::Dwc},
+        {"LZH letters before the program mark", raw("MZ\x00lh"), ArchiveType::Lzh},
+        {"LZH letters compare case", raw("\x20\x00-LH5-"), ArchiveType::Dwc},
+        {"LZH letters beyond the end", raw("\x20\x00-l"), ArchiveType::Dwc},
+        {"LArc method", raw("\x20\x00-lz5-"), ArchiveType::Lzh},
+        {"no LArc method", raw("\x20\x00-lzx-"), ArchiveType::Dwc},
+        {"Windows program", fixtures::pe32Program(zip()), ArchiveType::Executable},
+        {"anything else", bytesOf("hello"), ArchiveType::Dwc},
+        {"empty file", {}, ArchiveType::Dwc},
     };
     for (const QuickCase& c : cases) {
         put("q.bin", c.file);
         EXPECT_EQ(quickArchiveCheck("q.bin"), c.type) << c.what;
     }
-    EXPECT_EQ(quickArchiveCheck("C:\\MISSING.BIN"), archiveNone);
+    EXPECT_EQ(quickArchiveCheck("C:\\MISSING.BIN"), ArchiveType::none);
 }
 
 using ListArchive = archive_test::ArchiveTest;
@@ -181,20 +188,21 @@ TEST_F(ListArchive, RunsTheReaderOfTheType) {
     struct Case {
         const char* what;
         Bytes file;
-        int type;
+        ArchiveType type;
         int lines;
         bool header;
     };
     const std::vector<Case> cases = {
-        {"text starting with P is an empty ZIP", bytesOf("Please read me"), Zip, 0, true},
+        {"text starting with P is an empty ZIP", bytesOf("Please read me"), ArchiveType::Zip, 0,
+         true},
         {"Z without ZOO text fails in the reader", bytesOf("Zebra crossing, 34 bytes or more.."),
-         archiveNone, 0, false},
-        {"mark and end byte is an empty ARC", raw("\x1A\x00"), ArcPak, 0, true},
-        {"program without archive", fixtures::mzProgram(bytesOf("code"), 600), archiveNone, 0,
+         ArchiveType::none, 0, false},
+        {"mark and end byte is an empty ARC", raw("\x1A\x00"), ArchiveType::ArcPak, 0, true},
+        {"program without archive", fixtures::mzProgram(bytesOf("code"), 600), ArchiveType::none, 0,
          false},
-        {"ZIP inside a program", fixtures::mzProgram(zip(), 600, 1), Zip, 1, true},
-        {"not an archive", bytesOf("hello"), archiveNone, 0, false},
-        {"DWC", fixtures::dwcArchive({{"A.TXT", 900, 0, 500, 1, 0}}), Dwc, 1, true},
+        {"ZIP inside a program", fixtures::mzProgram(zip(), 600, 1), ArchiveType::Zip, 1, true},
+        {"not an archive", bytesOf("hello"), ArchiveType::none, 0, false},
+        {"DWC", fixtures::dwcArchive({{"A.TXT", 900, 0, 500, 1, 0}}), ArchiveType::Dwc, 1, true},
     };
     for (const Case& c : cases) {
         put("l.bin", c.file);
@@ -207,10 +215,10 @@ TEST_F(ListArchive, RunsTheReaderOfTheType) {
 TEST_F(ListArchive, EmptiesThePreviousListingFirst) {
     put("a.zip",
         fixtures::zipArchive({{0, "ONE", 0, 0, 0, 1, 1, ""}, {0, "TWO", 0, 0, 0, 1, 1, ""}}));
-    ASSERT_EQ(listArchive(listing, "a.zip"), Zip);
+    ASSERT_EQ(listArchive(listing, "a.zip"), ArchiveType::Zip);
     ASSERT_EQ(listing.lineCount(), 2);
     put("b.bin", bytesOf("hello"));
-    EXPECT_EQ(listArchive(listing, "b.bin"), archiveNone);
+    EXPECT_EQ(listArchive(listing, "b.bin"), ArchiveType::none);
     EXPECT_EQ(listing.lineCount(), 0);
     EXPECT_TRUE(listing.headerLines[0].empty());
 }

@@ -24,7 +24,7 @@ const DwcMember gamma{"GAMMA.DAT", 10, 978307261, 9, 7, 0x0001};
 TEST_F(DwcReader, EntriesBeforeTheTrailer) {
     setenv("TZ", "UTC", 1);
     put("t.dwc", dwcArchive({alpha, beta, gamma}));
-    ASSERT_EQ(readDwcDirectory(listing, "t.dwc"), 0);
+    ASSERT_EQ(archive_test::readFile(readDwcDirectory, listing, "t.dwc"), 0);
     std::vector<Row> rows = this->rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(listing.memberNames,
@@ -77,7 +77,7 @@ TEST_F(DwcReader, FindingTheTrailer) {
     };
     for (const Case& c : cases) {
         put("f.dwc", c.file);
-        EXPECT_EQ(readDwcDirectory(listing, "f.dwc"), c.result) << c.what;
+        EXPECT_EQ(archive_test::readFile(readDwcDirectory, listing, "f.dwc"), c.result) << c.what;
         EXPECT_EQ(listing.memberNames.size(), c.members) << c.what;
         EXPECT_EQ(!listing.headerLines[0].empty(), c.result == 0) << c.what;
         if (c.members > 0) {
@@ -85,7 +85,7 @@ TEST_F(DwcReader, FindingTheTrailer) {
         }
         emptyListing(listing);
     }
-    EXPECT_EQ(readDwcDirectory(listing, "MISSING.DWC"), -1);
+    EXPECT_EQ(archive_test::readFile(readDwcDirectory, listing, "MISSING.DWC"), -1);
 }
 
 TEST(FindTextBackwards, LastWholeOccurrence) {

@@ -37,8 +37,22 @@ TEST(ReportLine, ColumnsNamesAndRatio) {
          "BEEF"},
         {"path part is not shown", "SUB/DIR/PART.TXT", 10, 3,
          "PART.TXT            10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
-        {"a backslash is no separator", "SUB\\PART.TXT", 10, 3,
-         "SUB\\PART.TXT        10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        // The name shown is the one extraction lands the member under.
+        {"a backslash separates too", "SUB\\PART.TXT", 10, 3,
+         "PART.TXT            10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        {"parent parts are not shown", "..\\..\\..\\P.T", 10, 3,
+         "P.T                 10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        {"a drive is not shown", "C:AUTOEXEC.BAT", 10, 3,
+         "AUTOEXEC.BAT        10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        {"a drive and root are not shown", "C:\\X", 10, 3,
+         "X                   10   Stored          3   30%  03-15-91 10:20:30 BEEF"},
+        // A declared size can make any share; the column holds three digits.
+        {"a ratio beyond three digits shows 999", "HUGE.TXT", 1, 42949672,
+         "HUGE.TXT             1   Stored   42949672  999%  03-15-91 10:20:30 BEEF"},
+        {"a ratio of exactly 999", "JUST.TXT", 100, 999,
+         "JUST.TXT           100   Stored        999  999%  03-15-91 10:20:30 BEEF"},
+        {"a ratio of 1000 shows 999", "OVER.TXT", 100, 1000,
+         "OVER.TXT           100   Stored       1000  999%  03-15-91 10:20:30 BEEF"},
         {"nothing packed shows 0", "EMPTY", 0, 0,
          "EMPTY                0   Stored          0    0%  03-15-91 10:20:30 BEEF"},
         {"packed bytes of an empty member show 0", "ODD", 0, 12,
@@ -83,18 +97,37 @@ TEST(ReportLine, LongStoredNamesAreKeptWhole) {
     EXPECT_EQ(listing.lines[0].substr(0, 34), "a-rather-long-file-name.extension\n");
 }
 
-TEST(Listing, HoldsAtMost250MembersAndSaysSo) {
+// No count limits a listing; a refused reservation ends it, and no later member, however
+// small, is taken after it, so the listing never has a gap.
+TEST(Listing, HoldsEveryMemberUntilItsMemoryIsRefused) {
     ArchiveListing listing;
-    for (int i = 0; i < archive::maxListingLines; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         ASSERT_TRUE(addListingLine(listing, member("M" + std::to_string(i))));
     }
     EXPECT_FALSE(listing.moreMembers);
-    EXPECT_FALSE(addListingLine(listing, member("ONE.MORE")));
-    EXPECT_EQ(listing.lineCount(), 250);
-    EXPECT_EQ(listing.memberNames.size(), 250u);
-    EXPECT_EQ(listing.memberNames.back(), "M249");
-    EXPECT_EQ(listing.members.size(), 250u);
-    EXPECT_TRUE(listing.moreMembers);
+    EXPECT_EQ(listing.lineCount(), 5000);
+    EXPECT_EQ(listing.memberNames.back(), "M4999");
+
+    ArchiveListing small;
+    uint64_t room = 0;
+    small.hooks.reserveMemory = [&room](uint64_t bytes) {
+        if (bytes > room) return false;
+        room -= bytes;
+        return true;
+    };
+    const std::string longName(100, 'L');
+    room = 3 * (reportLine(member(longName)).size() + 1 + longName.size() + 1);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(addListingLine(small, member(longName)));
+    room += 150;  // enough for a short member, not for a long one
+    EXPECT_FALSE(addListingLine(small, member(longName)));
+    EXPECT_TRUE(small.moreMembers);
+    EXPECT_FALSE(addListingLine(small, member("SHORT")));
+    EXPECT_EQ(small.lineCount(), 3);
+    EXPECT_EQ(small.memberNames.size(), 3u);
+    EXPECT_EQ(small.members.size(), 3u);
+    emptyListing(small);
+    EXPECT_FALSE(small.moreMembers);
+    EXPECT_TRUE(addListingLine(small, member("SHORT")));
 }
 
 std::vector<std::string> printed;
@@ -125,11 +158,11 @@ TEST(Listing, EveryPairIsChargedAndEmptyingReleasesWhatWasCharged) {
 
 TEST(Listing, ARefusedReservationStoresNothing) {
     ArchiveListing listing;
-    listing.hooks.reserveMemory = [](uint64_t) { return false; };  // exhausted: fatalExit ran
+    listing.hooks.reserveMemory = [](uint64_t) { return false; };  // the budget is exhausted
     EXPECT_FALSE(addListingLine(listing, member("X")));
     EXPECT_EQ(listing.lineCount(), 0);
     EXPECT_TRUE(listing.members.empty());
-    EXPECT_FALSE(listing.moreMembers);
+    EXPECT_TRUE(listing.moreMembers) << "the member left out is said";
 }
 
 TEST(ListingHeader, ThreeLinesKeptAndPrintedWithTheNameApart) {
@@ -205,8 +238,9 @@ TEST_F(TwoDigitYears, InTheReportOfEveryFormat) {
         put("y.bin", c.file);
         archive::emptyListing(listing);
         // DWC carries no mark at its start, so detection never picks it: read it directly.
-        int listed = c.what == std::string("DWC") ? archive::readDwcDirectory(listing, "y.bin")
-                                                  : archive::listArchive(listing, "y.bin");
+        int listed = c.what == std::string("DWC")
+                         ? archive_test::readFile(archive::readDwcDirectory, listing, "y.bin")
+                         : static_cast<int>(archive::listArchive(listing, "y.bin"));
         ASSERT_GE(listed, 0) << c.what;
         ASSERT_EQ(listing.lineCount(), 1) << c.what;
         const std::string& line = listing.lines[0];

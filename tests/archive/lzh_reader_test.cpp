@@ -27,7 +27,7 @@ const LzhMember level1{1, "-lh1-", "NEWER.TXT", "", date2001, time, 0, 0x2222, 3
 
 TEST_F(LzhReader, LevelsZeroAndOne) {
     put("a.lzh", lzhArchive({level0, level1}));
-    ASSERT_EQ(readLzhDirectory(listing, "a.lzh", 0), Lzh);
+    ASSERT_EQ(archive_test::readFile(readLzhDirectory, listing, "a.lzh", 0), 0);
     std::vector<Row> rows = this->rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"OLD.TXT", "NEWER.TXT"}));
@@ -50,7 +50,7 @@ TEST_F(LzhReader, LevelsTwoAndThreeTakeNamesFromExtendedHeaders) {
                            1000000000, 0xBEEF,  7,          21,           false};
     const LzhMember level3{3, "-lh0-", "plain.txt", "", 0, 0, 1234567890, 0xCAFE, 5, 5, false};
     put("h.lzh", lzhArchive({level2, level3, level0}));
-    ASSERT_EQ(readLzhDirectory(listing, "h.lzh", 0), Lzh);
+    ASSERT_EQ(archive_test::readFile(readLzhDirectory, listing, "h.lzh", 0), 0);
     std::vector<Row> rows = this->rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(listing.memberNames,
@@ -86,12 +86,12 @@ TEST_F(LzhReader, WhereTheWalkEnds) {
     };
     for (const Case& c : cases) {
         put("w.lzh", c.file);
-        EXPECT_EQ(readLzhDirectory(listing, "w.lzh", 0), Lzh) << c.what;
+        EXPECT_EQ(archive_test::readFile(readLzhDirectory, listing, "w.lzh", 0), 0) << c.what;
         EXPECT_EQ(listing.memberNames.size(), c.members) << c.what;
         EXPECT_FALSE(listing.headerLines[0].empty()) << c.what;
         emptyListing(listing);
     }
-    EXPECT_EQ(readLzhDirectory(listing, "MISSING.LZH", 0), -1);
+    EXPECT_EQ(archive_test::readFile(readLzhDirectory, listing, "MISSING.LZH", 0), -1);
 }
 
 TEST_F(LzhReader, LevelOneExtendedHeadersGiveTheDirectory) {
@@ -100,7 +100,7 @@ TEST_F(LzhReader, LevelOneExtendedHeadersGiveTheDirectory) {
     LzhMember cut = withDirectory;
     cut.compressedSize = 0;  // the extension would not fit the compressed size
     put("e.lzh", lzhArchive({withDirectory, level0}));
-    ASSERT_EQ(readLzhDirectory(listing, "e.lzh", 0), Lzh);
+    ASSERT_EQ(archive_test::readFile(readLzhDirectory, listing, "e.lzh", 0), 0);
     EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"DOCS/OLD/NEWER.TXT", "OLD.TXT"}));
     EXPECT_EQ(rows().at(0).compressedSize, 30);  // the data, not the extension
     emptyListing(listing);
@@ -110,7 +110,7 @@ TEST_F(LzhReader, LevelOneExtendedHeadersGiveTheDirectory) {
     damaged[1] = static_cast<uint8_t>(damaged[1] + 2 - damaged[7]);
     damaged[7] = 2;
     put("d.lzh", damaged);
-    ASSERT_EQ(readLzhDirectory(listing, "d.lzh", 0), Lzh);
+    ASSERT_EQ(archive_test::readFile(readLzhDirectory, listing, "d.lzh", 0), 0);
     EXPECT_EQ(listing.lineCount(), 0);
 }
 
@@ -118,7 +118,7 @@ TEST_F(LzhReader, LongNamesStayWhole) {
     LzhMember longName = level0;
     longName.name = std::string(200, 'L');
     put("l.lzh", lzhArchive({longName, level1}));
-    ASSERT_EQ(readLzhDirectory(listing, "l.lzh", 0), Lzh);
+    ASSERT_EQ(archive_test::readFile(readLzhDirectory, listing, "l.lzh", 0), 0);
     EXPECT_EQ(listing.memberNames, (std::vector<std::string>{std::string(200, 'L'), "NEWER.TXT"}));
 }
 
@@ -127,7 +127,7 @@ TEST_F(LzhReader, SelfExtractingProgramsOfBothKinds) {
     for (const Bytes& program :
          {fixtures::lzhSfxFirstKind(archive, 0x520), fixtures::lzhSfxSecondKind(archive, 0x520)}) {
         put("sfx.exe", program);
-        ASSERT_EQ(listArchive(listing, "sfx.exe"), Lzh);
+        ASSERT_EQ(listArchive(listing, "sfx.exe"), ArchiveType::Lzh);
         EXPECT_EQ(listing.archiveOffset, 0x520);
         EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"OLD.TXT", "NEWER.TXT"}));
     }
@@ -153,7 +153,7 @@ TEST_F(LzhReader, LArcMembersShowTheirMethodNames) {
         LzhMember larc = level0;
         larc.method = c.method;
         put("a.lzs", lzhArchive({larc, level0, larc}));
-        ASSERT_EQ(listArchive(listing, "a.lzs"), Lzh);
+        ASSERT_EQ(listArchive(listing, "a.lzs"), ArchiveType::Lzh);
         std::vector<Row> rows = this->rows();
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rows[0].method, c.shown);
@@ -176,7 +176,7 @@ TEST_F(LzhReader, RealLArcArchive) {
                                     directory_, error))
         << error;
     setenv("TZ", "UTC", 1);
-    ASSERT_EQ(listArchive(listing, "D:\\archives\\lzh\\lhasa_larc333_lz5.lzs"), Lzh);
+    ASSERT_EQ(listArchive(listing, "D:\\archives\\lzh\\lhasa_larc333_lz5.lzs"), ArchiveType::Lzh);
     ASSERT_EQ(listing.lineCount(), 1);
     EXPECT_EQ(listing.lines[0],
               "GPL-2            18092   -lz5-        8480   46%  05-06-10 23:17:54 00C3");

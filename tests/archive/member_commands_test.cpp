@@ -10,17 +10,18 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "archive/argument_vector.h"
-#include "archive/member_commands.h"
-#include "core/commands.h"
+#include "archiving/argument_vector.h"
+#include "archiving/member_commands.h"
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
 #include "tests/archive/archiver_commands_fixture.h"
+#include "zorbel/commands.h"
 
 namespace fs = std::filesystem;
 
@@ -65,7 +66,8 @@ TEST_F(MemberCommands, ExtractPassesTheTaggedMembersAndRunsInTheActiveWindowsDir
     place("LEFT", "RIGHT");
     cursorOn(1, "A.ZIP");
     RecordingViewer& unzip = program("PKUNZIP");
-    loadListing(1, archive::Zip, {"ONE.TXT", "C:X", "SUB/TWO.TXT"}, {"C:X", "SUB/TWO.TXT"});
+    loadListing(1, archive::ArchiveType::Zip, {"ONE.TXT", "C:X", "SUB/TWO.TXT"},
+                {"C:X", "SUB/TWO.TXT"});
     kit::headless::typeKeys(keys("\r"));  // after the archiver
     EXPECT_EQ(archive::extractMembers(p, 0, 0), 0);
     EXPECT_EQ(kit::headless::keysLeft(), 0);
@@ -92,7 +94,7 @@ TEST_F(MemberCommands, DeleteAnswers) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
         cursorOn(0, "A.ZIP");
-        loadListing(0, archive::Zip, {"ONE.TXT", "TWO.TXT"});
+        loadListing(0, archive::ArchiveType::Zip, {"ONE.TXT", "TWO.TXT"});
         std::string prompt;
         kit::headless::onKeyWait([&] {
             if (prompt.empty()) prompt = text(19, 3, 31);
@@ -151,10 +153,10 @@ TEST_F(MemberCommands, FailuresOfExtractAddAndDelete) {
     }
     struct Case {
         const char* what;
-        const char* command;  // F2, F3 or F4
-        const char* cursor;   // in the window the command looks at
-        int listedType;       // -2: no listing loaded
-        bool tagLongNames;    // in the other window
+        const char* command;                             // F2, F3 or F4
+        const char* cursor;                              // in the window the command looks at
+        std::optional<archive::ArchiveType> listedType;  // none: no listing loaded
+        bool tagLongNames;                               // in the other window
         std::vector<int> typed;
         Strings messages;
     };
@@ -162,42 +164,42 @@ TEST_F(MemberCommands, FailuresOfExtractAddAndDelete) {
         {"F2 without a listed archive",
          "F2",
          "A.ZIP",
-         -1,
+         archive::ArchiveType::none,
          false,
          keys("\r"),
          {"Invalid or no arcfile selected...press any key"}},
         {"F4 without a listed archive",
          "F4",
          "A.ZIP",
-         -1,
+         archive::ArchiveType::none,
          false,
          keys("\r"),
          {"Invalid or no arcfile selected...press any key"}},
         {"F2 Esc in the ARC-family menu",
          "F2",
          "A.ARC",
-         archive::ArcPak,
+         archive::ArchiveType::ArcPak,
          false,
          std::vector<int>{kit::keyEsc} + keys("\r"),
          {"User abort...press any key"}},
         {"F4 Esc in the ARC-family menu",
          "F4",
          "A.ARC",
-         archive::ArcPak,
+         archive::ArchiveType::ArcPak,
          false,
          std::vector<int>{kit::keyEsc} + keys("\r"),
          {"User abort...press any key"}},
         {"F3 on a directory",
          "F3",
          "SUBDIR",
-         -2,
+         std::nullopt,
          false,
          keys("\r"),
          {"Invalid or no arcfile selected...press any key"}},
         {"F3 on a program",
          "F3",
          "PROG.EXE",
-         -2,
+         std::nullopt,
          false,
          keys("\r"),
          {"Archive type not supported...press any key"}},
@@ -205,21 +207,21 @@ TEST_F(MemberCommands, FailuresOfExtractAddAndDelete) {
         {"F3 on a text file: DWC, whose empty program cannot start",
          "F3",
          "TEXT.TXT",
-         -2,
+         std::nullopt,
          false,
          keys("\r\r\r"),
          {"Path/file not found...press any key"}},
         {"F3 Esc in the ARC-family menu",
          "F3",
          "A.ARC",
-         -2,
+         std::nullopt,
          false,
          std::vector<int>{kit::keyEsc} + keys("\r"),
          {"User abort...press any key"}},
         {"F3 with tagged names that bring the room above 127",
          "F3",
          "A.ZIP",
-         -2,
+         std::nullopt,
          true,
          keys("\r"),
          {"Too many files selected...press any key"}},
@@ -234,7 +236,7 @@ TEST_F(MemberCommands, FailuresOfExtractAddAndDelete) {
         cursorOn(looked, k.cursor);
         cursorOn(1 - looked, "TEXT.TXT");
         if (k.tagLongNames) tag(1, longNames);
-        if (k.listedType != -2) loadListing(looked, k.listedType, {"ONE.TXT"});
+        if (k.listedType) loadListing(looked, *k.listedType, {"ONE.TXT"});
         kit::headless::typeKeys(k.typed);
         int result = -1;
         if (command == "F2") result = archive::extractMembers(p, 0, 0);
@@ -270,7 +272,7 @@ TEST_F(MemberCommands, AfterF2ToF5NoMemberStaysChosenF6AndShiftF6LeaveThem) {
         SCOPED_TRACE(k.what);
         for (int w = 0; w < 2; ++w) {
             core::window(p, w).archiveMember = 0;
-            core::window(p, w).listedArchiveType = -1;
+            core::window(p, w).listedArchiveType = archive::ArchiveType::none;
         }
         kit::headless::typeKeys(keys(k.typed));
         core::runKey(p, k.key);
@@ -353,7 +355,7 @@ class Transfer : public MemberCommands {
 TEST_F(Transfer, IntoANewArchiveOfTheChosenTypeInTheOtherDirectory) {
     RecordingViewer& unzip = extractor();
     RecordingViewer& zip = program("PKZIP", "ls -A > " + bin + "/work.txt");
-    loadListing(0, archive::Zip, {"A.TXT", "B.TXT"}, {"A.TXT", "B.TXT"});
+    loadListing(0, archive::ArchiveType::Zip, {"A.TXT", "B.TXT"}, {"A.TXT", "B.TXT"});
     // Create: yes; the name typed with a drive, a directory and an extension; ZIP (row 2).
     // Then Enter at the mask prompt: member 0.
     kit::headless::typeKeys(keys("\rC:\\OTHER\\NEW.ARC\r", {kit::keyDown, kit::keyDown}) +
@@ -379,7 +381,7 @@ TEST_F(Transfer, IntoTheArchiveAtTheOtherCursorWithAMaskFromAnEmptyTempPath) {
     RecordingViewer& unzip = extractor();
     RecordingViewer& lharc = program("LHARC");
     cursorOn(1, "OLD.LZH");
-    loadListing(0, archive::Zip, {"A.TXT", "B.TXT"});
+    loadListing(0, archive::ArchiveType::Zip, {"A.TXT", "B.TXT"});
     // No new file; the mask *.* at the member prompt.
     kit::headless::typeKeys(keys("n\r*.*\r"));
     archive::transferMembers(p, 0, 1);
@@ -401,7 +403,7 @@ TEST_F(Transfer, IntoTheArchiveAtTheOtherCursorWithAMaskFromAnEmptyTempPath) {
 TEST_F(Transfer, Failures) {
     struct Case {
         const char* what;
-        int listedType;
+        archive::ArchiveType listedType;
         const char* otherCursor;
         std::string tempPath;
         std::vector<int> typed;
@@ -409,37 +411,37 @@ TEST_F(Transfer, Failures) {
     };
     const std::vector<Case> cases = {
         {"no listed archive",
-         -1,
+         archive::ArchiveType::none,
          "OLD.LZH",
          "C:\\TEMP\\",
          keys("\r"),
          {"Invalid or no arcfile selected...press any key"}},
         {"into a program",
-         archive::Zip,
+         archive::ArchiveType::Zip,
          "PROG.EXE",
          "C:\\TEMP\\",
          keys("n\r\r"),
          {"Archive type not supported...press any key"}},
         {"Esc in the type menu",
-         archive::Zip,
+         archive::ArchiveType::Zip,
          "OLD.LZH",
          "C:\\TEMP\\",
          keys("\r\r", {kit::keyEsc}) + keys("\r"),
          {"User abort...press any key"}},
         {"Esc in the ARC-family menu of the extract",
-         archive::ArcPak,
+         archive::ArchiveType::ArcPak,
          "OLD.LZH",
          "C:\\TEMP\\",
          keys("n\r", {kit::keyEsc}) + keys("\r"),
          {"User abort...press any key"}},
         {"no work directory",
-         archive::Zip,
+         archive::ArchiveType::Zip,
          "OLD.LZH",
          "C:\\NOSUCH\\",
          keys("n\r\r"),
          {"Error making temporary directory...press any key"}},
         {"the extractor cannot start",
-         archive::Zip,
+         archive::ArchiveType::Zip,
          "OLD.LZH",
          "C:\\TEMP\\",
          keys("n\r\r\r"),
@@ -471,7 +473,7 @@ TEST_F(Transfer, CleanUpFailuresAreShownAndTheWindowsDirectoryIsCurrentAgain) {
     program("PKZIP");
     cursorOn(1, "OLD.LZH");
     program("LHARC");
-    loadListing(0, archive::Zip, {"A.TXT"});
+    loadListing(0, archive::ArchiveType::Zip, {"A.TXT"});
     // No new file, the member prompt, then the two messages.
     kit::headless::typeKeys(keys("n\r\r\r\r"));
     archive::transferMembers(p, 0, 0);
@@ -489,7 +491,7 @@ TEST_F(Transfer, IntoAFileThatIsNoArchiveTheAddCannotStart) {
     cursorOn(0, "SOURCE.ZIP");
     cursorOn(1, "NOTES.TXT");
     RecordingViewer& unzip = extractor();
-    loadListing(0, archive::Zip, {"A.TXT"});
+    loadListing(0, archive::ArchiveType::Zip, {"A.TXT"});
     kit::headless::typeKeys(keys("n\r\r\r"));  // no new file, the member prompt, the message
     archive::transferMembers(p, 0, 0);
     EXPECT_EQ(kit::headless::keysLeft(), 0);
@@ -505,7 +507,7 @@ TEST_F(Transfer, NoAnswerOnAnUnreadableOtherFileEndsWithoutAMessage) {
     place("LEFT", "RIGHT");
     cursorOn(0, "SOURCE.ZIP");
     cursorOn(1, "DIR");
-    loadListing(0, archive::Zip, {"A.TXT"});
+    loadListing(0, archive::ArchiveType::Zip, {"A.TXT"});
     kit::headless::typeKeys(keys("N\r"));
     archive::transferMembers(p, 0, 0);
     EXPECT_FALSE(saw("Archive type not supported...press any key")) << allStatus();

@@ -66,7 +66,7 @@ TEST_F(RealArchivers, ZipAgreesWithUnzip) {
                                      "TEXT.TXT", "SUB", "EMPTY.TXT", "LONGERNAME13.TXT"},
                                     directory_);
     ASSERT_EQ(made.status, 0);
-    ASSERT_EQ(listArchive(listing, "real.zip"), Zip);
+    ASSERT_EQ(listArchive(listing, "real.zip"), ArchiveType::Zip);
     expectSameMembers(parseUnzipVerbose(runProgram({"unzip", "-Zv", hostPath("real.zip")}).text),
                       true);
     std::vector<Row> ours = rows();
@@ -88,7 +88,7 @@ TEST_F(RealArchivers, ArcAgreesWithNomarch) {
     ASSERT_EQ(runProgram({"arc", "asq", "stored.arc", "TEXT.TXT"}, directory_).status, 0);
     for (const char* name : {"real.arc", "stored.arc"}) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(listArchive(listing, name), ArcPak);
+        ASSERT_EQ(listArchive(listing, name), ArchiveType::ArcPak);
         std::vector<PeerMember> peer =
             parseNomarch(runProgram({"nomarch", "-lv", hostPath(name)}).text);
         expectSameMembers(peer, false);
@@ -113,14 +113,16 @@ TEST_F(RealArchivers, BehindAProgramImage) {
     struct Case {
         const char* what;
         fixtures::Bytes program;
-        int type;
+        ArchiveType type;
         int32_t offset;
     };
     const std::vector<Case> cases = {
-        {"ZIP right after the image", fixtures::mzProgram(bytesOfFile("z.zip"), 1500), Zip, 1500},
-        {"ZIP one byte later", fixtures::mzProgram(bytesOfFile("z.zip"), 1500, 1), Zip, 1501},
-        {"ARC right after the image", fixtures::mzProgram(bytesOfFile("a.arc"), 2048), ArcPak,
-         2048},
+        {"ZIP right after the image", fixtures::mzProgram(bytesOfFile("z.zip"), 1500),
+         ArchiveType::Zip, 1500},
+        {"ZIP one byte later", fixtures::mzProgram(bytesOfFile("z.zip"), 1500, 1), ArchiveType::Zip,
+         1501},
+        {"ARC right after the image", fixtures::mzProgram(bytesOfFile("a.arc"), 2048),
+         ArchiveType::ArcPak, 2048},
     };
     for (const Case& c : cases) {
         put("sfx.exe", c.program);
@@ -152,14 +154,14 @@ TEST_F(RealArchivers, ZipBehindALinuxSelfExtractor) {
     program.insert(program.end(), zip.begin(), zip.end());
     put("sfx", program);
     ASSERT_EQ(runProgram({"zip", "-q", "-A", "sfx"}, directory_).status, 0);
-    ASSERT_EQ(listArchive(listing, "sfx"), Zip);
+    ASSERT_EQ(listArchive(listing, "sfx"), ArchiveType::Zip);
     EXPECT_EQ(listing.archiveOffset, static_cast<int32_t>(imageLength));
     expectSameMembers(parseUnzipVerbose(runProgram({"unzip", "-Zv", hostPath("sfx")}).text), true);
-    EXPECT_EQ(quickArchiveCheck("sfx"), Executable);
+    EXPECT_EQ(quickArchiveCheck("sfx"), ArchiveType::Executable);
     // A program with nothing appended is no archive.
     put("plain",
         fixtures::Bytes(program.begin(), program.begin() + static_cast<long>(imageLength)));
-    EXPECT_EQ(listArchive(listing, "plain"), archiveNone);
+    EXPECT_EQ(listArchive(listing, "plain"), ArchiveType::none);
 }
 
 }  // namespace

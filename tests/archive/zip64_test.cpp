@@ -37,7 +37,7 @@ class Zip64 : public archive_test::ArchiveTest {
 
     // Our records against unzip -Zv's reading of the central directory.
     void expectAgreesWithUnzip(const std::string& archive) {
-        ASSERT_EQ(listArchive(listing, archive), Zip);
+        ASSERT_EQ(listArchive(listing, archive), ArchiveType::Zip);
         std::vector<archive_test::PeerMember> peer = archive_test::parseUnzipVerbose(
             archive_test::runProgram({"unzip", "-Zv", hostPath(archive)}).text);
         std::vector<Row> ours = rows();
@@ -91,7 +91,7 @@ TEST_F(Zip64, SizesFromTheZip64Blocks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put("w.zip", fixtures::flatten(c.file));
-        ASSERT_EQ(listArchive(listing, "w.zip"), Zip);
+        ASSERT_EQ(listArchive(listing, "w.zip"), ArchiveType::Zip);
         std::vector<Row> rows = this->rows();
         ASSERT_EQ(rows.size(), c.members.size());
         for (size_t i = 0; i < rows.size(); ++i) {
@@ -113,7 +113,7 @@ TEST_F(Zip64, DescriptorMemberTakesTheCentralRecord) {
     ASSERT_EQ(file[descriptorAt + 2], 7);
     file[descriptorAt + 16] = 99;
     put("d.zip", file);
-    ASSERT_EQ(listArchive(listing, "d.zip"), Zip);
+    ASSERT_EQ(listArchive(listing, "d.zip"), ArchiveType::Zip);
     ASSERT_EQ(listing.lineCount(), 2);
     EXPECT_EQ(listing.members[0].uncompressedSize, 75);
     EXPECT_EQ(listing.memberNames[1], "WIDE.TXT");
@@ -142,7 +142,7 @@ TEST_F(Zip64, DamagedBlocks) {
         Bytes file = fixtures::flatten(fixtures::zip64Archive({wide, wide}));
         file[c.at] = c.value;
         put("b.zip", file);
-        ASSERT_EQ(listArchive(listing, "b.zip"), Zip);
+        ASSERT_EQ(listArchive(listing, "b.zip"), ArchiveType::Zip);
         ASSERT_EQ(listing.lineCount(), c.lines);
         EXPECT_EQ(listing.members[0].uncompressedSize, c.size);
     }

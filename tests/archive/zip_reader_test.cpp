@@ -36,7 +36,7 @@ TEST_F(ZipReader, MethodTextsAndFields) {
                            0xDEAD0000u + unsigned(method), 50, 200, "xyz"});
     }
     put("m.zip", zipArchive(members));
-    ASSERT_EQ(readZipDirectory(listing, "m.zip", 0), 0);
+    ASSERT_EQ(archive_test::readFile(readZipDirectory, listing, "m.zip", 0), 0);
     std::vector<Row> rows = this->rows();
     ASSERT_EQ(rows.size(), methods.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -76,7 +76,7 @@ TEST_F(ZipReader, NamesAndWalkEnds) {
     };
     for (const Case& c : cases) {
         put("n.zip", c.file);
-        EXPECT_EQ(readZipDirectory(listing, "n.zip", 0), 0) << c.what;
+        EXPECT_EQ(archive_test::readFile(readZipDirectory, listing, "n.zip", 0), 0) << c.what;
         EXPECT_EQ(listing.memberNames, c.names) << c.what;
         EXPECT_FALSE(listing.headerLines[0].empty()) << c.what;
         emptyListing(listing);
@@ -85,14 +85,14 @@ TEST_F(ZipReader, NamesAndWalkEnds) {
 
 TEST_F(ZipReader, ShowsTheNameAfterTheLastSlash) {
     put("s.zip", zipArchive({{0, "SUB/DIR/LONGERNAME.TXT", date, time, 0, 1, 1, ""}}));
-    ASSERT_EQ(readZipDirectory(listing, "s.zip", 0), 0);
+    ASSERT_EQ(archive_test::readFile(readZipDirectory, listing, "s.zip", 0), 0);
     Row row = rows().at(0);
     EXPECT_EQ(row.shownName, "LONGERNAME.TXT");
     EXPECT_TRUE(row.twoRows);
 }
 
 TEST_F(ZipReader, MissingFileFailsAfterTheHeader) {
-    EXPECT_EQ(readZipDirectory(listing, "NONE.ZIP", 0), -1);
+    EXPECT_EQ(archive_test::readFile(readZipDirectory, listing, "NONE.ZIP", 0), -1);
     EXPECT_FALSE(listing.headerLines[0].empty());
 }
 
@@ -187,7 +187,7 @@ TEST_F(ZipDescriptors, SizesFromTheDirectoryOrTheDescriptor) {
     };
     for (const Case& c : cases) {
         put("d.zip", c.file);
-        EXPECT_EQ(readZipDirectory(listing, "d.zip", 0), 0) << c.what;
+        EXPECT_EQ(archive_test::readFile(readZipDirectory, listing, "d.zip", 0), 0) << c.what;
         EXPECT_EQ(seen(), c.expected) << c.what;
         emptyListing(listing);
     }
@@ -210,7 +210,7 @@ TEST_F(ZipDescriptors, BehindAProgramImage) {
     };
     for (const Case& c : cases) {
         put("sfx.exe", c.file);
-        ASSERT_EQ(listArchive(listing, "sfx.exe"), Zip) << c.what;
+        ASSERT_EQ(listArchive(listing, "sfx.exe"), ArchiveType::Zip) << c.what;
         EXPECT_EQ(listing.archiveOffset, c.offset) << c.what;
         EXPECT_EQ(seen(), (std::vector<Seen>{oneSeen, twoSeen, threeSeen})) << c.what;
     }
@@ -246,7 +246,7 @@ TEST_F(ZipDescriptors, StreamingZippersAgreeWithUnzip) {
         ASSERT_GT(bytes.size(), 8u);
         ASSERT_TRUE(bytes[6] & 0x08) << "the first member has no data descriptor";
 
-        ASSERT_EQ(listArchive(listing, c.archive), Zip);
+        ASSERT_EQ(listArchive(listing, c.archive), ArchiveType::Zip);
         std::vector<archive_test::PeerMember> peer = archive_test::parseUnzipVerbose(
             archive_test::runProgram({"unzip", "-Zv", hostPath(c.archive)}).text);
         std::vector<Row> ours = rows();

@@ -22,7 +22,7 @@ const ZooMember unknown{2, "ODD.BIN", date, time, 0x0001, 3, 4};
 
 TEST_F(ZooReader, EntriesWithTheirFields) {
     put("t.zoo", zooArchive({stored, packed, unknown}));
-    ASSERT_EQ(readZooDirectory(listing, "t.zoo", 0), 0);
+    ASSERT_EQ(archive_test::readFile(readZooDirectory, listing, "t.zoo", 0), 0);
     std::vector<Row> rows = this->rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(listing.memberNames,
@@ -64,16 +64,50 @@ TEST_F(ZooReader, HeaderTextAndEndOfTheChain) {
     };
     for (const Case& c : cases) {
         put("c.zoo", c.file);
-        EXPECT_EQ(readZooDirectory(listing, "c.zoo", 0), c.result) << c.what;
+        EXPECT_EQ(archive_test::readFile(readZooDirectory, listing, "c.zoo", 0), c.result)
+            << c.what;
         EXPECT_EQ(listing.memberNames.size(), c.members) << c.what;
         EXPECT_EQ(!listing.headerLines[0].empty(), c.header) << c.what;
         emptyListing(listing);
     }
 }
 
+// Unpackers name a member by its long name below its directory field; so does the listing.
+TEST_F(ZooReader, LongNameAndDirectoryFields) {
+    struct Case {
+        const char* what;
+        std::string longName, directory, stored, shown;
+    };
+    const std::vector<Case> cases = {
+        {"short name only", "", "", "SHORT.TXT", "SHORT.TXT"},
+        {"long name", "A Rather Long Name.text", "", "A Rather Long Name.text",
+         "A Rather Long Name.text"},
+        {"directory", "", "docs/old", "docs/old/SHORT.TXT", "SHORT.TXT"},
+        {"both", "long name.txt", "docs", "docs/long name.txt", "long name.txt"},
+        {"parent parts in the long name", "..\\..\\..\\tmp\\x\\victim.txt", "",
+         "..\\..\\..\\tmp\\x\\victim.txt", "victim.txt"},
+        {"parent parts in the directory", "", "../../../etc", "../../../etc/SHORT.TXT",
+         "SHORT.TXT"},
+    };
+    for (const Case& c : cases) {
+        ZooMember member = stored;
+        member.name = "SHORT.TXT";
+        member.longName = c.longName;
+        member.directory = c.directory;
+        put("l.zoo", zooArchive({member, packed}));
+        ASSERT_EQ(archive_test::readFile(readZooDirectory, listing, "l.zoo", 0), 0) << c.what;
+        ASSERT_EQ(listing.memberNames.size(), 2u) << c.what;
+        EXPECT_EQ(listing.memberNames[0], c.stored) << c.what;
+        EXPECT_EQ(listing.memberNames[1], "PACKED.DOC") << c.what;
+        EXPECT_EQ(this->rows()[0].shownName, c.shown) << c.what;
+        EXPECT_EQ(this->rows()[0].size, 10) << c.what;
+        emptyListing(listing);
+    }
+}
+
 TEST_F(ZooReader, PositionsCountFromTheArchiveStart) {
     put("z.exe", fixtures::mzProgram(zooArchive({stored, packed}), 900));
-    ASSERT_EQ(readZooDirectory(listing, "z.exe", 900), 0);
+    ASSERT_EQ(archive_test::readFile(readZooDirectory, listing, "z.exe", 900), 0);
     EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"STORED.TXT", "PACKED.DOC"}));
 }
 

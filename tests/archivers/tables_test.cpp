@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archiver_tables.h"
+#include "archive/archive_kinds.h"
 #include "tests/archivers/archiver_run.h"
 
 namespace archivers_test {
@@ -13,9 +13,8 @@ namespace {
 
 TEST(ArchiverTables, EveryProgramAndSwitchIsTaken) {
     std::vector<std::pair<std::string, std::string>> commands;
-    for (const archive::ArchiverTable* table :
-         {&archive::addCommands, &archive::extractCommands, &archive::deleteCommands}) {
-        for (const auto& command : *table) {
+    for (const archive::ArchiveKind& kind : archive::archiveKinds()) {
+        for (const auto& command : {kind.add, kind.extract, kind.remove}) {
             if (command && !command->program.empty())
                 commands.emplace_back(command->program, command->commandSwitch);
         }
@@ -24,7 +23,8 @@ TEST(ArchiverTables, EveryProgramAndSwitchIsTaken) {
         for (const archive::ArchiverCommand& command : {row.add, row.extract, row.remove})
             commands.emplace_back(command.program, command.commandSwitch);
     }
-    for (std::string_view maker : archive::sfxPrograms) {
+    for (const archive::ArchiveKind& kind : archive::archiveKinds()) {
+        std::string_view maker = kind.sfxProgram;
         if (maker.empty()) continue;
         size_t blank = maker.find(' ');
         commands.emplace_back(maker.substr(0, blank),

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archiving/archive_window.h"
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
@@ -14,6 +15,7 @@
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
 #include "tests/fixtures/archive_fixtures.h"
+#include "zorbel/commands.h"
 
 namespace {
 
@@ -166,7 +168,7 @@ TEST_F(ArchiveWindow, SelectionKeysOnThreeFiveAndSevenMembers) {
         EXPECT_EQ(seen.status, "<Enter> selects file, <Esc> exits without selection");
         EXPECT_EQ(seen.category, 303);
         EXPECT_EQ(core::window(p, 0).archiveMember, c.chosen);
-        EXPECT_EQ(core::window(p, 0).listedArchiveType, archive::Zip);
+        EXPECT_EQ(core::window(p, 0).listedArchiveType, archive::ArchiveType::Zip);
         EXPECT_EQ(p.listing.lineCount(), c.members);  // Enter keeps the listing
         EXPECT_TRUE(kit::headless::keysLeft() == 0);
         core::clearViewArea(p);
@@ -248,7 +250,7 @@ TEST_F(ArchiveWindow, EscLeavesNoMemberAndAnEmptyViewArea) {
     EXPECT_LT(freeListed, freeBefore);            // seven lines and names charged
     EXPECT_EQ(dos::farMemoryFree(), freeBefore);  // and all given back
     EXPECT_EQ(core::window(p, 0).archiveMember, -1);
-    EXPECT_EQ(core::window(p, 0).listedArchiveType, archive::Zip);
+    EXPECT_EQ(core::window(p, 0).listedArchiveType, archive::ArchiveType::Zip);
     EXPECT_EQ(p.listing.lineCount(), 0);
     EXPECT_EQ(p.listing.taggedMemberCount, 0);
     EXPECT_TRUE(viewAreaBlank());
@@ -290,14 +292,14 @@ TEST_F(ArchiveWindow, FilesThatListNothing) {
         const char* name;
         std::string bytes;
         std::string firstRow, secondRow;
-        int type;
+        archive::ArchiveType type;
     };
     const std::vector<Case> cases = {
         {"not an archive", "NOTE.TXT", "hello, world",
          " Error in examining archive file or selected file is not a supported", " archive file.",
-         -1},
+         archive::ArchiveType::none},
         {"a text that starts with P lists as an empty ZIP", "PLAIN.TXT", "Plain text",
-         " The archive holds no members.", "", archive::Zip},
+         " The archive holds no members.", "", archive::ArchiveType::Zip},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,19 +343,20 @@ TEST_F(ArchiveWindow, VAfterTheListingWasEmptiedExaminesAgain) {
 TEST_F(ArchiveWindow, ViewingWithoutAnExaminedArchiveOrArchiver) {
     struct Case {
         const char* what;
-        int type;
+        archive::ArchiveType type;
         int member;
         const char* message;
     };
     archiveFile("T.ZIP", zipOf(numbered(3)));
     examine({keyEnter});
     const std::vector<Case> cases = {
-        {"no examination", -1, 0, "Invalid or no arcfile selected...press any key"},
-        {"a member past the listing", archive::Zip, 3,
+        {"no examination", archive::ArchiveType::none, 0,
          "Invalid or no arcfile selected...press any key"},
-        {"DWC has no extracting program", archive::Dwc, 0,
+        {"a member past the listing", archive::ArchiveType::Zip, 3,
+         "Invalid or no arcfile selected...press any key"},
+        {"DWC has no extracting program", archive::ArchiveType::Dwc, 0,
          "Archive type not supported...press any key"},
-        {"a program has none", archive::Executable, 0,
+        {"a program has none", archive::ArchiveType::Executable, 0,
          "Archive type not supported...press any key"},
     };
     for (const Case& c : cases) {

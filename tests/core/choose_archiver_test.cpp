@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_commands.h"
+#include "archiving/archive_commands.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
@@ -29,7 +29,7 @@ class ChooseArchiver : public CoreTest {
 };
 
 struct Case {
-    int type;
+    archive::ArchiveType type;
     ArchiverOperation operation;
     std::vector<int> keys;  // in the pick list, when it opens
     int result;
@@ -41,31 +41,32 @@ TEST_F(ChooseArchiver, TablesAndTheArcFamilyPickList) {
     using enum ArchiverOperation;
     const int down = kit::keyDown, enter = kit::keyEnter;
     const std::vector<Case> cases = {
-        {archive::Zoo, add, {}, 0, "ZOO", "a"},
-        {archive::Zoo, extract, {}, 0, "ZOO", "e"},
-        {archive::Zoo, remove, {}, 0, "ZOO", "D"},
-        {archive::Zip, add, {}, 0, "PKZIP", "-a"},
-        {archive::Zip, extract, {}, 0, "PKUNZIP", "-x"},
-        {archive::Zip, remove, {}, 0, "PKZIP", "-d"},
-        {archive::Lzh, add, {}, 0, "LHARC", "A"},
-        {archive::Lzh, extract, {}, 0, "LHARC", "X"},
-        {archive::Lzh, remove, {}, 0, "LHARC", "D"},
+        {archive::ArchiveType::Zoo, add, {}, 0, "ZOO", "a"},
+        {archive::ArchiveType::Zoo, extract, {}, 0, "ZOO", "e"},
+        {archive::ArchiveType::Zoo, remove, {}, 0, "ZOO", "D"},
+        {archive::ArchiveType::Zip, add, {}, 0, "PKZIP", "-a"},
+        {archive::ArchiveType::Zip, extract, {}, 0, "PKUNZIP", "-x"},
+        {archive::ArchiveType::Zip, remove, {}, 0, "PKZIP", "-d"},
+        {archive::ArchiveType::Lzh, add, {}, 0, "LHARC", "A"},
+        {archive::ArchiveType::Lzh, extract, {}, 0, "LHARC", "X"},
+        {archive::ArchiveType::Lzh, remove, {}, 0, "LHARC", "D"},
         // DWC goes on with empty texts; its start fails later.
-        {archive::Dwc, add, {}, 0, "", ""},
-        {archive::Dwc, extract, {}, 0, "", ""},
-        {archive::Dwc, remove, {}, 0, "", ""},
-        {archive::Executable, add, {}, archive::archiverMissing, "", ""},
-        {archive::archiveNone, extract, {}, archive::archiverMissing, "", ""},
-        {archive::ArcPak, add, {enter}, 0, "PAK", "A"},
-        {archive::ArcPak, extract, {down, enter}, 0, "ARC", "E"},
-        {archive::ArcPak, remove, {down, enter}, 0, "ARC", "D"},
-        {archive::ArcPak, add, {down, down, enter}, 0, "PKARC", "-a"},
-        {archive::ArcPak, extract, {down, down, enter}, 0, "PKXARC", "-x"},
-        {archive::ArcPak, remove, {down, down, enter}, 0, "PKARC", "-d"},
-        {archive::ArcPak, extract, {kit::keyEsc}, archive::archiverAbort, "", ""},
+        {archive::ArchiveType::Dwc, add, {}, 0, "", ""},
+        {archive::ArchiveType::Dwc, extract, {}, 0, "", ""},
+        {archive::ArchiveType::Dwc, remove, {}, 0, "", ""},
+        {archive::ArchiveType::Executable, add, {}, archive::archiverMissing, "", ""},
+        {archive::ArchiveType::none, extract, {}, archive::archiverMissing, "", ""},
+        {archive::ArchiveType::ArcPak, add, {enter}, 0, "PAK", "A"},
+        {archive::ArchiveType::ArcPak, extract, {down, enter}, 0, "ARC", "E"},
+        {archive::ArchiveType::ArcPak, remove, {down, enter}, 0, "ARC", "D"},
+        {archive::ArchiveType::ArcPak, add, {down, down, enter}, 0, "PKARC", "-a"},
+        {archive::ArchiveType::ArcPak, extract, {down, down, enter}, 0, "PKXARC", "-x"},
+        {archive::ArchiveType::ArcPak, remove, {down, down, enter}, 0, "PKARC", "-d"},
+        {archive::ArchiveType::ArcPak, extract, {kit::keyEsc}, archive::archiverAbort, "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(static_cast<int>(c.operation)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " " +
+                     std::to_string(static_cast<int>(c.operation)));
         std::vector<std::string> shown;
         kit::headless::onKeyWait([&] {
             if (shown.empty())
@@ -78,7 +79,7 @@ TEST_F(ChooseArchiver, TablesAndTheArcFamilyPickList) {
         EXPECT_EQ(program, c.program);
         EXPECT_EQ(commandSwitch, c.commandSwitch);
         EXPECT_EQ(kit::headless::keysLeft(), 0);
-        if (c.type == archive::ArcPak) {
+        if (c.type == archive::ArchiveType::ArcPak) {
             // Rows 5 to 10, columns 20 to 35: single sides, double top and bottom.
             ASSERT_EQ(shown.size(), 6u);
             EXPECT_EQ(shown[0], "\u2552" + repeatText("\u2550", 14) + "\u2555");

@@ -1,0 +1,64 @@
+// The BBS's own records with no screen: the file areas its control files name, the lines of
+// a FILES.BBS that go with one entry, and the six area-list readers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sysop {
+
+inline constexpr int maxAreas = 255;
+
+struct BbsArea {
+    std::string path;  // the area's directory as the BBS's files give it, whole
+    std::string name;  // may be empty
+};
+
+// The lines of a FILES.BBS that belong to one entry besides its own: the comment lines in
+// front of it (they stay in their place when the entry leaves) and the continuation lines
+// under it (they go wherever the entry goes).
+struct EntryLines {
+    // The entry's line as read, written back as it stands while name and description are
+    // the ones read from it. Empty for an entry made here.
+    std::string lineText;
+    std::string readName;
+    std::string readDescription;
+    std::vector<std::string> before;
+    std::vector<std::string> continuation;
+};
+
+namespace areas {
+
+// What one area record cost on DOS (a 40-byte path and an 80-byte name), charged to the far
+// budget for each area a reader gives, for as long as the list lives.
+inline constexpr uint64_t areaRecordBytes = 120;
+
+// Why a reader stopped before the end of its control files.
+enum class Stop {
+    none,
+    unreadable,   // a control file could not be opened or read
+    missingFile,  // the text control file is not there (missingFile names it)
+    noMemory,     // the far budget had no room for the next area
+};
+
+// What an area-list reader gives: the areas in the order found (at most maxAreas; the rest is
+// ignored), each charged areaRecordBytes to the far budget, and why it stopped early.
+struct AreaList {
+    std::vector<BbsArea> areas;
+    Stop stop = Stop::none;
+    std::string missingFile;
+};
+
+// The readers, one per BbsType, on the control files in bbsPath (which ends in a backslash
+// when set).
+AreaList readOpus103Areas(const std::string& bbsPath);   // SYSTEM??.BBS, each area's DIR.BBS
+AreaList readOpus110Areas(const std::string& bbsPath);   // SYSTEM??.DAT
+AreaList readMaxiAreas(const std::string& bbsPath);      // AREA.DAT
+AreaList readQbbsAreas(const std::string& bbsPath);      // *.MNU
+AreaList readFlsearchAreas(const std::string& bbsPath);  // FLSEARCH.CTL
+AreaList readGenericAreas(const std::string& bbsPath);   // GENERIC.CTL, as tovlin writes it
+
+}  // namespace areas
+
+}  // namespace sysop
