@@ -82,7 +82,7 @@ int makeNewList(core::Program& p, int w) {
     if (core::cancelledHere(p)) return -1;  // no list made: the plain directory
 
     core::FileWindow& fw = core::window(p, w);
-    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = core::window(p, w).list;
     const std::map<std::string, dos::FoundEntry> none;
     ListedEntry self;
     self.name = "FILES.BBS";
@@ -119,7 +119,7 @@ int makeNewList(core::Program& p, int w) {
 }  // namespace
 
 int readFilesBbs(core::Program& p, int w) {
-    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = core::window(p, w).list;
     state = ListState();
     int handle = dos::openFile("FILES.BBS", dos::OpenMode::read);
     if (handle < 0) return makeNewList(p, w);
