@@ -8,7 +8,7 @@ namespace archivers {
 
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& archive) {
+                                    const std::string& archive, bool* someLeftOut) {
     std::vector<std::string> files;
     std::vector<std::string> here = currentDirectoryFiles();
     auto add = [&](const std::string& name) {
@@ -41,6 +41,15 @@ std::vector<std::string> filesToAdd(const std::string& program,
             }
         }
         if (!matched) complain(program, "no file matches " + shown(given));
+        if (!hasWildcard(argument)) continue;
+        // A mask leaves hidden files out; a member unpacked under such a name is one of them.
+        for (const std::string& name : currentDirectoryEntries()) {
+            if (name[0] == '.' && name.rfind(".zorbel-", 0) != 0 && isRegularFile(name) &&
+                dosMatch(argument, name) && !sameFile(name, archive)) {
+                complain(program, "not added, a hidden name (give it by name): " + shown(name));
+                if (someLeftOut != nullptr) *someLeftOut = true;
+            }
+        }
     }
     return files;
 }

@@ -39,7 +39,8 @@ std::string existingArchive(const Invocation& call) {
 int addToArc(const Invocation& call) {
     if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
     std::string archive = withExtension(call.archive, extensionOf(call.program));
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
+    bool leftOut = false;
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &leftOut);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
@@ -63,7 +64,7 @@ int addToArc(const Invocation& call) {
     }
     if (arguments.size() == 3) return 1;  // nothing left to add
     int status = runTool(arguments);
-    return status != 0 ? status : (refused ? 1 : 0);
+    return status != 0 ? status : (refused || leftOut ? 1 : 0);
 }
 
 int extractFromArc(const Invocation& call) {

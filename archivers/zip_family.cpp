@@ -19,7 +19,8 @@ std::string existingArchive(const std::string& archive, const std::string& exten
 int addToZip(const Invocation& call) {
     if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");
     std::string archive = withExtension(call.archive, ".ZIP");
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
+    bool leftOut = false;
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &leftOut);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
@@ -27,7 +28,8 @@ int addToZip(const Invocation& call) {
     // -nw: '*', '?' and '[' in a name are that name's own characters.
     std::vector<std::string> arguments = {"zip", "-nw", asOperand(archive), "--"};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    return runTool(arguments);
+    int status = runTool(arguments);
+    return status != 0 ? status : (leftOut ? 1 : 0);
 }
 
 int deleteFromZip(const Invocation& call) {
