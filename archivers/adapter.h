@@ -199,10 +199,10 @@ int withNamesDefused(const std::string& program, const std::string& archive,
 // The files named by the arguments: a name of the current directory (exact, else
 // case-insensitive; of a name with a directory part, its last part), or a DOS mask over its
 // files. Names that match nothing are reported. The archive itself is never among them.
-// A hidden (dot) file a mask matches is named as left out, and sets `someLeftOut`.
+// A hidden (dot) file a mask matches is left out, and named so.
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& archive, bool* someLeftOut = nullptr);
+                                    const std::string& archive);
 
 // --- extraction through a staging directory (staging.cpp) ---
 

@@ -8,7 +8,7 @@ namespace archivers {
 
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& archive, bool* someLeftOut) {
+                                    const std::string& archive) {
     std::vector<std::string> files;
     std::vector<std::string> here = currentDirectoryFiles();
     auto add = [&](const std::string& name) {
@@ -47,7 +47,6 @@ std::vector<std::string> filesToAdd(const std::string& program,
             if (name[0] == '.' && name.rfind(".zorbel-", 0) != 0 && isRegularFile(name) &&
                 dosMatch(argument, name) && !sameFile(name, archive)) {
                 complain(program, "not added, a hidden name (give it by name): " + shown(name));
-                if (someLeftOut != nullptr) *someLeftOut = true;
             }
         }
     }

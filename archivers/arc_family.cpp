@@ -39,8 +39,7 @@ std::string existingArchive(const Invocation& call) {
 int addToArc(const Invocation& call) {
     if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
     std::string archive = withExtension(call.archive, extensionOf(call.program));
-    bool leftOut = false;
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &leftOut);
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
@@ -64,7 +63,7 @@ int addToArc(const Invocation& call) {
     }
     if (arguments.size() == 3) return 1;  // nothing left to add
     int status = runTool(arguments);
-    return status != 0 ? status : (refused || leftOut ? 1 : 0);
+    return status != 0 ? status : (refused ? 1 : 0);
 }
 
 int extractFromArc(const Invocation& call) {

@@ -77,8 +77,7 @@ int runJlha(const std::string& program, const std::vector<std::string>& argument
 int addToLzh(const Invocation& call) {
     if (findTool("jlha").empty()) return toolMissing(call.program, "jlha", "jlha-utils");
     std::string archive = withExtension(call.archive, ".LZH");
-    bool leftOut = false;
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &leftOut);
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
@@ -86,8 +85,7 @@ int addToLzh(const Invocation& call) {
     // jlha reads options from its first argument only: a name after the archive is a name.
     std::vector<std::string> arguments = {"jlha", "a", asOperand(archive)};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    int status = runJlha(call.program, arguments, archive);
-    return status != 0 ? status : (leftOut ? 1 : 0);
+    return runJlha(call.program, arguments, archive);
 }
 
 int deleteFromLzh(const Invocation& call) {

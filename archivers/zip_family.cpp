@@ -19,8 +19,7 @@ std::string existingArchive(const std::string& archive, const std::string& exten
 int addToZip(const Invocation& call) {
     if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");
     std::string archive = withExtension(call.archive, ".ZIP");
-    bool leftOut = false;
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &leftOut);
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
@@ -28,8 +27,7 @@ int addToZip(const Invocation& call) {
     // -nw: '*', '?' and '[' in a name are that name's own characters.
     std::vector<std::string> arguments = {"zip", "-nw", asOperand(archive), "--"};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    int status = runTool(arguments);
-    return status != 0 ? status : (leftOut ? 1 : 0);
+    return runTool(arguments);
 }
 
 int deleteFromZip(const Invocation& call) {

@@ -54,7 +54,7 @@ TEST(ArchiverAdd, HiddenFilesAMaskLeavesOutAreNamed) {
         writeFile(here + "/A.TXT", "a");
         writeFile(here + "/.HIDDEN.TXT", "h");
         Outcome r = archiver(c.program, {c.command, c.archive, "*.*"}, here);
-        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_NE(r.output.find("not added, a hidden name (give it by name): .HIDDEN.TXT"),
                   std::string::npos)
             << r.output;
