@@ -58,6 +58,7 @@ std::string lastCells(std::string_view text, int cells) {
 }  // namespace
 
 void showStatus(Program& p, std::string_view text) {
+    p.statusHeld = false;  // a later word replaces a held one
     int previous = kit::activeWindow();
     p.statusText = text;
     kit::activateWindow(p.handles.statusLine);
