@@ -86,7 +86,8 @@ bool editSettings(Settings& settings, VideoAnswers& answers, const Services& ser
                               f.helpCategory);
         }
         if (kit::runForm(form) == kit::formCancelled) return false;
-        int question = kit::openWindow(9, 24, 13, 57, kit::boxSingle, questionAttr, questionAttr);
+        int question =
+            kit::openCentredWindow({9, 24, 13, 57}, kit::boxSingle, questionAttr, questionAttr);
         if (question < 0) {
             services.fatalExit(windowFailure);
             return false;
@@ -144,7 +145,7 @@ void applyVideoAnswers(const VideoAnswers& v) {
 void configurationScreen(Settings& settings, const Services& services, bool firstRun) {
     kit::pushHelpCategory();
     services.risingSweep();
-    int window = kit::openWindow(2, 5, 22, 67, kit::boxDouble, formAttr, formAttr);
+    int window = kit::openCentredWindow({2, 5, 22, 67}, kit::boxDouble, formAttr, formAttr);
     if (window < 0) {
         services.fatalExit(windowFailure);
         kit::popHelpCategory();

@@ -19,7 +19,7 @@ bool saveDefaults(const Settings& settings, const Services& services) {
     name += defaultsFileName;
     int window = -1;
     WriteResult result = writeDefaultsFile(name, settings, currentVideoNumbers(), [&] {
-        window = kit::openWindow(9, 24, 13, 57, kit::boxSingle, 0x3F, 0x3F);
+        window = kit::openCentredWindow({9, 24, 13, 57}, kit::boxSingle, 0x3F, 0x3F);
         if (window < 0) services.fatalExit("\r\nMemory allocation failure in window...\r\n");
         kit::writeCentred(1, 0x3F, "Saving Program Defaults");
     });

@@ -1,9 +1,8 @@
 // The application core of zorbel, whole: the program state every command receives, the file
-// windows, the screen services, command lines and the archive contents window. Each concern has
+// windows, the screen services and command lines. Each concern has
 // its own header; new code includes the one it needs.
 #pragma once
 
-#include "core/archive_window.h"
 #include "core/command_line.h"
 #include "core/file_window.h"
 #include "core/program.h"

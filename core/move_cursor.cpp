@@ -16,7 +16,7 @@ void stepDown(Program& p, int w) {
     if (fw.cursor + 1 > fw.lastIndex) return;
     ++fw.cursor;
     kit::activateWindow(fw.listHandle);
-    if (fw.cursorRow == listRows - 1)
+    if (fw.cursorRow == p.geometry.listRows - 1)
         kit::scrollWindowUp(1);
     else
         ++fw.cursorRow;
@@ -44,18 +44,19 @@ void stepUp(Program& p, int w) {
 void moveCursor(Program& p, int w, int key, int n) {
     FileWindow& fw = window(p, w);
     if (fw.lastIndex < 1) return;
+    const int rows = p.geometry.listRows;
     switch (key) {
         case kit::keyHome:
             redrawList(p, w, 0, 0, n);
             break;
         case kit::keyEnd:
-            redrawList(p, w, fw.lastIndex - 7, 7, n);
+            redrawList(p, w, fw.lastIndex - (rows - 1), rows - 1, n);
             break;
         case kit::keyPgDn:
-            redrawList(p, w, fw.cursor + 8, 0, n);
+            redrawList(p, w, fw.cursor + rows, 0, n);
             break;
         case kit::keyPgUp:
-            redrawList(p, w, fw.cursor - 16, 7, n);
+            redrawList(p, w, fw.cursor - 2 * rows, rows - 1, n);
             break;
         case kit::keyDown:
             stepDown(p, w);

@@ -1,4 +1,4 @@
-// The program state every command receives, and start-up, the command loop and the way out.
+// The program state every command receives, the keys it reads and the way out.
 #pragma once
 
 #include <array>
@@ -11,8 +11,9 @@
 #include "archive/archive.h"
 #include "config/settings.h"
 #include "core/file_window.h"
+#include "core/files_bbs_list.h"
+#include "core/screen_geometry.h"
 #include "platform/kit/screen.h"
-#include "sysop/sysop.h"
 
 namespace core {
 
@@ -48,6 +49,12 @@ struct Program {
     sysop::SysopState sysop;
     int descriptionBox = -1;
     MainWindows handles;
+    ScreenGeometry geometry;  // of the screen the main screen was last laid out on
+    std::string statusText;   // what the status line shows, for a redraw after a resize
+    std::string modeTitle;    // and the mode title on the frame
+    int memberRoomUsed = 0;   // and the room of the member sums
+    // Redraws the view area while the archive selection runs (rows, highlight, tags).
+    std::function<void()> redrawViewArea;
     std::string programDirectory;
     std::optional<kit::SavedScreen> screenCopy;  // the one whole-screen slot
     Hooks hooks;
@@ -69,19 +76,11 @@ inline int otherWindow(int w) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Start-up, command loop, the way out.
+// Keys and the way out (start-up and the command loop are the program's: zorbel/commands.h).
 
-void startUp(Program& p);
-// The last steps of start-up: both windows at their start paths, window 0 active.
-void openFileWindows(Program& p);
-[[noreturn]] void commandLoop(Program& p);
-// One pass of the loop: prompt, read one key, run its command.
-void commandPass(Program& p);
 // Reads one key through the kit (pushed keys, help key) into lastKey / lastKeyExtended and
 // returns the whole key code.
 int readCommandKey(Program& p);
-// Runs the command bound to a key code with activeWindow; unbound keys beep.
-void runKey(Program& p, int keyCode);
 void quitProgram(Program& p);  // Alt-X
 
 // Reserves memory from the far budget; when it is exhausted the program ends through
@@ -89,6 +88,12 @@ void quitProgram(Program& p);  // Alt-X
 // when fatalExit returned (tests).
 bool guardedAlloc(Program& p, uint64_t bytes);
 void guardedRelease(uint64_t bytes);
+// For the records of a list that grows with what it reads (entries, archive members): false
+// when the budget cannot hold them, which the list's reader says and stops at; nothing is
+// drawn, so that the free memory is shown once when the read ends.
+bool reserveListMemory(uint64_t bytes);
+// Whether reserveListMemory would have the bytes now (a list refuses a new entry up front).
+bool listMemoryLeft(uint64_t bytes);
 // Ends the program with exit code 1 and the text on a cleared screen.
 void fatalExit(Program& p, std::string_view text);
 
@@ -100,5 +105,19 @@ void setHelpCategory(Program& p, int category);
 void pushHelpCategory(Program& p);
 void popHelpCategory(Program& p);
 void clearHelpCategories(Program& p);
+
+// The help category of a prompt, a form or a selection for as long as it lives: the category
+// pushed first comes back on every way out.
+class HelpCategoryScope {
+  public:
+    explicit HelpCategoryScope(Program& p);
+    HelpCategoryScope(Program& p, int category);
+    ~HelpCategoryScope();
+    HelpCategoryScope(const HelpCategoryScope&) = delete;
+    HelpCategoryScope& operator=(const HelpCategoryScope&) = delete;
+
+  private:
+    Program& p_;
+};
 
 }  // namespace core

@@ -6,12 +6,22 @@
 #include <string>
 #include <string_view>
 
+#include "archive/archive.h"
+
 namespace core {
 
 struct Program;
 
 void showOpeningBox(Program& p);
 void drawMainScreen(Program& p);
+// The pieces of the main screen, for drawing it again at another size: the windows moved to
+// the geometry, the frame with its lines on the backdrop (active), the labels.
+void placeMainWindows(Program& p);
+void drawMainFrame(Program& p);
+void drawMainLabels(Program& p);
+// The kit's resize hook: the geometry of the new size, everything drawn again in it, and the
+// cursor entries, tags, listing and what is open over the screen kept.
+void relayoutScreen(Program& p);
 void showStatus(Program& p, std::string_view text);
 // Beeps, shows the text in the status line, waits for a key; returns its character.
 int messageAndWait(Program& p, std::string_view text);
@@ -31,6 +41,7 @@ void drawMemberStatus(Program& p, int roomUsed);
 int tagCommandRoom(const Program& p, int w);
 int memberCommandRoom(const Program& p, int roomUsed);
 int markActiveWindow(Program& p, int oldWindow);
+void drawMarker(Program& p, int active);  // the marker at the active window's drive line
 void showModeTitle(Program& p, std::string_view title);
 void beep(Program& p);
 void risingSweep(Program& p);
@@ -46,5 +57,15 @@ void writeDriveLine(Program& p, int w);
 std::string fitFigure(int64_t value, int width);
 // A name in a 12-column field: cut to eleven cells and '~' when longer, padded otherwise.
 std::string nameField(std::string_view name, int width = 12);
+// A list's name column: nameField at twelve cells; a wider column keeps a name's start and
+// its end (the extension and what comes just before it) around an ellipsis, so names that
+// differ at the end stay different: "A_RATHER_LO…029.zip".
+std::string listNameField(std::string_view name, int width);
+
+// The view area (rows 14-21) under the archive contents window: emptied with the listing;
+// drawMemberStatus with 0.
+void clearViewArea(Program& p);
+// The listing's screen services: header lines into the active kit window, messages, memory.
+archive::ArchiveHooks archiveServices(Program& p);
 
 }  // namespace core

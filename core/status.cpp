@@ -1,13 +1,14 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
 namespace {
 
 constexpr int labelAttr = 2;
-constexpr int valueAttr = 14;
+constexpr int valueAttr = kit::attrYellowOnBlack;
 constexpr int pieceAttr = 18;   // green on blue
 constexpr int figureAttr = 26;  // light green on blue
 constexpr int titleAttr = 23;   // light grey on blue
@@ -30,6 +31,13 @@ std::string twoDigits(int value) {
     return kit::formatText("%02d", value);
 }
 
+// A tag count's field, as wide as the count needs; near the right edge of the frame a wider
+// one starts further left, so that it stays on its row and off the frame's corner.
+int tagCountColumn(const ScreenGeometry& g, int col, const std::string& figure) {
+    int width = 9 + static_cast<int>(figure.size());
+    return col + width > g.cols - 1 ? g.cols - 1 - width : col;
+}
+
 // A room far below zero is shown as -999, so that the field never grows over the frame.
 std::string roomFigure(int room) {
     return kit::formatText("%03d", room < -999 ? -999 : room);
@@ -39,6 +47,7 @@ std::string roomFigure(int room) {
 
 void showStatus(Program& p, std::string_view text) {
     int previous = kit::activeWindow();
+    p.statusText = text;
     kit::activateWindow(p.handles.statusLine);
     kit::clearWindow();
     kit::writeAt(0, 0, kit::windowAttribute(), text);
@@ -54,9 +63,8 @@ int messageAndWait(Program& p, std::string_view text) {
 }
 
 void showFreeMemory(Program& p) {
-    (void)p;
-    int col = 56;
-    put(24, col, titleAttr,
+    int col = p.geometry.memoryCol;
+    put(p.geometry.bottomRow(), col, titleAttr,
         "[ Mem: " + fitFigure(static_cast<int64_t>(dos::farMemoryFree() & INT64_MAX), 10) + " ]");
     kit::textAttribute(labelAttr);
 }
@@ -65,11 +73,14 @@ void drawEntriesLine(Program& p, int w) {
     const FileWindow& fw = window(p, w);
     int64_t free = dos::freeSpace(fw.driveNumber);
     if (free < 0) free = 0;
-    int col = w == 0 ? 2 : 41;
+    int col = p.geometry.entriesCol[w];
     put(2, col, pieceAttr, "[Entries:");
-    put(2, col, figureAttr, kit::formatText("%4d", fw.lastIndex + 1));
+    // Four digits as a rule; a larger count takes its room from the free bytes, which are
+    // shown in K or M when they would not fit, so that the line keeps its length.
+    std::string count = kit::formatText("%4d", fw.lastIndex + 1);
+    put(2, col, figureAttr, count);
     put(2, col, pieceAttr, "] [DiskSpace:");
-    put(2, col, figureAttr, fitFigure(free, 9));
+    put(2, col, figureAttr, fitFigure(free, 13 - static_cast<int>(count.size())));
     put(2, col, pieceAttr, "]");
     kit::textAttribute(labelAttr);
 }
@@ -89,24 +100,35 @@ int memberCommandRoom(const Program& p, int roomUsed) {
 
 void drawTagStatus(Program& p, int w) {
     const FileWindow& fw = window(p, w);
-    bracketed(11, w == 0 ? 2 : 67, "[Tagged:", twoDigits(fw.tagCount));
-    bracketed(11, w == 0 ? 20 : 44, "[CmdSpace:", roomFigure(tagCommandRoom(p, w)));
-    bracketed(13, w == 0 ? 10 : 51, "[Bytes:", fitFigure(fw.taggedBytes, 9));
+    const ScreenGeometry& g = p.geometry;
+    std::string count = twoDigits(fw.tagCount);
+    bracketed(g.tagRow, tagCountColumn(g, g.taggedCol[w], count), "[Tagged:", count);
+    bracketed(g.tagRow, g.roomCol[w], "[CmdSpace:", roomFigure(tagCommandRoom(p, w)));
+    bracketed(g.bytesRow, g.bytesCol[w], "[Bytes:", fitFigure(fw.taggedBytes, 9));
 }
 
 void drawMemberStatus(Program& p, int roomUsed) {
-    bracketed(22, 20, "[Tagged:", twoDigits(p.listing.taggedMemberCount));
-    bracketed(22, 45, "[CmdSpace:", roomFigure(memberCommandRoom(p, roomUsed)));
+    const ScreenGeometry& g = p.geometry;
+    p.memberRoomUsed = roomUsed;
+    bracketed(g.memberStatusRow, g.memberTaggedCol,
+              "[Tagged:", twoDigits(p.listing.taggedMemberCount));
+    bracketed(g.memberStatusRow, g.memberRoomCol,
+              "[CmdSpace:", roomFigure(memberCommandRoom(p, roomUsed)));
+}
+
+void drawMarker(Program& p, int active) {
+    const int* markerCol = p.geometry.markerCol;
+    const int o = otherWindow(active);
+    kit::putCell(1, markerCol[active], 0x11, valueAttr);
+    kit::putCell(1, markerCol[active] + 1, 0x10, valueAttr);
+    kit::putCell(1, markerCol[o], ' ', valueAttr);
+    kit::putCell(1, markerCol[o] + 1, ' ', valueAttr);
 }
 
 int markActiveWindow(Program& p, int oldWindow) {
     int o = otherWindow(oldWindow);
-    auto markerCol = [](int w) { return w == 0 ? 2 : 43; };
-    kit::putCell(1, markerCol(o), 0x11, valueAttr);
-    kit::putCell(1, markerCol(o) + 1, 0x10, valueAttr);
-    kit::putCell(1, markerCol(oldWindow), ' ', valueAttr);
-    kit::putCell(1, markerCol(oldWindow) + 1, ' ', valueAttr);
-    int col = o == 0 ? 17 : 57;
+    drawMarker(p, o);
+    int col = p.geometry.driveCol[o];
     put(1, col, valueAttr, window(p, o).drive + " ");
     kit::textAttribute(labelAttr);
     kit::activateWindow(window(p, o).listHandle);
@@ -114,29 +136,30 @@ int markActiveWindow(Program& p, int oldWindow) {
 }
 
 void showModeTitle(Program& p, std::string_view title) {
-    (void)p;
-    int col = 56;
+    p.modeTitle = title;
+    int col = p.geometry.modeTitleCol;
     put(0, col, titleAttr, title);
     kit::textAttribute(labelAttr);
 }
 
 void clearPathField(Program& p, int w) {
-    (void)p;
-    int col = w == 0 ? 9 : 51;
-    put(12, col, valueAttr, std::string(26, ' '));
+    const ScreenGeometry& g = p.geometry;
+    int col = g.pathCol[w];
+    put(g.pathRow, col, valueAttr, std::string(static_cast<size_t>(g.pathWidth), ' '));
     kit::textAttribute(labelAttr);
 }
 
 void writePathField(Program& p, int w, std::string_view fullDirectory) {
     clearPathField(p, w);
-    int col = w == 0 ? 9 : 51;
-    put(12, col, valueAttr, kit::fitToCells(fullDirectory, 25));
+    const ScreenGeometry& g = p.geometry;
+    int col = g.pathCol[w];
+    put(g.pathRow, col, valueAttr, kit::fitToCells(fullDirectory, g.pathWidth - 1));
     kit::textAttribute(labelAttr);
 }
 
 void writeDriveLine(Program& p, int w) {
     const FileWindow& fw = window(p, w);
-    int col = w == 0 ? 17 : 57;
+    int col = p.geometry.driveCol[w];
     put(1, col, valueAttr, fw.drive + "  ");
     put(1, col, labelAttr, "Mask: ");
     // Eleven cells, not ten: a shorter mask must cover the last cell of a longer one.

@@ -1,9 +1,9 @@
 #include <cctype>
 
 #include "core/core.h"
+#include "core/files_bbs_list.h"
 #include "fileops/fileops.h"
 #include "platform/dos/dos.h"
-#include "sysop/sysop.h"
 
 namespace fileops {
 

@@ -1,6 +1,6 @@
 #include "core/core.h"
+#include "core/files_bbs_list.h"
 #include "fileops/fileops.h"
-#include "sysop/sysop.h"
 
 namespace fileops {
 

@@ -19,8 +19,8 @@ std::string sourcePath(const FileName& name) {
 bool collectFileNames(core::Program& p, int w, FileList& names) {
     names.clear();
     core::FileWindow& fw = core::window(p, w);
-    for (int i = 0; i <= fw.lastIndex; ++i) {
-        if (fw.tags[static_cast<size_t>(i)] != core::tagBlank)
+    for (int i = 0; fw.tagCount > 0 && i <= fw.lastIndex; ++i) {
+        if (fw.entries[static_cast<size_t>(i)]->tag != core::tagBlank)
             names.push_back({fw.entries[static_cast<size_t>(i)]->name, true, ""});
     }
     if (!names.empty()) return true;

@@ -125,16 +125,6 @@ void makeDirectory(core::Program& p, int w);
 void removeDirectory(core::Program& p, int w);
 
 // ---------------------------------------------------------------------------------------------
-// The commands of the key table: the active window, and both entries lines drawn afterwards
-// where a copy, move or delete may have changed them.
-
-void copyFilesCommand(core::Program& p);        // Alt-C
-void moveFilesCommand(core::Program& p);        // Alt-M
-void deleteFilesCommand(core::Program& p);      // Alt-D
-void makeDirectoryCommand(core::Program& p);    // F7
-void removeDirectoryCommand(core::Program& p);  // F8
-
-// ---------------------------------------------------------------------------------------------
 // Descriptions in sysop mode.
 
 // After a copy or move: each handled file's FILES.BBS entry goes with it to the other window's

@@ -1,12 +1,13 @@
 #include "fileops/fileops.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace fileops {
 
 namespace {
 
-constexpr int borderAttr = 4;   // red on black
-constexpr int textAttr = 14;    // yellow on black
+constexpr int borderAttr = 4;  // red on black
+constexpr int textAttr = kit::attrYellowOnBlack;
 constexpr int phaseAttr = 142;  // blinking yellow on black
 constexpr int insideCols = 29;
 constexpr int barRow = 8;
@@ -26,7 +27,8 @@ bool progressDue(std::chrono::steady_clock::time_point last,
 }
 
 ProgressWindow::ProgressWindow(bool move) : move_(move) {
-    handle_ = kit::openWindow(7, 25, 17, 55, kit::boxDoubleHorizontal, borderAttr, textAttr);
+    handle_ =
+        kit::openCentredWindow({7, 25, 17, 55}, kit::boxDoubleHorizontal, borderAttr, textAttr);
     kit::refreshScreen();
 }
 

@@ -1,7 +1,75 @@
-// readAreaList: the reader of the configured BBS type.
+// The area list of the configured BBS: the reader of its type, its areas into the program
+// state, and what the reader's stop means on the screen.
 #include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
+#include "sysop/sysop.h"
 
 namespace sysop {
+
+namespace {
+
+// The readers' own way out when an area record cannot be had: not the fatal exit's screen.
+void memoryFailure(core::Program& p) {
+    if (p.ended) return;
+    kit::closeAllWindows();
+    kit::resetConsoleWindow();
+    kit::textAttribute(kit::attrGreyOnBlack);
+    kit::clearScreen();
+    kit::leaveProgramMode();
+    kit::cputs("\nMemory allocation failure");
+    p.ended = true;
+    p.exitCode = 1;
+    p.hooks.endProgram(1);
+}
+
+using Reader = areas::AreaList (*)(const std::string& bbsPath);
+
+// The list read before is emptied and its memory given back before the reader starts; the
+// areas it gives stay charged while they are the list.
+int takeAreas(core::Program& p, Reader reader) {
+    std::vector<BbsArea>& list = p.sysop.areaList;
+    dos::farRelease(list.size() * areas::areaRecordBytes);
+    list.clear();
+    if (p.ended) return -1;
+    areas::AreaList read = reader(p.settings.bbsPath);
+    list = std::move(read.areas);
+    switch (read.stop) {
+        case areas::Stop::none:
+            return list.empty() ? -1 : 0;
+        case areas::Stop::missingFile:
+            core::messageAndWait(p, read.missingFile + " not found...press any key");
+            return -1;
+        case areas::Stop::noMemory:
+            memoryFailure(p);
+            return -1;
+        case areas::Stop::unreadable:
+            break;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int readOpus103Areas(core::Program& p) {
+    return takeAreas(p, areas::readOpus103Areas);
+}
+int readOpus110Areas(core::Program& p) {
+    return takeAreas(p, areas::readOpus110Areas);
+}
+int readMaxiAreas(core::Program& p) {
+    return takeAreas(p, areas::readMaxiAreas);
+}
+int readQbbsAreas(core::Program& p) {
+    return takeAreas(p, areas::readQbbsAreas);
+}
+int readFlsearchAreas(core::Program& p) {
+    return takeAreas(p, areas::readFlsearchAreas);
+}
+int readGenericAreas(core::Program& p) {
+    return takeAreas(p, areas::readGenericAreas);
+}
 
 bool knownBbsType(int bbsType) {
     return bbsType > bbsNone && bbsType <= bbsGeneric;

@@ -36,12 +36,13 @@ void editDescription(core::Program& p, std::string& description) {
         core::messageAndWait(p, "Description too long to edit here...press any key");
         return;
     }
-    core::pushHelpCategory(p);
+    core::HelpCategoryScope help(p);
     core::risingSweep(p);
     int bottom = 12 + static_cast<int>(rows) - 1;
     int top = bottom > 23 ? 10 - (bottom - 23) : 10;
     bottom = std::min(bottom, 23);
-    int handle = kit::openWindow(top, 5, bottom, 67, kit::boxDouble, editorAttr, editorAttr);
+    int handle =
+        kit::openCentredWindow({top, 5, bottom, 67}, kit::boxDouble, editorAttr, editorAttr);
     if (handle < 0) {
         core::fatalExit(p, "\r\nError opening the description window...\r\n");
         return;
@@ -70,7 +71,6 @@ void editDescription(core::Program& p, std::string& description) {
         description = trimmed(edited);
         if (description.empty()) description = p.settings.defaultDescription;
     }
-    core::popHelpCategory(p);
 }
 
 }  // namespace sysop

@@ -1,5 +1,6 @@
 // Alt-S: sysop mode on and off.
 #include "core/core.h"
+#include "sysop/sysop.h"
 
 namespace sysop {
 

@@ -12,7 +12,7 @@ using namespace detail;
 namespace {
 
 bool wholeScreen(const Rect& r) {
-    return r.top == 0 && r.left == 0 && r.bottom == screenRows - 1 && r.right == screenCols - 1;
+    return r.top == 0 && r.left == 0 && r.bottom == screenRows() - 1 && r.right == screenCols() - 1;
 }
 
 void scrollConsole() {
@@ -21,7 +21,7 @@ void scrollConsole() {
     const std::vector<Cell> screen = composedScreen();
     for (int row = r.top; row < r.bottom; ++row)
         for (int col = r.left; col <= r.right; ++col)
-            writeScreenCell(row, col, screen[static_cast<size_t>((row + 1) * screenCols + col)]);
+            writeScreenCell(row, col, screen[static_cast<size_t>((row + 1) * screenCols() + col)]);
     Cell blank;
     blank.attr = static_cast<uint8_t>(s.consoleAttr);
     for (int col = r.left; col <= r.right; ++col) writeScreenCell(r.bottom, col, blank);
@@ -86,7 +86,7 @@ void textBackground(int colour) {
 }
 
 void setConsoleWindow(int top, int left, int bottom, int right) {
-    if (top < 0 || left < 0 || bottom >= screenRows || right >= screenCols || top > bottom ||
+    if (top < 0 || left < 0 || bottom >= screenRows() || right >= screenCols() || top > bottom ||
         left > right)
         return;
     state().consoleWindow = {top, left, bottom, right};
@@ -94,7 +94,7 @@ void setConsoleWindow(int top, int left, int bottom, int right) {
 }
 
 void resetConsoleWindow() {
-    setConsoleWindow(0, 0, screenRows - 1, screenCols - 1);
+    setConsoleWindow(0, 0, screenRows() - 1, screenCols() - 1);
 }
 
 void gotoxy(int row, int col) {

@@ -6,9 +6,6 @@ namespace kit::detail {
 
 namespace {
 
-// The program's rows: a line feed that leaves them could scroll the terminal.
-constexpr int screenRowsForMotion = 25;
-
 using Leg = std::optional<std::string>;
 
 Leg filled(const std::string& cap, int n) {
@@ -71,8 +68,9 @@ std::string cheapestMotion(const MotionCaps& caps, int fromRow, int fromCol, int
     keepShorter(best, joined(down, horizontal(caps, row, fromCol, col, gap)));
     if (!caps.cr.empty())
         keepShorter(best, joined(joined(caps.cr, down), horizontal(caps, row, 0, col, gap)));
-    // The terminal gets CR LF for each line feed: one byte more than is written.
-    if (row > fromRow && row < screenRowsForMotion && !caps.nel.empty()) {
+    // The terminal gets CR LF for each line feed: one byte more than is written. The target
+    // is a row of the screen, so no line feed on the way can scroll it.
+    if (row > fromRow && !caps.nel.empty()) {
         Leg viaLineFeed =
             joined(repeated(caps.nel, row - fromRow), horizontal(caps, row, 0, col, gap));
         if (viaLineFeed && viaLineFeed->size() + static_cast<size_t>(row - fromRow) < best->size())

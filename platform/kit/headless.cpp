@@ -120,7 +120,7 @@ std::string terminalOutput() {
 }
 
 std::string rowText(int row) {
-    return screenText(row, 0, row, screenCols - 1);
+    return screenText(row, 0, row, screenCols() - 1);
 }
 
 std::string screenText(int top, int left, int bottom, int right) {
@@ -135,7 +135,7 @@ std::string screenText(int top, int left, int bottom, int right) {
 std::string rowAttributes(int row, int col, int count) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
-    for (int c = col; c < col + count && c < screenCols; ++c) {
+    for (int c = col; c < col + count && c < screenCols(); ++c) {
         const uint8_t a = cellAt(row, c).attr;
         out += hex[a >> 4];
         out += hex[a & 15];

@@ -137,8 +137,10 @@ int readHelpKey() {
         if (!e.pressed) continue;
         if (e.button == 2) return keyEsc;
         if (e.button != 1) continue;
-        clickRow = e.row - (helpTop + 1);
-        clickCol = e.col - (helpLeft + 1);
+        // The window may have moved with a resize since it opened.
+        const Rect inside = windowInside(activeWindow());
+        clickRow = e.row - inside.top;
+        clickCol = e.col - inside.left;
         return keyEnter;
     }
 }
@@ -285,8 +287,8 @@ void showHelp() {
     setEscEnabled(true);
     setHotKeys({});
 
-    int handle = openWindow(helpTop, helpLeft, helpBottom, helpRight, boxSingle, s.attributes.frame,
-                            s.attributes.frame);
+    int handle = openCentredWindow({helpTop, helpLeft, helpBottom, helpRight}, boxSingle,
+                                   s.attributes.frame, s.attributes.frame);
     if (handle > 0) {
         windowTitle("[ Help ]", titleCentre, s.attributes.frame);
         if (s.afterOpen) s.afterOpen();

@@ -62,10 +62,10 @@ Rect fittedRect(const std::vector<std::string>& items, const PickListStyle& styl
     if (r.right < 0) {
         int widest = 0;
         for (const std::string& item : items) widest = std::max(widest, displayWidth(item));
-        r.right = std::min(r.left + widest + frame - 1, screenCols - 1);
+        r.right = std::min(r.left + widest + frame - 1, screenCols() - 1);
     }
     if (r.bottom < 0)
-        r.bottom = std::min(r.top + static_cast<int>(items.size()) + frame - 1, screenRows - 1);
+        r.bottom = std::min(r.top + static_cast<int>(items.size()) + frame - 1, screenRows() - 1);
     return r;
 }
 
@@ -74,8 +74,7 @@ Rect fittedRect(const std::vector<std::string>& items, const PickListStyle& styl
 int pickList(const std::vector<std::string>& items, const PickListStyle& style) {
     if (items.empty()) return pickNoWindow;
     Rect r = fittedRect(items, style);
-    int handle = openWindow(r.top, r.left, r.bottom, r.right, style.boxStyle, style.borderAttr,
-                            style.textAttr);
+    int handle = openCentredWindow(r, style.boxStyle, style.borderAttr, style.textAttr);
     if (handle < 0) return pickNoWindow;
     if (style.onOpen) style.onOpen();
     bool cursorWasVisible = cursorVisible();
@@ -88,10 +87,14 @@ int pickList(const std::vector<std::string>& items, const PickListStyle& style) 
     s.rows = windowRows();
     s.cols = windowCols();
     moveBar(s, style.firstItem < s.count ? style.firstItem : 0);
-    Rect inside = windowInside(handle);
 
     int chosen = pickEscape;
     for (bool picking = true; picking;) {
+        // A resize may have cut the window to a shorter screen.
+        const Rect now = windowInside(handle);
+        s.rows = now.bottom - now.top + 1;
+        s.cols = now.right - now.left + 1;
+        moveBar(s, s.bar);
         drawItems(items, s, style);
         int key = readKey();
         switch (key) {
@@ -126,7 +129,8 @@ int pickList(const std::vector<std::string>& items, const PickListStyle& style) 
                     moveBar(s, s.bar + m.wheel);
                 } else if (m.pressed && m.button == 2) {
                     picking = false;
-                } else if (m.pressed && m.button == 1 && m.row >= inside.top &&
+                } else if (const Rect inside = windowInside(handle);
+                           m.pressed && m.button == 1 && m.row >= inside.top &&
                            m.row <= inside.bottom && m.col >= inside.left &&
                            m.col <= inside.right) {
                     int i = s.topIndex + m.row - inside.top;

@@ -73,10 +73,11 @@ const std::vector<Cell>& composedScreen() {
     s.composed = s.base;
     for (Window& w : s.windows) {
         if (w.hidden) continue;
-        for (int r = 0; r < w.height(); ++r) {
-            std::copy_n(
-                &w.cells[static_cast<size_t>(r * w.width())], w.width(),
-                &s.composed[static_cast<size_t>((w.rect.top + r) * screenCols + w.rect.left)]);
+        // A window without a placement may reach past a screen made smaller: it is cut.
+        const int width = std::min(w.width(), s.cols - w.rect.left);
+        for (int r = 0; r < w.height() && w.rect.top + r < s.rows && width > 0; ++r) {
+            std::copy_n(&w.cells[static_cast<size_t>(r * w.width())], width,
+                        &s.composed[static_cast<size_t>((w.rect.top + r) * s.cols + w.rect.left)]);
         }
     }
     s.composeNeeded = false;
@@ -84,7 +85,7 @@ const std::vector<Cell>& composedScreen() {
 }
 
 void writeScreenCell(int row, int col, const Cell& cell) {
-    if (row < 0 || row >= screenRows || col < 0 || col >= screenCols) return;
+    if (row < 0 || row >= screenRows() || col < 0 || col >= screenCols()) return;
     State& s = state();
     for (auto it = s.windows.rbegin(); it != s.windows.rend(); ++it) {
         Window& w = *it;
@@ -96,14 +97,14 @@ void writeScreenCell(int row, int col, const Cell& cell) {
             return;
         }
     }
-    s.base[static_cast<size_t>(row * screenCols + col)] = cell;
+    s.base[static_cast<size_t>(row * s.cols + col)] = cell;
     s.composeNeeded = true;
 }
 
 void placeCursor(int row, int col) {
     State& s = state();
-    s.cursorRow = std::clamp(row, 0, screenRows - 1);
-    s.cursorCol = std::clamp(col, 0, screenCols - 1);
+    s.cursorRow = std::clamp(row, 0, s.rows - 1);
+    s.cursorCol = std::clamp(col, 0, s.cols - 1);
     s.consolePendingWrap = false;
 }
 
@@ -179,20 +180,62 @@ void bell() {
 
 using namespace detail;
 
+int screenRows() {
+    return state().rows;
+}
+
+int screenCols() {
+    return state().cols;
+}
+
+void setResizeHook(std::function<void()> hook) {
+    state().resizeHook = std::move(hook);
+}
+
+void setScreenSize(int rows, int cols) {
+    State& s = state();
+    if (rows < 1 || cols < 1 || (rows == s.rows && cols == s.cols)) return;
+    std::vector<Cell> base(static_cast<size_t>(rows * cols));
+    for (int r = 0; r < std::min(rows, s.rows); ++r)
+        for (int c = 0; c < std::min(cols, s.cols); ++c)
+            base[static_cast<size_t>(r * cols + c)] = s.base[static_cast<size_t>(r * s.cols + c)];
+    const bool wholeConsole = s.consoleWindow.top == 0 && s.consoleWindow.left == 0 &&
+                              s.consoleWindow.bottom == s.rows - 1 &&
+                              s.consoleWindow.right == s.cols - 1;
+    s.base = std::move(base);
+    s.rows = rows;
+    s.cols = cols;
+    s.composed.assign(s.base.size(), Cell{});
+    if (wholeConsole || s.consoleWindow.bottom >= rows || s.consoleWindow.right >= cols)
+        s.consoleWindow = {0, 0, rows - 1, cols - 1};
+    placeCursor(s.cursorRow, s.cursorCol);
+    for (Window& w : s.windows)
+        if (w.placement) placeWindow(w, w.placement(rows, cols));
+    touchKeepTranscript();
+    if (s.resizeHook && !s.inResizeHook) {
+        s.inResizeHook = true;
+        auto hook = s.resizeHook;  // the hook may set another
+        hook();
+        state().inResizeHook = false;
+    }
+}
+
 Cell cellAt(int row, int col) {
-    if (row < 0 || row >= screenRows || col < 0 || col >= screenCols) return Cell{};
-    return composedScreen()[static_cast<size_t>(row * screenCols + col)];
+    if (row < 0 || row >= screenRows() || col < 0 || col >= screenCols()) return Cell{};
+    return composedScreen()[static_cast<size_t>(row * screenCols() + col)];
 }
 
 std::string screenBytes(int row, int col, int count) {
     std::string out;
-    for (int c = col; c < col + count && c < screenCols; ++c)
-        out += static_cast<char>(cellAt(row, c).ch);
+    const int end = count < 0 ? screenCols() : std::min(col + count, screenCols());
+    for (int c = col; c < end; ++c) out += static_cast<char>(cellAt(row, c).ch);
     return out;
 }
 
 SavedScreen saveScreen() {
     SavedScreen saved;
+    saved.rows = screenRows();
+    saved.cols = screenCols();
     saved.cells = composedScreen();
     saved.cursorRow = state().cursorRow;
     saved.cursorCol = state().cursorCol;
@@ -200,14 +243,17 @@ SavedScreen saveScreen() {
     return saved;
 }
 
-void restoreScreen(const SavedScreen& saved) {
-    if (saved.cells.size() != static_cast<size_t>(screenRows * screenCols)) return;
-    for (int r = 0; r < screenRows; ++r)
-        for (int c = 0; c < screenCols; ++c)
-            writeScreenCell(r, c, saved.cells[static_cast<size_t>(r * screenCols + c)]);
+bool restoreScreen(const SavedScreen& saved) {
+    if (saved.rows != screenRows() || saved.cols != screenCols() ||
+        saved.cells.size() != static_cast<size_t>(saved.rows * saved.cols))
+        return false;
+    for (int r = 0; r < saved.rows; ++r)
+        for (int c = 0; c < saved.cols; ++c)
+            writeScreenCell(r, c, saved.cells[static_cast<size_t>(r * saved.cols + c)]);
     touch();
     placeCursor(saved.cursorRow, saved.cursorCol);
     state().cursorVisible = saved.cursorVisible;
+    return true;
 }
 
 void putCell(int row, int col, uint8_t ch, uint8_t attr) {
@@ -220,7 +266,7 @@ void putCell(int row, int col, uint8_t ch, uint8_t attr) {
 
 void writeScreenGlyphs(int row, int col, uint8_t attr, std::string_view bytes) {
     for (Cell c : decodeGlyphs(bytes)) {
-        if (col >= screenCols) break;
+        if (col >= screenCols()) break;
         c.attr = attr;
         writeScreenCell(row, col++, c);
     }

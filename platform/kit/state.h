@@ -52,6 +52,8 @@ struct Window {
     int titleAttr = 7;
     std::vector<Cell> cells;    // the whole rectangle, frame included
     std::vector<uint8_t> arms;  // line pieces per cell (see lines.cpp)
+    // Where the window goes when the screen changes size (none: it stays where it is).
+    std::function<Rect(int rows, int cols)> placement;
 
     int width() const { return rect.right - rect.left + 1; }
     int height() const { return rect.bottom - rect.top + 1; }
@@ -62,19 +64,22 @@ struct Window {
 };
 
 struct State {
-    std::vector<Cell> base = std::vector<Cell>(screenRows * screenCols);
+    int rows = 25, cols = 80;  // the screen's size
+    std::vector<Cell> base = std::vector<Cell>(static_cast<size_t>(rows * cols));
     std::vector<Window> windows;  // bottom first; the active one is the top visible one
     int nextHandle = 1;
     std::function<void(int, bool)> activatedHook;
+    std::function<void()> resizeHook;
+    bool inResizeHook = false;
 
-    std::vector<Cell> composed = std::vector<Cell>(screenRows * screenCols);
+    std::vector<Cell> composed = std::vector<Cell>(static_cast<size_t>(rows * cols));
     bool composeNeeded = true;
 
     int cursorRow = 0, cursorCol = 0;
     bool cursorVisible = true;
 
     int consoleAttr = 7;
-    Rect consoleWindow{0, 0, screenRows - 1, screenCols - 1};
+    Rect consoleWindow{0, 0, rows - 1, cols - 1};
     bool consolePendingWrap = false;
     // Console text since the last whole-screen clear, replayed on the user's terminal when
     // program mode ends; dropped as soon as anything else draws.
@@ -130,5 +135,8 @@ void bell();
 
 // Draws a window's frame (and its title) on its border cells.
 void drawFrame(Window& w);
+// Moves and resizes a window: the inside keeps its cells from the top left, the frame is
+// drawn again. False for a rectangle that does not fit the screen.
+bool placeWindow(Window& w, const Rect& r);
 
 }  // namespace kit::detail

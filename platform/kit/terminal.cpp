@@ -141,9 +141,9 @@ class TerminalBackend final : public Backend {
             why = "the terminal does not tell its size";
             return false;
         }
-        if (rows < screenRows || cols < screenCols) {
-            why = "needs a terminal of at least " + std::to_string(screenCols) + "x" +
-                  std::to_string(screenRows) + "; this one is " + std::to_string(cols) + "x" +
+        if (rows < minimumRows || cols < minimumCols) {
+            why = "needs a terminal of at least " + std::to_string(minimumCols) + "x" +
+                  std::to_string(minimumRows) + "; this one is " + std::to_string(cols) + "x" +
                   std::to_string(rows);
             return false;
         }
@@ -162,7 +162,8 @@ class TerminalBackend final : public Backend {
             if (ms > 0 && ms < 2000) escWait_ = ms;
         }
         colours16_ = facts_.colourCount >= 16;
-        shown_.assign(static_cast<size_t>(screenRows * screenCols), unknownCell);
+        setScreenSize(rows, cols);
+        shown_.assign(static_cast<size_t>(screenRows() * screenCols()), unknownCell);
         motion_ = facts_.motion;
         // The line discipline turns LF into CR LF, or CR into LF: those are no cursor moves.
         const bool post = (saved_.c_oflag & OPOST) != 0;
@@ -249,7 +250,8 @@ class TerminalBackend final : public Backend {
         // In a small update cells already in the terminal's current colours go first, so that
         // a bar moving over a list changes colours once rather than twice. Larger ones go from
         // top to bottom, as the eye (and a slow line) expects a screen to be drawn.
-        if (lookKnown_ && !cleared && changed <= 2 * screenCols) sendCells(true);
+        if (lookKnown_ && !cleared && changed <= 2 * static_cast<size_t>(screenCols()))
+            sendCells(true);
         sendCells(false);
         const State& s = state();
         if (s.cursorVisible != cursorShown_) {
@@ -308,7 +310,11 @@ class TerminalBackend final : public Backend {
         if (terminalSize(out_, rows, cols)) {
             rows_ = rows;
             cols_ = cols;
-            small_ = rows < screenRows || cols < screenCols;
+            small_ = rows < minimumRows || cols < minimumCols;
+            if (small_)
+                showTooSmall();
+            else
+                followSize();
         }
         full_ = true;  // the whole screen again
         present();
@@ -381,23 +387,39 @@ class TerminalBackend final : public Backend {
         if (!terminalSize(out_, rows, cols)) return;
         rows_ = rows;
         cols_ = cols;
-        small_ = rows < screenRows || cols < screenCols;
-        if (small_) {
-            writeAll(out_, facts_.sgr0 + facts_.clear + "Please make the terminal at least 80x25.");
-            lookKnown_ = false;
-        }
+        small_ = rows < minimumRows || cols < minimumCols;
+        if (small_)
+            showTooSmall();
+        else
+            followSize();
+        full_ = true;
+    }
+
+    // One line on a cleared terminal; the screen stays as it was until the terminal grows.
+    void showTooSmall() {
+        writeAll(out_, facts_.sgr0 + facts_.clear + "The terminal is too small: make it at least " +
+                           std::to_string(minimumCols) + "x" + std::to_string(minimumRows) + ".");
+        lookKnown_ = false;
+        termRow_ = termCol_ = -1;
+    }
+
+    // The cell buffer takes the terminal's size; the program lays itself out again.
+    void followSize() {
+        if (rows_ == screenRows() && cols_ == screenCols()) return;
+        setScreenSize(rows_, cols_);
+        shown_.assign(static_cast<size_t>(screenRows() * screenCols()), unknownCell);
         full_ = true;
     }
 
     void sendCells(bool currentLookOnly) {
         const Look current = look_;
-        for (int r = 0; r < screenRows; ++r) {
-            for (int c = 0; c < screenCols; ++c) {
-                const size_t i = static_cast<size_t>(r * screenCols + c);
+        for (int r = 0; r < screenRows(); ++r) {
+            for (int c = 0; c < screenCols(); ++c) {
+                const size_t i = static_cast<size_t>(r * screenCols() + c);
                 const Cell& cell = want_[i];
                 if (shows(cell, shown_[i])) continue;
-                if (r == screenRows - 1 && c == screenCols - 1 && !facts_.lastCellSafe &&
-                    rows_ == screenRows && cols_ == screenCols)
+                if (r == screenRows() - 1 && c == screenCols() - 1 && !facts_.lastCellSafe &&
+                    rows_ == screenRows() && cols_ == screenCols())
                     continue;  // the terminal would scroll
                 if (currentLookOnly) {
                     if (!(lookOf(cell.attr) == current)) continue;
@@ -410,7 +432,7 @@ class TerminalBackend final : public Backend {
                 shown_[i] = cell;
                 termRow_ = r;
                 termCol_ = c + 1;
-                if (termCol_ >= screenCols) termRow_ = -1;  // the terminal may wrap
+                if (termCol_ >= screenCols()) termRow_ = -1;  // the terminal may wrap
             }
         }
     }
@@ -442,7 +464,7 @@ class TerminalBackend final : public Backend {
             if (count[static_cast<size_t>(a)] > 0 && erasesAs(lookOf(static_cast<uint8_t>(a))) &&
                 (common < 0 || count[static_cast<size_t>(a)] > count[static_cast<size_t>(common)]))
                 common = a;
-        const bool exactSize = rows_ == screenRows && cols_ == screenCols;
+        const bool exactSize = rows_ == screenRows() && cols_ == screenCols();
         if (common >= 0 && exactSize && !facts_.clear.empty()) {
             setLook(lookOf(static_cast<uint8_t>(common)));
             out_buffer_ += facts_.clear;
@@ -458,12 +480,12 @@ class TerminalBackend final : public Backend {
 
     // Blanks of one erasable look from `col` to the end of the row go out as one EL.
     bool eraseRowEnd(int row, int col) {
-        if (facts_.el.empty() || cols_ != screenCols) return false;
-        const size_t first = static_cast<size_t>(row * screenCols);
+        if (facts_.el.empty() || cols_ != screenCols()) return false;
+        const size_t first = static_cast<size_t>(row * screenCols());
         const Look l = lookOf(want_[first + static_cast<size_t>(col)].attr);
         if (!erasesAs(l)) return false;
         int last = col;
-        for (int c = col; c < screenCols; ++c) {
+        for (int c = col; c < screenCols(); ++c) {
             const Cell& cell = want_[first + static_cast<size_t>(c)];
             if (!blank(cell) || !(lookOf(cell.attr) == l)) return false;
             if (!shows(cell, shown_[first + static_cast<size_t>(c)])) last = c;
@@ -472,7 +494,7 @@ class TerminalBackend final : public Backend {
         moveTo(row, col);
         setLook(l);
         out_buffer_ += facts_.el;
-        for (int c = col; c < screenCols; ++c)
+        for (int c = col; c < screenCols(); ++c)
             shown_[first + static_cast<size_t>(c)] = want_[first + static_cast<size_t>(c)];
         return true;
     }
@@ -492,7 +514,7 @@ class TerminalBackend final : public Backend {
         if (!lookKnown_) return std::nullopt;
         std::string text;
         for (int c = from; c < to; ++c) {
-            const Cell& cell = shown_[static_cast<size_t>(row * screenCols + c)];
+            const Cell& cell = shown_[static_cast<size_t>(row * screenCols() + c)];
             if (cell == unknownCell || !(lookOf(cell.attr) == look_)) return std::nullopt;
             text += glyphText(cell);
         }

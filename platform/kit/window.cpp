@@ -104,8 +104,8 @@ BoxGlyphs boxGlyphs(int style) {
 
 int openWindow(int top, int left, int bottom, int right, int boxStyle, int borderAttr,
                int textAttr) {
-    if (!validStyle(boxStyle) || top < 0 || left < 0 || bottom >= screenRows ||
-        right >= screenCols || top > bottom || left > right)
+    if (!validStyle(boxStyle) || top < 0 || left < 0 || bottom >= screenRows() ||
+        right >= screenCols() || top > bottom || left > right)
         return -1;
     if (boxStyle != boxNone && (bottom - top < 2 || right - left < 2)) return -1;
     State& s = state();
@@ -201,6 +201,97 @@ bool unhideWindow(int handle) {
     syncWindowCursor(state().windows.back());
     notifyActivated(false);
     return true;
+}
+
+namespace detail {
+
+bool placeWindow(Window& w, const Rect& r) {
+    if (r.top < 0 || r.left < 0 || r.bottom >= screenRows() || r.right >= screenCols() ||
+        r.top > r.bottom || r.left > r.right)
+        return false;
+    if (w.style != boxNone && (r.bottom - r.top < 2 || r.right - r.left < 2)) return false;
+    if (r.top == w.rect.top && r.left == w.rect.left && r.bottom == w.rect.bottom &&
+        r.right == w.rect.right)
+        return true;
+    Window old = w;
+    w.rect = r;
+    w.cells.assign(static_cast<size_t>(w.width() * w.height()), Cell{});
+    w.arms.assign(w.cells.size(), 0);
+    fill(w, 0, 0, w.height() - 1, w.width() - 1, w.attr);
+    const int rows = std::min(old.insideRows(), w.insideRows());
+    const int cols = std::min(old.insideCols(), w.insideCols());
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col) {
+            inside(w, row, col) = inside(old, row, col);
+            w.arms[static_cast<size_t>((row + w.inset()) * w.width() + col + w.inset())] =
+                old.arms[static_cast<size_t>((row + old.inset()) * old.width() + col +
+                                             old.inset())];
+        }
+    w.row = std::min(w.row, w.insideRows() - 1);
+    w.col = std::min(w.col, w.insideCols());
+    drawFrame(w);
+    touch();
+    return true;
+}
+
+}  // namespace detail
+
+Rect centredRect(const Rect& r, int rows, int cols) {
+    const int height = std::min(r.bottom - r.top + 1, rows);
+    const int width = std::min(r.right - r.left + 1, cols);
+    int top = r.top + std::max(0, (rows - 25) / 2);
+    int left = r.left + std::max(0, (cols - 80) / 2);
+    top = std::max(0, std::min(top, rows - height));
+    left = std::max(0, std::min(left, cols - width));
+    return {top, left, top + height - 1, left + width - 1};
+}
+
+bool setWindowPlacement(int handle, std::function<Rect(int rows, int cols)> placement) {
+    Window* w = findWindow(handle);
+    if (w == nullptr || !placement) return false;
+    w->placement = std::move(placement);
+    return placeWindow(*w, w->placement(screenRows(), screenCols()));
+}
+
+int openCentredWindow(const Rect& at80x25, int boxStyle, int borderAttr, int textAttr) {
+    const Rect r = centredRect(at80x25, screenRows(), screenCols());
+    const int handle = openWindow(r.top, r.left, r.bottom, r.right, boxStyle, borderAttr, textAttr);
+    if (handle > 0)
+        findWindow(handle)->placement = [at80x25](int rows, int cols) {
+            return centredRect(at80x25, rows, cols);
+        };
+    return handle;
+}
+
+bool moveWindow(int handle, const Rect& r) {
+    Window* w = findWindow(handle);
+    return w != nullptr && placeWindow(*w, r);
+}
+
+void drawKeepingOrder(const std::function<void()>& draw) {
+    State& s = state();
+    std::vector<int> order;
+    for (const Window& w : s.windows) order.push_back(w.handle);
+    auto hook = std::move(s.activatedHook);
+    s.activatedHook = nullptr;
+    const int row = s.cursorRow, col = s.cursorCol;
+    draw();
+    auto rank = [&](int handle) {
+        auto it = std::find(order.begin(), order.end(), handle);
+        return it - order.begin();
+    };
+    std::stable_sort(s.windows.begin(), s.windows.end(), [&](const Window& a, const Window& b) {
+        return rank(a.handle) < rank(b.handle);
+    });
+    if (!s.activatedHook) s.activatedHook = std::move(hook);
+    placeCursor(row, col);
+    if (Window* top = activeWin(); top != nullptr && s.cursorVisible) syncWindowCursor(*top);
+    touch();
+}
+
+Rect windowRect(int handle) {
+    Window* w = findWindow(handle);
+    return w == nullptr ? Rect{} : w->rect;
 }
 
 Rect windowInside(int handle) {

@@ -50,8 +50,27 @@ bool hideWindow();                // hides the active window
 bool hideWindow(int handle);
 bool unhideWindow(int handle);  // shows it again in front and makes it active
 
+// Where a window goes when the screen changes size: the rectangle (frame included) for the
+// new size. Applied at once and after every resize; the inside keeps its cells from the top
+// left, what it gains is blank. False for an unknown handle or a rectangle that does not fit.
+bool setWindowPlacement(int handle, std::function<Rect(int rows, int cols)> placement);
+// openWindow for a window laid out for 80x25 (pick lists, help, boxes of questions and of
+// progress): the 80x25 screen shows it exactly there, a larger one in its middle, a shorter
+// one moved up as far as it needs; it follows every resize.
+int openCentredWindow(const Rect& at80x25, int boxStyle, int borderAttr, int textAttr);
+// Where openCentredWindow puts such a rectangle on a screen of the given size (cut to the
+// screen when it is larger).
+Rect centredRect(const Rect& at80x25, int rows, int cols);
+bool moveWindow(int handle, const Rect& r);  // once, without a placement
+// Runs `draw`, which may activate windows below others to draw into them, and then puts the
+// windows back in the order they had (new ones stay on top), without activation hooks; a
+// shown cursor goes back to the active window's cursor. For redrawing a screen after a resize
+// under whatever is open over it.
+void drawKeepingOrder(const std::function<void()>& draw);
+
 // Facts of a window (0 / empty rectangle for an unknown handle).
 Rect windowInside(int handle);  // screen rectangle of the inside
+Rect windowRect(int handle);    // screen rectangle, frame included
 int windowRows();               // inside height of the active window
 int windowCols();               // inside width of the active window
 

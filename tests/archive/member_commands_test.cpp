@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "archive/argument_vector.h"
-#include "archive/member_commands.h"
-#include "core/commands.h"
+#include "archiving/argument_vector.h"
+#include "archiving/member_commands.h"
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
 #include "tests/archive/archiver_commands_fixture.h"
+#include "zorbel/commands.h"
 
 namespace fs = std::filesystem;
 

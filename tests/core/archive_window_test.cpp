@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archiving/archive_window.h"
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
@@ -14,6 +15,7 @@
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
 #include "tests/fixtures/archive_fixtures.h"
+#include "zorbel/commands.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_commands.h"
+#include "archiving/archive_commands.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"

@@ -1,4 +1,5 @@
 #include "tests/core/core_fixture.h"
+#include "zorbel/commands.h"
 
 #include <stdlib.h>
 
@@ -81,7 +82,6 @@ void CoreTest::setEntries(int w, const std::vector<std::string>& names) {
         entry->timeText = "04:05:06";
         fw.entries.push_back(std::move(entry));
     }
-    fw.tags.fill(core::tagBlank);
     fw.tagCount = fw.tagNameChars = 0;
     fw.taggedBytes = 0;
     fw.lastIndex = static_cast<int>(names.size()) - 1;

@@ -12,6 +12,7 @@
 #include "platform/kit/help.h"
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
+#include "zorbel/commands.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
+#include "zorbel/commands.h"
 
 namespace {
 
@@ -19,9 +20,9 @@ using coretest::CoreTest;
 // rewrites, and the free-space figures, which follow a disk that others write to.
 std::vector<std::string> screenRows() {
     std::vector<std::string> rows;
-    for (int r = 0; r < kit::screenRows; ++r) {
+    for (int r = 0; r < kit::screenRows(); ++r) {
         std::string row;
-        for (int c = 0; c < kit::screenCols; ++c) {
+        for (int c = 0; c < kit::screenCols(); ++c) {
             bool freeSpace = r == 2 && ((c >= 28 && c <= 36) || (c >= 67 && c <= 75));
             if (r == 23 || freeSpace) continue;
             row += kit::formatText("%02X%02X ", kit::cellAt(r, c).ch, kit::cellAt(r, c).attr);
@@ -56,7 +57,7 @@ TEST_F(ShellTest, TheScreenComesBackCellForCell) {
         setenv("SHELL", program, 1);
         core::runKey(p, kit::altKey('o'));
         std::vector<std::string> after = screenRows();
-        for (int r = 0; r < kit::screenRows; ++r) EXPECT_EQ(after[r], before[r]) << "row " << r;
+        for (int r = 0; r < kit::screenRows(); ++r) EXPECT_EQ(after[r], before[r]) << "row " << r;
         EXPECT_FALSE(kit::cursorVisible());
         EXPECT_EQ(kit::activeWindow(), core::window(p, 0).listHandle);
     }

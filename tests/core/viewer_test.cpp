@@ -14,6 +14,7 @@
 #include "platform/kit/kit.h"
 #include "tests/core/core_fixture.h"
 #include "tests/core/recording_viewer.h"
+#include "zorbel/commands.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::string repeatRow(const std::string& text, int count) {
 }
 std::string wholeScreen(int skipRow = -1) {
     std::string out;
-    for (int r = 0; r < kit::screenRows; ++r)
+    for (int r = 0; r < kit::screenRows(); ++r)
         if (r != skipRow) out += screenRow(r);
     return out;
 }

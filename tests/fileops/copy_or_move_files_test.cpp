@@ -190,7 +190,7 @@ TEST_F(CopyTest, TheSameFileThroughALinkOrAHardLinkIsRefused) {
             SCOPED_TRACE(std::string(name) + (move ? " moved" : " copied"));
             statusSeen.clear();
             core::window(p, 0).lastIndex = core::readAndDrawWindow(p, 0);
-            core::window(p, 0).tags.fill(core::tagBlank);
+            core::clearTags(p, 0);
             core::window(p, 0).tagCount = 0;
             tag(0, {name});
             kit::headless::typeKeys({kit::keySpace});

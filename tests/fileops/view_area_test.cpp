@@ -1,5 +1,6 @@
 // The archive listing left by C (a member chosen with Enter) goes when a file operation ends:
 // the view area is emptied and the listing released, as after every archive command.
+#include "archiving/archive_window.h"
 #include "fileops/fileops.h"
 #include "tests/fileops/fileops_fixture.h"
 #include "tests/fixtures/archive_fixtures.h"

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default:
             abort();
     }
-    if (listing.lines.size() > archive::maxListingLines ||
-        listing.lines.size() != listing.memberNames.size()) {
+    if (listing.lines.size() != listing.memberNames.size() ||
+        listing.lines.size() != listing.members.size()) {
         abort();
     }
     return 0;

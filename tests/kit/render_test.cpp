@@ -28,11 +28,11 @@ struct Emulated {
 
     Emulated() {
         winsize ws{};
-        ws.ws_row = kit::screenRows;
-        ws.ws_col = kit::screenCols;
+        ws.ws_row = kit::screenRows();
+        ws.ws_col = kit::screenCols();
         if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return;
         fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        vt = vterm_new(kit::screenRows, kit::screenCols);
+        vt = vterm_new(kit::screenRows(), kit::screenCols());
         vterm_set_utf8(vt, 1);
         screen = vterm_obtain_screen(vt);
         vterm_screen_enable_altscreen(screen, 1);
@@ -116,8 +116,8 @@ std::string shown(const Emulated& e, int row, int col) {
 
 void expectSameScreen(const Emulated& e, const std::string& step) {
     int mismatches = 0;
-    for (int r = 0; r < kit::screenRows; ++r)
-        for (int c = 0; c < kit::screenCols; ++c) {
+    for (int r = 0; r < kit::screenRows(); ++r)
+        for (int c = 0; c < kit::screenCols(); ++c) {
             const std::string want = expected(r, c), got = shown(e, r, c);
             if (want != got && ++mismatches <= 5)
                 ADD_FAILURE() << step << ": cell " << r << "," << c << " is " << got << ", not "

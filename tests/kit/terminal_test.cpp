@@ -70,7 +70,7 @@ TEST(Terminal, UnusableTerminalsGiveNoAdapterAndAreLeftAlone) {
     };
     const std::vector<Case> cases = {
         {"TooNarrow", 25, 79, "xterm-256color"},
-        {"TooShort", 24, 80, "xterm-256color"},
+        {"TooShort", 23, 80, "xterm-256color"},
         {"UnknownType", 25, 80, "no-such-terminal"},
         {"NoCursorAddressing", 25, 80, "dumb"},
         {"NoType", 25, 80, ""},
@@ -91,7 +91,7 @@ TEST(Terminal, UnusableTerminalsGiveNoAdapterAndAreLeftAlone) {
 
 TEST(Terminal, SendsOnlyWhatChangedAndDecodesKeys) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
-    Pty pty(30, 100);  // a larger terminal: the screen sits at its top left
+    Pty pty(25, 80);
     ASSERT_GE(pty.master, 0);
     ASSERT_EQ(kit::startVideoOn(pty.slave, pty.slave, "xterm-256color"), kit::adapterVga);
     kit::openWindow(0, 0, 24, 79, kit::boxDouble, 0x1F, 0x17);
@@ -141,7 +141,7 @@ TEST(Terminal, ResizeRedrawsTheWholeScreen) {
     pty.resize(20, 60);
     kit::refreshScreen();
     const std::string small = pty.drain();
-    EXPECT_NE(small.find("80x25"), std::string::npos);
+    EXPECT_NE(small.find("too small: make it at least 80x24"), std::string::npos);
     EXPECT_EQ(small.find("Hello"), std::string::npos);
 
     pty.resize(25, 80);

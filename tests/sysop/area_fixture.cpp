@@ -1,4 +1,5 @@
 #include "tests/sysop/area_fixture.h"
+#include "sysop/sysop.h"
 
 #include <filesystem>
 #include <fstream>

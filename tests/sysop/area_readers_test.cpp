@@ -9,6 +9,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
+#include "sysop/sysop.h"
 #include "tests/sysop/area_fixture.h"
 
 namespace {

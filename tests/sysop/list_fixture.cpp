@@ -1,4 +1,5 @@
 #include "tests/sysop/list_fixture.h"
+#include "zorbel/commands.h"
 
 #include <filesystem>
 #include <fstream>

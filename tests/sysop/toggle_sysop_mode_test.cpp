@@ -12,7 +12,9 @@
 #include "platform/dos/dos.h"
 #include "platform/kit/headless.h"
 #include "platform/kit/kit.h"
+#include "sysop/sysop.h"
 #include "tests/sysop/area_fixture.h"
+#include "zorbel/commands.h"
 
 namespace {
 

@@ -1,0 +1,40 @@
+#include <string>
+
+#include "archiving/archive_commands.h"
+#include "archiving/archive_window.h"
+#include "archiving/argument_vector.h"
+#include "archiving/member_commands.h"
+#include "core/file_window.h"
+#include "core/program.h"
+#include "core/screen_services.h"
+
+namespace archive {
+
+bool chooseListedArchiver(core::Program& p, const core::FileWindow& fw, ArchiverOperation operation,
+                          std::string& program, std::string& commandSwitch) {
+    if (fw.listedArchiveType == archive::ArchiveType::none) {
+        core::messageAndWait(p, "Invalid or no arcfile selected...press any key");
+        return false;
+    }
+    if (chooseArchiver(p, fw.listedArchiveType, operation, program, commandSwitch) !=
+        archiverChosen) {
+        core::messageAndWait(p, "User abort...press any key");
+        return false;
+    }
+    return true;
+}
+
+bool runOnMembers(core::Program& p, int w, ArgumentVector& args, const std::string& program,
+                  const std::string& commandSwitch, const std::string& archiveName, int m) {
+    if (buildMemberArguments(p, args, p.listing, program, commandSwitch, archiveName,
+                             listedMemberName(p.listing, m)) < 0) {
+        return false;
+    }
+    if (runArchiver(p, args) < 0) reportStartError(p);
+    freeArguments(p, args);
+    core::rereadBothWindows(p, w);
+    core::clearViewArea(p);
+    return true;
+}
+
+}  // namespace archive

@@ -1,0 +1,26 @@
+#include "core/core.h"
+#include "core/files_bbs_list.h"
+
+namespace sysop {
+
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+int findItem(core::Program& p, int w, const std::string& name) {
+    const core::FileWindow& fw = core::window(p, w);
+    for (int i = 0; i <= fw.lastIndex; ++i)
+        if (sameName(fw.entries[static_cast<size_t>(i)]->name, name)) return i;
+    core::messageAndWait(p, "Item not found in FINDITEM");
+    return -1;
+}
+
+}  // namespace sysop

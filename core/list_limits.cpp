@@ -1,0 +1,12 @@
+#include "core/core.h"
+#include "core/files_bbs_list.h"
+
+namespace sysop {
+
+bool listEditable(core::Program& p, int w) {
+    if (!core::window(p, w).list.tooLong) return true;
+    core::messageAndWait(p, "FILES.BBS too large for memory...list not changed...press any key");
+    return false;
+}
+
+}  // namespace sysop

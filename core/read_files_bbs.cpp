@@ -1,0 +1,153 @@
+#include <map>
+
+#include "bbs/files_bbs_text.h"
+#include "core/core.h"
+#include "core/files_bbs_list.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace sysop {
+
+namespace {
+
+std::string upperCase(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+// The normal files of the current directory by upper-case name, read once for the whole
+// list: a listed name is looked up here, never searched for, so that no name from the list
+// acts as a pattern or a path.
+std::map<std::string, dos::FoundEntry> normalFiles() {
+    std::map<std::string, dos::FoundEntry> files;
+    dos::FindData found;
+    for (int status = dos::findFirst("*.*", 0, found); status == 0; status = dos::findNext(found))
+        files.emplace(upperCase(found.name), static_cast<const dos::FoundEntry&>(found));
+    return files;
+}
+
+void markMissing(core::FileEntry& entry) {
+    entry.dateText = "Missing";
+    entry.timeText.clear();
+    entry.attributes = 0;
+    entry.size = 0;
+}
+
+// A new entry at the end of w's list, filled from the directory when the file is there; false
+// when the far-memory budget holds no more entries.
+bool appendEntry(core::Program& p, int w, ListedEntry listed,
+                 const std::map<std::string, dos::FoundEntry>& files) {
+    if (!core::reserveListMemory(sizeof(core::FileEntry))) return false;
+    auto entry = std::make_unique<core::FileEntry>();
+    auto onDisk = files.find(upperCase(listed.name));
+    if (onDisk != files.end())
+        core::fillEntryFromDisk(*entry, onDisk->second);
+    else
+        markMissing(*entry);
+    entry->name = std::move(listed.name);
+    entry->description = std::move(listed.description);
+    entry->lines = std::move(listed.lines);
+    core::window(p, w).entries.push_back(std::move(entry));
+    return true;
+}
+
+// The far-memory budget held only the first entries of the list.
+std::string shownPartText(size_t shown) {
+    return kit::formatText("FILES.BBS too large for memory...the first %zu shown...press any key",
+                           shown);
+}
+
+int lastIndexOf(core::Program& p, int w) {
+    core::FileWindow& fw = core::window(p, w);
+    fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
+    return fw.lastIndex;
+}
+
+// The name part of a typed mask: a mask with a directory in front would list files of
+// another directory as if they were this one's.
+std::string maskName(const std::string& typed) {
+    size_t cut = typed.find_last_of("\\/:");
+    return cut == std::string::npos ? typed : typed.substr(cut + 1);
+}
+
+int makeNewList(core::Program& p, int w) {
+    core::beep(p);
+    core::showStatus(p, "FILES.BBS not found...make one (y/N) ? ");
+    int key = kit::readConsoleKey();
+    if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return -1;
+    auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "");
+
+    core::FileWindow& fw = core::window(p, w);
+    ListState& state = core::window(p, w).list;
+    const std::map<std::string, dos::FoundEntry> none;
+    ListedEntry self;
+    self.name = "FILES.BBS";
+    self.description = p.settings.defaultDescription;
+    if (!appendEntry(p, w, std::move(self), none)) {
+        core::messageAndWait(p, "Not enough memory for a FILES.BBS list...press any key");
+        return -1;
+    }
+    fw.descriptionsChanged = true;
+    fw.descriptionsShown = true;
+    if (!mask || maskName(*mask).empty()) {
+        core::showFreeMemory(p);
+        return lastIndexOf(p, w);
+    }
+
+    auto files = normalFiles();
+    dos::FindData found;
+    for (int status = dos::findFirst(maskName(*mask), 0, found); status == 0;
+         status = dos::findNext(found)) {
+        ListedEntry listed;
+        listed.name = found.name;
+        listed.description = p.settings.defaultDescription;
+        if (!appendEntry(p, w, std::move(listed), files)) {
+            // Written, a list of part of the files would pass for the whole area.
+            state.tooLong = true;
+            break;
+        }
+    }
+    core::showFreeMemory(p);
+    if (state.tooLong) core::messageAndWait(p, shownPartText(fw.entries.size()));
+    return lastIndexOf(p, w);
+}
+
+}  // namespace
+
+int readFilesBbs(core::Program& p, int w) {
+    ListState& state = core::window(p, w).list;
+    state = ListState();
+    int handle = dos::openFile("FILES.BBS", dos::OpenMode::read);
+    if (handle < 0) return makeNewList(p, w);
+
+    core::showStatus(p, "Reading FILES.BBS...");
+    std::string text;
+    bool read = dos::readText(handle, text);
+    dos::closeFile(handle);
+    if (!read) {
+        // Part of a list shown would be written back as the whole of it.
+        core::messageAndWait(p, "Error reading FILES.BBS...press any key");
+        return -1;
+    }
+    state.onDisk = text;
+    state.wasOnDisk = true;
+    ListText list = parseFilesBbs(dos::splitTextLines(text));
+    if (list.entries.empty()) return -1;
+    state.utf8 = isUtf8(text);
+    state.trailing = std::move(list.trailing);
+
+    auto files = normalFiles();
+    core::window(p, w).entries.reserve(list.entries.size());
+    for (ListedEntry& listed : list.entries) {
+        if (!appendEntry(p, w, std::move(listed), files)) {
+            state.tooLong = true;
+            break;
+        }
+    }
+    core::showFreeMemory(p);
+    if (state.tooLong) core::messageAndWait(p, shownPartText(core::window(p, w).entries.size()));
+    return lastIndexOf(p, w);
+}
+
+}  // namespace sysop

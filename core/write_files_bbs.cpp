@@ -1,0 +1,123 @@
+#include "bbs/files_bbs_text.h"
+#include "core/core.h"
+#include "core/files_bbs_list.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace sysop {
+
+namespace {
+
+std::vector<std::string> composeFilesBbs(
+    const std::vector<std::unique_ptr<core::FileEntry>>& entries,
+    const std::vector<std::string>& trailing) {
+    std::vector<std::string> lines;
+    for (const auto& entry : entries) {
+        const EntryLines& own = entry->lines;
+        lines.insert(lines.end(), own.before.begin(), own.before.end());
+        lines.push_back(entryLine(entry->name, entry->description, own));
+        lines.insert(lines.end(), own.continuation.begin(), own.continuation.end());
+    }
+    lines.insert(lines.end(), trailing.begin(), trailing.end());
+    return lines;
+}
+
+// The bytes of a file as they stand, or false when it cannot be read.
+bool readBytes(const std::string& name, std::string& bytes) {
+    int handle = dos::openFile(name, dos::OpenMode::read);
+    if (handle < 0) return false;
+    bytes.clear();
+    char buffer[65536];
+    int64_t got;
+    while ((got = dos::readFile(handle, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<size_t>(got));
+    dos::closeFile(handle);
+    return got == 0;
+}
+
+// The old list under its backup name, byte for byte. A failure here costs only the backup.
+void keepBackup(const std::string& bytes) {
+    dos::deleteFile("FILES.BAK");
+    int handle = dos::createFile("FILES.BAK");
+    if (handle < 0) return;
+    dos::writeFile(handle, bytes.data(), bytes.size());
+    dos::closeFile(handle);
+}
+
+// The text of a list file as the reader takes it: up to its first Ctrl-Z.
+std::string listText(const std::string& bytes) {
+    return bytes.substr(0, bytes.find('\x1a'));
+}
+
+enum class Written { yes, failed, changedMeanwhile };
+
+// The list as FILES.BBS in the current directory and the old one as FILES.BAK, with nothing
+// shown: also for the last moments of a lost terminal.
+Written writeListFile(core::Program& p, int w) {
+    core::FileWindow& fw = core::window(p, w);
+    ListState& state = core::window(p, w).list;
+    // The window holds only part of that list (said when it was read); written, the rest
+    // would be gone.
+    if (state.tooLong) {
+        fw.descriptionsChanged = false;
+        return Written::yes;
+    }
+    std::string old;
+    bool hadOld = readBytes("FILES.BBS", old);
+    // Written over, the lines someone else put there since this list was read would be gone.
+    if (hadOld != state.wasOnDisk || (hadOld && listText(old) != state.onDisk))
+        return Written::changedMeanwhile;
+    // The new list goes beside the old one and takes its name only when complete, so a
+    // failure leaves the old FILES.BBS as it was.
+    if (!dos::writeTextLines("FILES.BBS", composeFilesBbs(fw.entries, state.trailing)))
+        return Written::failed;
+    if (hadOld) keepBackup(old);
+    std::string now;
+    state.wasOnDisk = readBytes("FILES.BBS", now);
+    state.onDisk = listText(now);
+    fw.descriptionsChanged = false;
+    return Written::yes;
+}
+
+}  // namespace
+
+bool writeFilesBbs(core::Program& p, int w) {
+    core::showStatus(p, "Writing new FILES.BBS...");
+    switch (writeListFile(p, w)) {
+        case Written::yes:
+            return true;
+        case Written::changedMeanwhile:
+            core::messageAndWait(p, "FILES.BBS was changed since it was read...press any key");
+            return false;
+        case Written::failed:
+            break;
+    }
+    core::messageAndWait(p, "Error making FILES.BBS...press any key");
+    return false;
+}
+
+void writeListsOnLoss(core::Program& p) {
+    for (int w : {p.activeWindow, core::otherWindow(p.activeWindow)}) {
+        core::FileWindow& fw = core::window(p, w);
+        if (!fw.descriptionsChanged) continue;
+        // Each list is written in its own window's directory, as quitting does.
+        dos::selectDrive(fw.driveNumber);
+        if (dos::changeDirectory(fw.drive + "\\" + fw.path)) writeListFile(p, w);
+    }
+}
+
+bool writeChangedList(core::Program& p, int w) {
+    core::FileWindow& fw = core::window(p, w);
+    if (!fw.descriptionsChanged) return true;
+    if (writeFilesBbs(p, w) || p.ended) return true;
+    // The changes live only in the window now: they go only when the sysop says so.
+    core::beep(p);
+    core::showStatus(p, "FILES.BBS not written...drop the changes (y/N) ? ");
+    int key = kit::readConsoleKey();
+    core::showStatus(p, " ");
+    if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return false;
+    fw.descriptionsChanged = false;
+    return true;
+}
+
+}  // namespace sysop

@@ -1,0 +1,115 @@
+#include "core/file_window.h"
+#include "core/screen_services.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+#include "sysop/sysop.h"
+#include "zorbel/commands.h"
+
+namespace core {
+
+namespace {
+
+FileWindow& active(Program& p) {
+    return window(p, p.activeWindow);
+}
+
+void move(Program& p, int key) {
+    moveCursor(p, p.activeWindow, key, active(p).lastIndex);
+}
+
+}  // namespace
+
+void runKey(Program& p, int keyCode) {
+    bool extended = kit::keyExtended(keyCode);
+    int key = extended ? kit::keyScan(keyCode) : kit::keyChar(keyCode);
+    const KeyBinding* binding = findBinding(extended, key);
+    if (binding)
+        binding->command(p);
+    else
+        beep(p);
+}
+
+void commandPass(Program& p) {
+    clearHelpCategories(p);
+    setHelpCategory(p, 1);
+    dos::clearCriticalError();
+    p.criticalError = dos::critNone;
+    showStatus(p, "Enter command, F1 for help");
+    runKey(p, readCommandKey(p));
+}
+
+void commandLoop(Program& p) {
+    for (;;) commandPass(p);
+}
+
+void switchCommand(Program& p) {
+    p.activeWindow = switchWindow(p, p.activeWindow);
+}
+
+void enterCommand(Program& p) {
+    FileWindow& fw = active(p);
+    if (fw.lastIndex < 0) return;
+    if (isDirectory(*fw.entries[static_cast<size_t>(fw.cursor)]))
+        fw.lastIndex = enterDirectory(p, p.activeWindow);
+    else
+        kit::pushKey(kit::charKey('v'));
+}
+
+void driveCommand(Program& p) {
+    active(p).lastIndex = changeDrive(p, p.activeWindow, active(p).lastIndex);
+}
+
+void pathCommand(Program& p) {
+    // Sysop mode lets the user pick a file-area directory here first; outside it, or after
+    // Esc in the list, the path is asked for.
+    std::optional<std::string> picked;
+    if (p.sysopMode) picked = sysop::selectSystemDirectory(p);
+    if (p.ended) return;
+    active(p).lastIndex = changePath(p, p.activeWindow, active(p).lastIndex, picked);
+}
+
+void maskCommand(Program& p) {
+    active(p).lastIndex = changeMask(p, p.activeWindow, active(p).lastIndex);
+}
+
+void rereadCommand(Program& p) {
+    readWindowAgain(p, p.activeWindow);
+    if (!p.ended) drawEntriesLine(p, p.activeWindow);
+}
+
+void bellsCommand(Program& p) {
+    toggleBells(p);
+}
+
+void quitCommand(Program& p) {
+    quitProgram(p);
+}
+
+void homeCommand(Program& p) {
+    move(p, kit::keyHome);
+}
+void upCommand(Program& p) {
+    move(p, kit::keyUp);
+}
+void pageUpCommand(Program& p) {
+    move(p, kit::keyPgUp);
+}
+void endCommand(Program& p) {
+    move(p, kit::keyEnd);
+}
+void downCommand(Program& p) {
+    move(p, kit::keyDown);
+}
+void pageDownCommand(Program& p) {
+    move(p, kit::keyPgDn);
+}
+
+void tagCommand(Program& p) {
+    toggleTag(p, p.activeWindow);
+}
+
+void untagAllCommand(Program& p) {
+    untagAll(p, p.activeWindow, active(p).lastIndex);
+}
+
+}  // namespace core
