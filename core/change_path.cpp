@@ -64,13 +64,20 @@ bool takePath(Program& p, int w, std::optional<std::string> given) {
     }
     // The path is taken only for a valid drive, so a refused one leaves the window's state
     // as it was.
+    const std::string oldPath = fw.path;
     fw.path = directory;
     bool selected = dos::currentDrive() == drive;
     if (!selected || dos::criticalError() != dos::critNone || !dos::changeDirectory(directory)) {
         p.criticalError = dos::criticalError();
         messageAndWait(p, selected ? changeFailure() : "Drive not ready...press any key");
+        // The window stays where it was; only a place that has gone sends it to the root.
         dos::selectDrive(fw.driveNumber);
-        dos::changeDirectory("\\");
+        fw.path = oldPath;
+        std::string back = !oldPath.empty() && oldPath[0] == '\\' ? oldPath : "\\" + oldPath;
+        if (!dos::changeDirectory(back)) {
+            fw.path = "\\";
+            dos::changeDirectory("\\");
+        }
     } else {
         fw.driveNumber = drive;
     }
