@@ -97,12 +97,12 @@ std::string reportSizeText(int64_t size) {
 
 std::string reportFigures(const MemberRecord& m) {
     // A declared size can make any share: the column holds three digits.
-    const int64_t ratio = std::min<int64_t>(ratioPercent(m.uncompressedSize, m.compressedSize),
-                                            maxRatioShown);
+    const int64_t ratio =
+        std::min<int64_t>(ratioPercent(m.uncompressedSize, m.compressedSize), maxRatioShown);
     return format("%s %10s %s  %3" PRId64 "%%  %8s %8s %04X",
                   reportSizeText(m.uncompressedSize).c_str(), m.methodText.c_str(),
-                  reportSizeText(m.compressedSize).c_str(),
-                  ratio, memberDateText(m.time).c_str(), memberTimeText(m.time).c_str(), unsigned{m.crc});
+                  reportSizeText(m.compressedSize).c_str(), ratio, memberDateText(m.time).c_str(),
+                  memberTimeText(m.time).c_str(), unsigned{m.crc});
 }
 
 std::string reportLine(const MemberRecord& member) {

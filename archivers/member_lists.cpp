@@ -1,5 +1,6 @@
 // Stored member names read straight from the archive, byte for byte: the listers of the
 // tools show control bytes in their own notation, which no tool then takes back.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,10 +62,66 @@ bool arcMembers(const std::string& path, std::vector<ArcEntry>& members) {
         if (at + header > bytes.size()) return false;
         std::string name = bytes.substr(at + 2, 13);
         name.resize(name.find('\0') == std::string::npos ? 13 : name.find('\0'));
-        members.push_back({name, method});
+        members.push_back({name, method, {{at + 2, 13}}});
         at += header + little(bytes, at + 15, 4);
     }
     return !members.empty() || bytes.empty();
+}
+
+bool zooMembers(const std::string& path, std::vector<ArcEntry>& members) {
+    bool ok = false;
+    std::string bytes = readWholeFile(path, ok);
+    if (!ok || bytes.size() < 34 ||
+        (bytes.compare(0, 3, "ZOO") != 0 && bytes.compare(0, 3, "zoo") != 0))
+        return false;
+    size_t at = little(bytes, 24, 4);
+    while (at + 56 <= bytes.size() && little(bytes, at + 10, 4) != 0) {
+        ArcEntry entry;
+        entry.method = static_cast<unsigned char>(bytes[at + 5]);
+        entry.name = bytes.substr(at + 38, 13);
+        entry.name.resize(std::min(entry.name.find('\0'), entry.name.size()));
+        entry.nameFields.push_back({at + 38, 13});
+        // Type 2 entries carry a long name and a directory after the fixed part.
+        size_t variable = little(bytes, at + 51, 2);
+        if (bytes[at + 4] == 2 && variable >= 2 && at + 58 <= bytes.size()) {
+            size_t nameLength = static_cast<unsigned char>(bytes[at + 56]);
+            size_t directoryLength = static_cast<unsigned char>(bytes[at + 57]);
+            if (at + 58 + nameLength + directoryLength <= bytes.size()) {
+                std::string longName = bytes.substr(at + 58, nameLength);
+                std::string directory = bytes.substr(at + 58 + nameLength, directoryLength);
+                longName.resize(std::min(longName.find('\0'), longName.size()));
+                directory.resize(std::min(directory.find('\0'), directory.size()));
+                if (!longName.empty()) entry.name = longName;
+                if (!directory.empty()) entry.name = directory + "/" + entry.name;
+                entry.nameFields.push_back({at + 58, nameLength + directoryLength});
+            }
+        }
+        members.push_back(entry);
+        size_t next = little(bytes, at + 6, 4);
+        if (next <= at) break;
+        at = next;
+    }
+    return true;
+}
+
+std::vector<std::string> namesOf(const std::vector<ArcEntry>& members) {
+    std::vector<std::string> names;
+    for (const ArcEntry& member : members) names.push_back(member.name);
+    return names;
+}
+
+bool leadsOut(const std::string& stored) {
+    if (stored.empty()) return false;
+    if (stored[0] == '/' || stored[0] == '\\') return true;
+    if (stored.size() >= 2 && stored[1] == ':') return true;
+    size_t start = 0;
+    while (start <= stored.size()) {
+        size_t end = stored.find_first_of("/\\", start);
+        if (end == std::string::npos) end = stored.size();
+        if (stored.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace archivers

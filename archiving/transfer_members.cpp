@@ -11,6 +11,7 @@
 #include "core/screen_services.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace archive {
 
@@ -88,15 +89,12 @@ void extractAndAdd(core::Program& p, int w, const Destination& destination,
                              defaultMask) < 0) {
         return;
     }
-    if (!core::saveWholeScreen(p)) {
-        freeArguments(p, args);
-        return;
-    }
-    kit::clearScreenWith(7);
+    ArgumentsRelease release(p, args);
+    if (!core::saveWholeScreen(p)) return;
+    kit::clearScreenWith(kit::attrGreyOnBlack);
     if (startArchiver(args) < 0) {
         core::restoreWholeScreen(p);
         reportStartError(p);
-        freeArguments(p, args);
         return;
     }
     for (size_t slot = 0; slot < firstNameSlot; ++slot) setArgument(p, args, slot, "");
@@ -107,14 +105,12 @@ void extractAndAdd(core::Program& p, int w, const Destination& destination,
         archiverChosen) {
         core::restoreWholeScreen(p);
         core::messageAndWait(p, "User abort...press any key");
-        freeArguments(p, args);
         return;
     }
     setCommandArguments(p, args, program, commandSwitch, archiveName);
     int started = startArchiver(args);
     core::restoreWholeScreen(p);
     if (started < 0) reportStartError(p);
-    freeArguments(p, args);
 }
 
 }  // namespace

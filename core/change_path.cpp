@@ -31,26 +31,19 @@ void ensureBackslash(std::string& text) {
 // The part of the active window's mask field that a mask can use.
 constexpr size_t maskCapacity = 11;
 
-}  // namespace
-
-int changePath(Program& p, int w, int n, std::optional<std::string> given) {
+// The path asked for (or given) taken into w's place on the disk. False when the window is to
+// stay as it is.
+bool takePath(Program& p, int w, std::optional<std::string> given) {
     FileWindow& fw = window(p, w);
-    pushHelpCategory(p);
-    setHelpCategory(p, 301);
+    HelpCategoryScope help(p, 301);
     if (!given) {
         given = promptWithDefault(p, 80, "Enter new path ==> ", defaultTitle(fw.path));
-        if (!given) {
-            popHelpCategory(p);
-            return n;
-        }
+        if (!given) return false;
     }
     std::string text = *given;
     ensureBackslash(text);
     // A list that could not be written keeps the window where it is.
-    if (!sysop::writeChangedList(p, w)) {
-        popHelpCategory(p);
-        return n;
-    }
+    if (!sysop::writeChangedList(p, w)) return false;
 
     bool hasDrive = text.size() >= 2 && text[1] == ':';
     std::string directory = hasDrive ? text.substr(2) : text;
@@ -65,8 +58,7 @@ int changePath(Program& p, int w, int n, std::optional<std::string> given) {
         // A character that is no letter is as invalid as one beyond the last drive.
         if (letter < 'A' || letter > 'Z' || drive >= p.driveCount) {
             messageAndWait(p, "Invalid drive designation...press any key");
-            popHelpCategory(p);
-            return n;
+            return false;
         }
         dos::selectDrive(drive);
     }
@@ -82,18 +74,22 @@ int changePath(Program& p, int w, int n, std::optional<std::string> given) {
     } else {
         fw.driveNumber = drive;
     }
-    popHelpCategory(p);
+    return true;
+}
+
+}  // namespace
+
+int changePath(Program& p, int w, int n, std::optional<std::string> given) {
+    if (!takePath(p, w, std::move(given))) return n;
     return showWindow(p, w);
 }
 
 int changeDrive(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
-    pushHelpCategory(p);
-    setHelpCategory(p, 302);
+    HelpCategoryScope help(p, 302);
     auto answer =
         promptWithDefault(p, 2, "Enter new drive (ex. A, B, C) ==> ", defaultTitle(fw.drive));
     if (answer && sysop::writeChangedList(p, w)) n = changePath(p, w, n, *answer + ":\\");
-    popHelpCategory(p);
     return n;
 }
 

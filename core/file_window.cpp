@@ -1,13 +1,14 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
 namespace {
 
-constexpr int listAttr = 14;
-constexpr int highlightAttr = 112;
+constexpr int listAttr = kit::attrYellowOnBlack;
+constexpr int highlightAttr = kit::attrBlackOnGrey;
 
 // The memory a record takes, charged to the far budget while the window holds it.
 constexpr uint64_t entryBytes = sizeof(FileEntry);
@@ -47,7 +48,7 @@ void emptyList(Program& p, int w) {
 
 void leaveSysopView(Program& p, int w) {
     window(p, w).descriptionsShown = false;
-    p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
+    window(p, w).list = sysop::ListState();
     discardDescriptionBox(p);
 }
 
@@ -122,7 +123,7 @@ void drawLine(Program& p, int w, int row, int index, bool highlighted) {
     // The name goes apart from the rest, so that no byte of it can join the tag byte.
     const std::string& name = fw.entries[static_cast<size_t>(index)]->name;
     size_t nameBytes = listNameField(name, width).size();
-    if (p.sysopMode && fw.descriptionsShown && !p.sysop.lists[static_cast<size_t>(w)].utf8) {
+    if (p.sysopMode && fw.descriptionsShown && !fw.list.utf8) {
         // A list in a DOS code page: every byte of the name is one CP437 glyph.
         const size_t room = static_cast<size_t>(width);
         std::string field = name.size() > room ? name.substr(0, room - 1) + "~" : name;

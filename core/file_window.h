@@ -55,6 +55,7 @@ struct FileWindow {
     int64_t taggedBytes = 0;
     bool descriptionsShown = false;
     bool descriptionsChanged = false;
+    sysop::ListState list;  // the FILES.BBS list shown in sysop mode, beyond its entries
     int archiveMember = -1;
     archive::ArchiveType listedArchiveType = archive::ArchiveType::none;
     std::string drive;  // "C:"

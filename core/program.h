@@ -106,4 +106,18 @@ void pushHelpCategory(Program& p);
 void popHelpCategory(Program& p);
 void clearHelpCategories(Program& p);
 
+// The help category of a prompt, a form or a selection for as long as it lives: the category
+// pushed first comes back on every way out.
+class HelpCategoryScope {
+  public:
+    explicit HelpCategoryScope(Program& p);
+    HelpCategoryScope(Program& p, int category);
+    ~HelpCategoryScope();
+    HelpCategoryScope(const HelpCategoryScope&) = delete;
+    HelpCategoryScope& operator=(const HelpCategoryScope&) = delete;
+
+  private:
+    Program& p_;
+};
+
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -45,7 +46,8 @@ std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view
     int previous = kit::activeWindow();
     if (!saveWholeScreen(p)) return std::nullopt;
     const kit::Rect box = promptRect(kit::screenRows(), kit::screenCols());
-    int handle = kit::openWindow(box.top, box.left, box.bottom, box.right, kit::boxDouble, 4, 14);
+    int handle = kit::openWindow(box.top, box.left, box.bottom, box.right, kit::boxDouble,
+                                 kit::attrRedOnBlack, kit::attrYellowOnBlack);
     kit::setWindowPlacement(handle, promptRect);
     kit::clearWindow();
     risingSweep(p);

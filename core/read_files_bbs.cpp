@@ -79,7 +79,7 @@ int makeNewList(core::Program& p, int w) {
     auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "");
 
     core::FileWindow& fw = core::window(p, w);
-    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = core::window(p, w).list;
     const std::map<std::string, dos::FoundEntry> none;
     ListedEntry self;
     self.name = "FILES.BBS";
@@ -116,7 +116,7 @@ int makeNewList(core::Program& p, int w) {
 }  // namespace
 
 int readFilesBbs(core::Program& p, int w) {
-    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = core::window(p, w).list;
     state = ListState();
     int handle = dos::openFile("FILES.BBS", dos::OpenMode::read);
     if (handle < 0) return makeNewList(p, w);

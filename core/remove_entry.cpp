@@ -13,9 +13,8 @@ void removeEntry(core::Program& p, int w, int i) {
     // entry, or at the end of the list.
     std::vector<std::string>& before = (*at)->lines.before;
     if (!before.empty()) {
-        std::vector<std::string>& next = (i < fw.lastIndex)
-                                             ? (*(at + 1))->lines.before
-                                             : p.sysop.lists[static_cast<size_t>(w)].trailing;
+        std::vector<std::string>& next =
+            (i < fw.lastIndex) ? (*(at + 1))->lines.before : core::window(p, w).list.trailing;
         next.insert(next.begin(), before.begin(), before.end());
     }
     // A tagged entry takes its share of the sums along.

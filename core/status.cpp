@@ -1,13 +1,14 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
 namespace {
 
 constexpr int labelAttr = 2;
-constexpr int valueAttr = 14;
+constexpr int valueAttr = kit::attrYellowOnBlack;
 constexpr int pieceAttr = 18;   // green on blue
 constexpr int figureAttr = 26;  // light green on blue
 constexpr int titleAttr = 23;   // light grey on blue

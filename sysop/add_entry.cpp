@@ -4,6 +4,7 @@
 #include "platform/dos/dos.h"
 #include "platform/kit/file_picker.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 #include "sysop/sysop.h"
 
 namespace sysop {
@@ -40,7 +41,7 @@ void addEntry(core::Program& p, int w) {
     style.boxStyle = kit::boxDouble;
     style.borderAttr = 1;
     style.textAttr = 15;
-    style.barAttr = 14;
+    style.barAttr = kit::attrYellowOnBlack;
     std::optional<std::string> chosen = kit::pickFile("", "*.*", style, 1);
     kit::activateWindow(fw.listHandle);
     if (!chosen) return;

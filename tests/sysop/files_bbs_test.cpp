@@ -421,7 +421,7 @@ TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
         SetUp();
         openArea();
         ASSERT_TRUE(left().descriptionsShown);
-        if (p.sysop.lists[0].tooLong) {
+        if (core::window(p, 0).list.tooLong) {
             // More entries than a window holds: shown in part, never written.
             writeLeft();
             EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
