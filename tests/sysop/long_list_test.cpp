@@ -73,7 +73,7 @@ TEST_F(LongListTest, EditedAddedToAndRemovedFromThenWrittenBackWhole) {
         openArea();
         p.activeWindow = 0;
         ASSERT_EQ(left().lastIndex + 1, c.entries);
-        ASSERT_FALSE(p.sysop.lists[0].tooLong);
+        ASSERT_FALSE(left().list.tooLong);
         const std::string count = kit::formatText("[Entries:%4d]", c.entries);
         EXPECT_EQ(text(2, 2, static_cast<int>(count.size())), count);
         EXPECT_TRUE(exitCodes.empty());
@@ -87,7 +87,7 @@ TEST_F(LongListTest, EditedAddedToAndRemovedFromThenWrittenBackWhole) {
         const int edited = left().lastIndex / 3;
         const std::string editedLine = entry(0, edited).lines.lineText;
         const std::string editedName = entry(0, edited).name;
-        const size_t trailing = p.sysop.lists[0].trailing.size();
+        const size_t trailing = left().list.trailing.size();
         ASSERT_FALSE(removedLine.empty());
         ASSERT_FALSE(editedLine.empty());
 
