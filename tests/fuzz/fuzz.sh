@@ -19,7 +19,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZORBEL_FUZZ=ON \
-    -DZORBEL_SANITIZE=ON -DZORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DZORBEL_TESTS=ON -DZORBEL_SANITIZE=ON -DZORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fuzzers=""
 for t in $targets; do fuzzers="$fuzzers ${t}_fuzz"; done
 cmake --build "$build" -j4 --target make_archive_fixtures $fuzzers >/dev/null
