@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
+
 namespace archivers {
 
 // What zorbel passes: program name, switch, archive, then names or one mask.
@@ -29,6 +31,8 @@ int arcFamily(const Invocation& call);  // ARC, PAK, PKARC, PKXARC
 int zoo(const Invocation& call);
 int sez(const Invocation& call);
 int readme(const Invocation& call);
+int arj(const Invocation& call);
+int rar(const Invocation& call);
 
 // --- names (names.cpp) ---
 
@@ -185,6 +189,11 @@ bool zooMembers(const std::string& path, std::vector<ArcEntry>& members);
 // no name fields (header checksums cover them), and where each member lies.
 bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members);
 std::vector<std::string> namesOf(const std::vector<ArcEntry>& members);
+// The stored names of an archive of `type` as the listing reads them (arj.cpp); false when the
+// file is no such archive.
+bool listedMemberNames(const std::string& path, archive::ArchiveType type,
+                       std::vector<std::string>& names);
+bool arjMemberNames(const std::string& path, std::vector<std::string>& names);
 // A stored name that leads out of the directory it is unpacked in: absolute, with a drive, or
 // with a ".." part, '/' and '\' both taken as separators.
 bool leadsOut(const std::string& stored);
