@@ -47,7 +47,10 @@ void relayoutScreen(Program& p) {
         drawMemberStatus(p, p.memberRoomUsed);
         if (!p.modeTitle.empty()) showModeTitle(p, p.modeTitle);
         showFreeMemory(p);
-        showStatus(p, p.statusText);
+        if (p.commandPromptShown)
+            showCommandPrompt(p);
+        else
+            showStatus(p, p.statusText);
         if (p.sysopMode && p.descriptionBox > 0) {
             const FileWindow& fw = window(p, p.activeWindow);
             if (fw.descriptionsShown && fw.lastIndex >= 0)

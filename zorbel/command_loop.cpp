@@ -34,7 +34,7 @@ void commandPass(Program& p) {
     setHelpCategory(p, 1);
     dos::clearCriticalError();
     p.criticalError = dos::critNone;
-    showStatus(p, "Enter command, F1 for help");
+    showCommandPrompt(p);
     runKey(p, readCommandKey(p));
 }
 
