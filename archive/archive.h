@@ -28,7 +28,6 @@ enum class ArchiveType : int16_t {
 // Header label of a type ("ARC/PAK", "ZOO", ...); "" for none and Executable.
 const char* archiveHeaderLabel(ArchiveType type);
 
-inline constexpr int maxListingLines = 250;
 inline constexpr uint8_t memberUntagged = ' ';
 inline constexpr uint8_t memberTagged = 0xFB;
 
@@ -50,8 +49,7 @@ struct MemberRecord {
     int64_t compressedSize = 0;
     std::string methodText;  // the method column, ten characters
     MemberTime time;
-    // The CRC column: the member's CRC-16, the low half of a ZIP CRC-32, or the header checksum
-    // of LZH levels 0 and 1.
+    // The CRC column: the member's CRC-16, or the low half of its CRC-32 (ZIP, ARJ, RAR).
     uint16_t crc = 0;
 };
 
@@ -65,30 +63,30 @@ struct ArchiveHooks {
     std::function<void(const std::string& name)> printHeaderName;
     // Shows a one-line failure and waits for a key (messageAndWait).
     std::function<void(const std::string& text)> messageAndWait;
-    // Memory for one line and its name: reserve before they are stored (guardedAlloc, which
-    // ends the program when memory is exhausted; false: nothing is stored), release after
-    // they are gone (guardedRelease and showFreeMemory). Either may stay empty.
+    // Memory for one line and its name: reserve before they are stored (false: the budget
+    // holds no more, nothing is stored and the listing takes no further member), release
+    // after they are gone (guardedRelease and showFreeMemory). Either may stay empty.
     std::function<bool(uint64_t bytes)> reserveMemory;
     std::function<void(uint64_t bytes)> releaseMemory;
 };
 
 // The report of the archive listed last. Lines and names are kept whole (a long name makes a
-// line of two rows); at most maxListingLines members are held.
+// line of two rows); every member is held, as far as the memory reservations allow.
 struct ArchiveListing {
     std::vector<std::string> lines;        // report line per member, in archive order
     std::vector<std::string> memberNames;  // stored name (path part included) per line
     std::vector<MemberRecord> members;     // what each line was made from
     std::vector<uint8_t> memberTags;       // memberUntagged / memberTagged per line
-    int16_t taggedMemberCount = 0;
+    int taggedMemberCount = 0;
     // The three header lines exactly as written to the screen (line ends included).
     std::array<std::string, 3> headerLines;
-    // Set when the archive holds more members than the listing can take.
+    // Set when a member could not be held (its memory refused): the listing shows the members
+    // before it, and takes none after it.
     bool moreMembers = false;
     int32_t archiveOffset = 0;  // where the listed archive's data starts in its file
     ArchiveHooks hooks;         // set by the listing's owner; kept over emptying
 
-    int16_t lineCount() const { return static_cast<int16_t>(lines.size()); }
-    bool full() const { return lines.size() >= maxListingLines; }
+    int lineCount() const { return static_cast<int>(lines.size()); }
 };
 
 // Releases every line and name and sets the line count to 0; tags are left to their owner.
@@ -137,7 +135,8 @@ void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
 std::string shownName(const std::string& storedName);
 
 // Appends one member: its report line, stored name and record. Returns false (and sets
-// moreMembers) when the listing is full; nothing is stored then.
+// moreMembers) when its memory is refused, or was refused for an earlier member; nothing is
+// stored then.
 bool addListingLine(ArchiveListing& listing, const MemberRecord& member);
 
 // The report line of a member: the shown name, then the figures; a shown name longer than 12

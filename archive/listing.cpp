@@ -97,12 +97,12 @@ std::string reportSizeText(int64_t size) {
 
 std::string reportFigures(const MemberRecord& m) {
     // A declared size can make any share: the column holds three digits.
-    const int64_t ratio = std::min<int64_t>(ratioPercent(m.uncompressedSize, m.compressedSize),
-                                            maxRatioShown);
+    const int64_t ratio =
+        std::min<int64_t>(ratioPercent(m.uncompressedSize, m.compressedSize), maxRatioShown);
     return format("%s %10s %s  %3" PRId64 "%%  %8s %8s %04X",
                   reportSizeText(m.uncompressedSize).c_str(), m.methodText.c_str(),
-                  reportSizeText(m.compressedSize).c_str(),
-                  ratio, memberDateText(m.time).c_str(), memberTimeText(m.time).c_str(), unsigned{m.crc});
+                  reportSizeText(m.compressedSize).c_str(), ratio, memberDateText(m.time).c_str(),
+                  memberTimeText(m.time).c_str(), unsigned{m.crc});
 }
 
 std::string reportLine(const MemberRecord& member) {
@@ -112,13 +112,12 @@ std::string reportLine(const MemberRecord& member) {
 }
 
 bool addListingLine(ArchiveListing& listing, const MemberRecord& member) {
-    if (listing.full()) {
-        listing.moreMembers = true;
-        return false;
-    }
+    // A smaller member after a refused one would leave a gap in the listing.
+    if (listing.moreMembers) return false;
     std::string line = reportLine(member);
     if (listing.hooks.reserveMemory &&
         !listing.hooks.reserveMemory(pairSize(line, member.storedName))) {
+        listing.moreMembers = true;
         return false;
     }
     listing.lines.push_back(std::move(line));

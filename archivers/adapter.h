@@ -48,6 +48,12 @@ std::string withExtension(const std::string& archive, const std::string& extensi
 // A name as it may be written to the terminal: bytes below 32 and DEL as '?'.
 std::string shown(const std::string& name);
 
+// A stored path as tools write it when they keep it in one name: "../UP" as ".._UP".
+std::string flattened(const std::string& name);
+// The name a defused copy of an archive holds for one that leads out: separators and ':' as
+// '_' (unar takes ':' for a separator as well).
+std::string defusedName(const std::string& name);
+
 // The members chosen by the arguments: an argument naming a member (case-insensitively, paths
 // normalized) takes that member only, even when it holds wildcard characters; otherwise a
 // wildcard argument is a DOS mask on the members' last parts, and a plain one takes the members
@@ -73,11 +79,47 @@ bool reportUnmatched(const std::string& program, const std::vector<std::string>&
 
 // A tool found along the absolute entries of PATH; "" when none.
 std::string findTool(const std::string& name);
-// Starts the tool found along PATH with `arguments` (argv[0] included), in `directory` when
-// given, and waits. The exit status, 127 when it could not be started. `output`, when given,
-// receives its standard output.
+
+// How an unpacking tool is kept to its private directory (confine.cpp).
+enum class Confiner { best, landlock, bubblewrap };  // best: Landlock, else bubblewrap
+struct Confinement {
+    int ruleset = -1;                  // Landlock, applied in the child before exec
+    std::vector<std::string> wrapper;  // else the bwrap command put in front of the tool
+};
+// Prepares writes limited to below `directory`; false (with the reason) when neither works.
+bool prepareConfinement(const std::string& directory, Confiner confiner, Confinement& into,
+                        std::string& why);
+void releaseConfinement(Confinement& confinement);
+// In the child between fork and exec; false when the rule set could not be applied.
+bool enterConfinement(const Confinement& confinement);
+
+// How a tool runs. Unless `terminal`, it runs in a session of its own with its input a pipe
+// nobody writes (never the user's terminal), and what it prints is passed on with control
+// bytes shown as '?': archive names in it are outside input.
+struct ToolRun {
+    std::string directory;          // where it runs; "" the current directory
+    std::string* output = nullptr;  // receives its standard output instead
+    std::string confinedTo;         // when set, its writes stay below this directory
+    Confiner confiner = Confiner::best;
+    bool terminal = false;      // the user's terminal as it is (a pager)
+    int answerWaitSeconds = 5;  // silent this long while it reads its input: it is ended
+    // Addresses not randomized: unar crashes on some archives only under some layouts.
+    bool fixedLayout = false;
+};
+// Exit statuses of runTool beyond the tool's own.
+inline constexpr int toolNotStarted = 127;
+inline constexpr int toolNotConfined = 125;  // said why on standard error
+inline constexpr int toolWaited = 124;       // ended while it waited for an answer
+// Starts the tool found along PATH with `arguments` (argv[0] included) and waits. The exit
+// status, 128 + the signal when a signal ended it. `program` names the messages.
+int runTool(const std::string& program, const std::vector<std::string>& arguments,
+            const ToolRun& how);
+// The same with the defaults: in `directory` when given, `output` receiving standard output.
 int runTool(const std::vector<std::string>& arguments, const std::string& directory = "",
             std::string* output = nullptr);
+// What a tool printed, as it may reach the terminal: control bytes as '?', but line ends and
+// tabs; a carriage return ends a line. `pendingReturn` carries a CR across pieces.
+std::string inertText(const std::string& bytes, bool& pendingReturn);
 // Runs `body` with Ctrl-C and Ctrl-\ ignored by this program (a child started inside gets them
 // back), so that the tool acts on them and the program goes on to clean up; returns its result.
 int ignoringInterrupts(const std::function<int()>& body);
@@ -102,6 +144,9 @@ std::vector<std::string> currentDirectoryFiles();
 bool askYes(const std::string& question);
 std::string readWholeFile(const std::string& path, bool& ok);
 bool makeExecutable(const std::string& path);
+// The mode of a file the user makes: 0666 less the umask, execute bits (less the umask) when
+// `executable`; never setuid, setgid or sticky.
+unsigned userFileMode(bool executable);
 void removeFile(const std::string& path);
 bool moveFile(const std::string& from, const std::string& to);  // a rename; never copies
 // A name that a tool cannot take for an option: "./-x" for "-x".
@@ -110,18 +155,51 @@ std::string asOperand(const std::string& name);
 // --- member lists read from the archive itself (member_lists.cpp) ---
 
 bool zipMemberNames(const std::string& path, std::vector<std::string>& names);
+// Where bytes of a stored name sit in the archive file.
+struct NameField {
+    size_t at = 0, length = 0;
+};
 struct ArcEntry {
     std::string name;
     int method = 0;
+    std::vector<NameField> nameFields;  // where the name may be rewritten in place
+    NameField whole;                    // the member's header and data (LZH)
 };
 // ARC and PAK members up to the end mark.
 bool arcMembers(const std::string& path, std::vector<ArcEntry>& members);
+// ZOO members by the name unpackers use: the long name (else the short one) below the
+// directory field.
+bool zooMembers(const std::string& path, std::vector<ArcEntry>& members);
+// LZH members of levels 0 to 3: the stored name (levels 2 and 3: directory, '/', file name),
+// no name fields (header checksums cover them), and where each member lies.
+bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members);
+std::vector<std::string> namesOf(const std::vector<ArcEntry>& members);
+// A stored name that leads out of the directory it is unpacked in: absolute, with a drive, or
+// with a ".." part, '/' and '\' both taken as separators.
+bool leadsOut(const std::string& stored);
+
+// --- names defused (defuse.cpp) ---
+
+// For tools that follow a stored path (unar takes '\' in ZOO and ARC names as a separator and
+// keeps ".." parts): the members whose names lead out get each separator of their name
+// fields as '_' in a private copy of the archive, so the tool writes one flat name below its
+// directory, which the stored name still finds. The later of two members of one name gets a
+// `~N` name there (said in one line), so that no tool asks whether to replace the first.
+// A member without a name is left out of the copy (lhasa stops at one, silently dropping every
+// member after it), and said so. `body` gets the archive to hand the tool (the original when
+// nothing needed a change); the copy is removed afterwards.
+// "NAME~1.EXT": the DOS form of a second name, the stem cut to keep eight characters.
+std::string tildeName(const std::string& name, int n);
+int withNamesDefused(const std::string& program, const std::string& archive,
+                     const std::vector<ArcEntry>& members,
+                     const std::function<int(const std::string& archive)>& body);
 
 // --- files the add programs get (add_names.cpp) ---
 
 // The files named by the arguments: a name of the current directory (exact, else
 // case-insensitive; of a name with a directory part, its last part), or a DOS mask over its
 // files. Names that match nothing are reported. The archive itself is never among them.
+// A hidden (dot) file a mask matches is left out, and named so.
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     const std::string& archive);
@@ -134,8 +212,11 @@ std::vector<std::string> filesToAdd(const std::string& program,
 // `toolArguments` gets the staging directory's path as "{}" wherever it appears. When the
 // tool ends with a status above `worstKept` (its warnings), nothing is moved: a member it
 // failed on may be written wrong.
+// `storedNames`, when given, are the archive's names: a file the tool wrote under the flat
+// form of one that leads out (".._.._X") is taken for that member, so it lands as "X" by a
+// mask too.
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names,
-                          int worstKept = 0);
+                          int worstKept = 0, const std::vector<std::string>& storedNames = {});
 
 }  // namespace archivers

@@ -76,11 +76,17 @@ int extractFromArc(const Invocation& call) {
     }
     if (beyondArc) {
         if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
-        return extractThroughStaging(call.program, {"unar", "-q", "-f", "-D", "-o", "{}", archive},
-                                     false, call.names);
+        return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
+            return extractThroughStaging(call.program,
+                                         {"unar", "-q", "-r", "-D", "-o", "{}", given}, false,
+                                         call.names, 0, namesOf(members));
+        });
     }
     if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
-    return extractThroughStaging(call.program, {"arc", "x", archive}, true, call.names);
+    return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
+        return extractThroughStaging(call.program, {"arc", "x", given}, true, call.names, 0,
+                                     namesOf(members));
+    });
 }
 
 int deleteFromArc(const Invocation& call) {

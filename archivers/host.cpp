@@ -1,10 +1,13 @@
 // The Linux side of the archiver programs: finding and starting tools, files, the terminal.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/personality.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,63 +47,294 @@ std::string findTool(const std::string& name) {
     return "";
 }
 
-int runTool(const std::vector<std::string>& arguments, const std::string& directory,
-            std::string* output) {
+namespace {
+
+volatile sig_atomic_t interruptSeen = 0;
+
+void noteInterrupt(int signal) {
+    interruptSeen = signal;
+}
+
+double secondsNow() {
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void writeAll(int fd, const std::string& text) {
+    size_t sent = 0;
+    while (sent < text.size()) {
+        ssize_t n = write(fd, text.data() + sent, text.size() - sent);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        sent += static_cast<size_t>(n);
+    }
+}
+
+// The session's processes (the tool, and bwrap's child under bubblewrap).
+std::vector<pid_t> sessionMembers(pid_t session) {
+    std::vector<pid_t> members;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return members;
+    while (dirent* entry = readdir(proc)) {
+        if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+        bool ok = false;
+        std::string stat = readWholeFile(std::string("/proc/") + entry->d_name + "/stat", ok);
+        size_t close = stat.rfind(')');
+        if (!ok || close == std::string::npos) continue;
+        // After the name: state, parent, group, session.
+        std::istringstream fields(stat.substr(close + 1));
+        std::string state;
+        long parent = 0, group = 0, sid = 0;
+        fields >> state >> parent >> group >> sid;
+        if (sid == session) members.push_back(static_cast<pid_t>(std::atol(entry->d_name)));
+    }
+    closedir(proc);
+    return members;
+}
+
+// A process of the session blocked reading its standard input: it waits for an answer.
+bool waitsForAnswer(pid_t session) {
+    for (pid_t member : sessionMembers(session)) {
+        bool ok = false;
+        std::string call = readWholeFile("/proc/" + std::to_string(member) + "/syscall", ok);
+        std::istringstream fields(call);
+        long number = -1;
+        std::string fd;
+        fields >> number >> fd;
+        if (ok && number == SYS_read && fd == "0x0") return true;
+    }
+    return false;
+}
+
+// In the child: never returns.
+[[noreturn]] void startChild(const std::string& tool, const std::vector<char*>& argv,
+                             char** environment, const ToolRun& how, const Confinement& confinement,
+                             int input, int out, int err) {
+    if (!how.terminal) {
+        // No controlling terminal: a tool cannot open /dev/tty to ask its questions there.
+        setsid();
+        dup2(input, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+    }
+    if (how.output != nullptr && how.terminal) dup2(out, 1);
+    struct sigaction defaults = {};
+    defaults.sa_handler = SIG_DFL;
+    sigemptyset(&defaults.sa_mask);
+    sigaction(SIGINT, &defaults, nullptr);
+    sigaction(SIGQUIT, &defaults, nullptr);
+    sigaction(SIGPIPE, &defaults, nullptr);
+    if (!how.directory.empty() && chdir(how.directory.c_str()) != 0) _exit(toolNotStarted);
+    if (how.fixedLayout) personality(ADDR_NO_RANDOMIZE);
+    if (!enterConfinement(confinement)) _exit(toolNotConfined);
+    execve(tool.c_str(), argv.data(), environment);
+    _exit(toolNotStarted);
+}
+
+}  // namespace
+
+std::string inertText(const std::string& bytes, bool& pendingReturn) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char c : bytes) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (pendingReturn) {
+            pendingReturn = false;
+            text.push_back('\n');
+            if (c == '\n') continue;
+        }
+        if (c == '\r') {
+            pendingReturn = true;
+        } else if (c == '\n' || c == '\t') {
+            text.push_back(c);
+        } else {
+            text.push_back(byte < 32 || byte == 127 ? '?' : c);
+        }
+    }
+    return text;
+}
+
+namespace {
+
+int runChild(const std::string& program, const std::vector<std::string>& given,
+             const ToolRun& how) {
+    std::vector<std::string> arguments = given;
+    Confinement confinement;
+    if (!how.confinedTo.empty()) {
+        std::string why;
+        if (!prepareConfinement(how.confinedTo, how.confiner, confinement, why)) {
+            complain(program, "not running " + given.at(0) +
+                                  " unconfined: its writes cannot be kept to its work "
+                                  "directory (" +
+                                  why + ")");
+            return toolNotConfined;
+        }
+        if (!confinement.wrapper.empty()) {
+            std::string tool = findTool(given.at(0));
+            if (tool.empty()) return toolNotStarted;
+            arguments = confinement.wrapper;
+            arguments.push_back("--");
+            arguments.push_back(tool);
+            arguments.insert(arguments.end(), given.begin() + 1, given.end());
+        }
+    }
     std::string tool = findTool(arguments.at(0));
-    if (tool.empty()) return 127;
+    if (tool.empty()) {
+        releaseConfinement(confinement);
+        return toolNotStarted;
+    }
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-
-    int pipeEnds[2] = {-1, -1};
-    if (output != nullptr && pipe(pipeEnds) != 0) return 127;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (output != nullptr) {
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    // A confined tool keeps its temporary files where it may write (arc makes one).
+    std::vector<std::string> variables;
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (how.confinedTo.empty() || std::string(*variable).rfind("TMPDIR=", 0) != 0)
+            variables.push_back(*variable);
     }
-    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    if (!how.confinedTo.empty()) variables.push_back("TMPDIR=" + how.confinedTo);
+    for (std::string& variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
 
-    // Ctrl-C is the tool's to act on; this program goes on and cleans up after it.
-    return ignoringInterrupts([&] {
-        pid_t child = -1;
-        int started =
-            posix_spawn(&child, tool.c_str(), &actions, &attributes, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-        if (output != nullptr) {
-            close(pipeEnds[1]);
-            char buffer[8192];
-            ssize_t n;
-            while (started == 0 && (n = read(pipeEnds[0], buffer, sizeof buffer)) != 0) {
-                if (n < 0) {
-                    if (errno == EINTR) continue;
+    // Pipes: the tool's input (never written; a question blocks on it), output and errors.
+    int input[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+    bool piped = !how.terminal;
+    if ((piped && (pipe2(input, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)) ||
+        ((piped || how.output != nullptr) && pipe2(out, O_CLOEXEC) != 0)) {
+        for (int fd : {input[0], input[1], out[0], out[1], err[0], err[1]})
+            if (fd >= 0) close(fd);
+        releaseConfinement(confinement);
+        return toolNotStarted;
+    }
+
+    struct sigaction forward = {}, oldInterrupt = {}, oldQuit = {};
+    forward.sa_handler = noteInterrupt;
+    sigemptyset(&forward.sa_mask);
+    if (piped) {
+        // The tool has no terminal of its own now: Ctrl-C reaches this program, which hands
+        // it on and goes on to clean up.
+        interruptSeen = 0;
+        sigaction(SIGINT, &forward, &oldInterrupt);
+        sigaction(SIGQUIT, &forward, &oldQuit);
+    }
+    std::fflush(stdout);
+    std::cout.flush();
+    std::cerr.flush();
+    pid_t child = fork();
+    if (child == 0)
+        startChild(tool, argv, environment.data(), how, confinement, input[0], out[1], err[1]);
+    releaseConfinement(confinement);
+    for (int fd : {input[0], out[1], err[1]})
+        if (fd >= 0) close(fd);
+
+    bool waited = false;
+    if (child > 0 && piped) {
+        pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+        bool returns[2] = {false, false};
+        double quietSince = secondsNow();
+        int open = 2;
+        while (open > 0) {
+            int ready = poll(ends, 2, 250);
+            if (interruptSeen != 0) {
+                kill(-child, interruptSeen);
+                kill(child, interruptSeen);
+                interruptSeen = 0;
+            }
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            if (ready == 0) {
+                if (secondsNow() - quietSince >= how.answerWaitSeconds && waitsForAnswer(child)) {
+                    waited = true;
+                    kill(-child, SIGKILL);
+                    kill(child, SIGKILL);
                     break;
                 }
-                output->append(buffer, static_cast<size_t>(n));
+                continue;
             }
-            close(pipeEnds[0]);
-        }
-        int status = 127;
-        if (started == 0) {
-            int raw = 0;
-            while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+            for (int i = 0; i < 2; ++i) {
+                if (ends[i].fd < 0 || ends[i].revents == 0) continue;
+                char buffer[8192];
+                ssize_t n = read(ends[i].fd, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    if (returns[i]) writeAll(i == 0 ? 1 : 2, "\n");
+                    close(ends[i].fd);
+                    ends[i].fd = -1;
+                    --open;
+                    continue;
+                }
+                quietSince = secondsNow();
+                std::string piece(buffer, static_cast<size_t>(n));
+                if (i == 0 && how.output != nullptr) {
+                    how.output->append(piece);
+                } else {
+                    writeAll(i == 0 ? 1 : 2, inertText(piece, returns[i]));
+                }
             }
-            status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
         }
-        return status;
-    });
+        for (pollfd& end : ends)
+            if (end.fd >= 0) close(end.fd);
+    } else if (child > 0 && how.output != nullptr) {
+        char buffer[8192];
+        ssize_t n;
+        while ((n = read(out[0], buffer, sizeof buffer)) != 0) {
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            how.output->append(buffer, static_cast<size_t>(n));
+        }
+    }
+    if (out[0] >= 0 && !piped) close(out[0]);
+    if (input[1] >= 0) close(input[1]);
+
+    int status = toolNotStarted;
+    if (child > 0) {
+        int raw = 0;
+        while (waitpid(child, &raw, 0) < 0 && errno == EINTR) {
+            if (interruptSeen != 0) {
+                kill(child, interruptSeen);
+                interruptSeen = 0;
+            }
+        }
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        // What it left running in its session (bwrap's child, a helper) goes with it.
+        if (piped) kill(-child, SIGKILL);
+    }
+    if (piped) {
+        sigaction(SIGINT, &oldInterrupt, nullptr);
+        sigaction(SIGQUIT, &oldQuit, nullptr);
+    }
+    if (waited) {
+        complain(program, given.at(0) + " waited for an answer on its input and was ended");
+        return toolWaited;
+    }
+    if (status == toolNotConfined && !how.confinedTo.empty())
+        complain(program, "not running " + given.at(0) +
+                              ": its writes could not be kept to its work directory");
+    return status;
+}
+
+}  // namespace
+
+int runTool(const std::string& program, const std::vector<std::string>& arguments,
+            const ToolRun& how) {
+    // On the terminal the tool acts on Ctrl-C itself; this program waits and cleans up.
+    if (how.terminal) return ignoringInterrupts([&] { return runChild(program, arguments, how); });
+    return runChild(program, arguments, how);
+}
+
+int runTool(const std::vector<std::string>& arguments, const std::string& directory,
+            std::string* output) {
+    ToolRun how;
+    how.directory = directory;
+    how.output = output;
+    return runTool(arguments.at(0), arguments, how);
 }
 
 int ignoringInterrupts(const std::function<int()>& body) {
@@ -218,6 +452,12 @@ bool makeExecutable(const std::string& path) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return false;
     return chmod(path.c_str(), (info.st_mode & 07777) | 0111) == 0;
+}
+
+unsigned userFileMode(bool executable) {
+    mode_t mask = umask(0);
+    umask(mask);
+    return (0666 | (executable ? 0111 : 0)) & ~mask & 0777;
 }
 
 std::string asOperand(const std::string& name) {

@@ -126,7 +126,8 @@ std::string comparable(const std::string& name) {
     return text;
 }
 
-// A stored path as tools write it when they keep it in one name: "../UP" as ".._UP".
+}  // namespace
+
 std::string flattened(const std::string& name) {
     std::string text = name;
     for (char& c : text) {
@@ -135,7 +136,13 @@ std::string flattened(const std::string& name) {
     return text;
 }
 
-}  // namespace
+std::string defusedName(const std::string& name) {
+    std::string text = flattened(name);
+    for (char& c : text) {
+        if (c == ':') c = '_';
+    }
+    return text;
+}
 
 std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
                                   const std::vector<std::string>& arguments,

@@ -10,14 +10,17 @@ namespace archivers {
 int readme(const Invocation& call) {
     if (call.archive.empty()) return usage(call.program, "file");
     std::string file = asOperand(call.archive);
+    ToolRun onTerminal;
+    onTerminal.terminal = true;
     const char* pager = std::getenv("PAGER");
     if (pager != nullptr && *pager != '\0') {
         if (findTool("sh").empty()) return toolMissing(call.program, "sh", "dash");
         // The pager setting is the user's own command; the file name stays a parameter.
-        return runTool({"sh", "-c", std::string(pager) + " \"$1\"", "sh", file});
+        return runTool(call.program, {"sh", "-c", std::string(pager) + " \"$1\"", "sh", file},
+                       onTerminal);
     }
     if (findTool("less").empty()) return toolMissing(call.program, "less", "less");
-    return runTool({"less", "--", call.archive});
+    return runTool(call.program, {"less", "--", call.archive}, onTerminal);
 }
 
 }  // namespace archivers

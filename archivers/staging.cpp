@@ -1,6 +1,7 @@
 // Extraction that only ever writes plain files into the current directory: the tool unpacks
 // into a private directory, and the chosen files are moved up by their last names.
 #include <dirent.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -66,8 +67,16 @@ void removeTree(const std::string& path) {
     }
 }
 
+bool crashed(int status) {
+    for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) {
+        if (status == 128 + signal) return true;
+    }
+    return false;
+}
+
 int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
-              bool runInStaging, const std::vector<std::string>& names, int worstKept) {
+              bool runInStaging, const std::vector<std::string>& names, int worstKept,
+              const std::vector<std::string>& storedNames) {
     std::string pattern = currentDirectory() + "/.zorbel-extract-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         complain(program, std::string("cannot make a work directory here: ") + strerror(errno));
@@ -78,7 +87,19 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
     for (std::string& argument : arguments) {
         if (argument == "{}") argument = staging;
     }
-    int status = runTool(arguments, runInStaging ? staging : "");
+    ToolRun how;
+    how.directory = runInStaging ? staging : "";
+    how.confinedTo = staging;
+    int status = runTool(program, arguments, how);
+    // Some tools crash now and then on one archive, as their addresses fall (unar on crushed
+    // PAK members): a crash is tried again, in an emptied directory and with the addresses
+    // not randomized, before it counts.
+    for (int again = 1; again <= 3 && crashed(status); ++again) {
+        removeTree(staging);
+        if (mkdir(staging.c_str(), 0700) != 0) break;
+        how.fixedLayout = again == 1;
+        status = runTool(program, arguments, how);
+    }
 
     std::vector<Staged> found;
     if (status <= worstKept) {
@@ -87,7 +108,16 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
         complain(program, "nothing extracted: " + arguments.front() + " failed");
     }
     std::vector<std::string> members;
-    for (const Staged& staged : found) members.push_back(staged.path);
+    for (const Staged& staged : found) {
+        std::string member = staged.path;
+        for (const std::string& stored : storedNames) {
+            if (leadsOut(stored) && sameName(defusedName(staged.path), defusedName(stored))) {
+                member = stored;
+                break;
+            }
+        }
+        members.push_back(member);
+    }
     std::vector<std::string> wanted = names;
     if (wanted.empty()) wanted.push_back("*.*");
     std::vector<std::string> unmatched;
@@ -121,6 +151,15 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
             }
             if (!askYes("Overwrite " + shown(target) + " (y/N)? ")) continue;
         }
+        // The archive's own modes (setuid, world-writable, 0000) are not the user's.
+        const std::string from = staging + "/" + staged.path;
+        struct stat stagedInfo;
+        if (lstat(from.c_str(), &stagedInfo) != 0 || !S_ISREG(stagedInfo.st_mode) ||
+            chmod(from.c_str(), userFileMode((stagedInfo.st_mode & 0111) != 0)) != 0) {
+            complain(program, "cannot write " + shown(target) + ": " + strerror(errno));
+            trouble = true;
+            continue;
+        }
         // rename() replaces a link named `target` itself, never what it points to.
         if (rename((staging + "/" + staged.path).c_str(), target.c_str()) != 0) {
             complain(program, "cannot write " + shown(target) + ": " + strerror(errno));
@@ -138,10 +177,12 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
 }  // namespace
 
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
-                          bool runInStaging, const std::vector<std::string>& names, int worstKept) {
+                          bool runInStaging, const std::vector<std::string>& names, int worstKept,
+                          const std::vector<std::string>& storedNames) {
     // Ctrl-C stops the tool, not the clean-up of the staging directory.
-    return ignoringInterrupts(
-        [&] { return extractIn(program, toolArguments, runInStaging, names, worstKept); });
+    return ignoringInterrupts([&] {
+        return extractIn(program, toolArguments, runInStaging, names, worstKept, storedNames);
+    });
 }
 
 }  // namespace archivers

@@ -20,8 +20,12 @@ int zoo(const Invocation& call) {
     if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
     std::string archive =
         absolute(exists(call.archive) ? call.archive : withExtension(call.archive, ".ZOO"));
-    return extractThroughStaging(call.program, {"unar", "-q", "-f", "-D", "-o", "{}", archive},
-                                 false, call.names);
+    std::vector<ArcEntry> members;
+    zooMembers(archive, members);
+    return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
+        return extractThroughStaging(call.program, {"unar", "-q", "-r", "-D", "-o", "{}", given},
+                                     false, call.names, 0, namesOf(members));
+    });
 }
 
 int sez(const Invocation& call) {

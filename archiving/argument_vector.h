@@ -73,6 +73,19 @@ int checkCommandRoom(core::Program& p, ArgumentVector& args, int room, int leftO
 // Releases every argument text.
 void freeArguments(core::Program& p, ArgumentVector& args);
 
+// Releases a built argument list on every way out of the scope it was built in.
+class ArgumentsRelease {
+  public:
+    ArgumentsRelease(core::Program& p, ArgumentVector& args) : p_(p), args_(args) {}
+    ~ArgumentsRelease() { freeArguments(p_, args_); }
+    ArgumentsRelease(const ArgumentsRelease&) = delete;
+    ArgumentsRelease& operator=(const ArgumentsRelease&) = delete;
+
+  private:
+    core::Program& p_;
+    ArgumentVector& args_;
+};
+
 // Starts slot 0 with the arguments (never through a shell) in the current directory and waits.
 // The exit status, or -1 when the program could not be started.
 int startArchiver(const ArgumentVector& args);

@@ -19,8 +19,9 @@ int buildFileArguments(core::Program& p, ArgumentVector& args, int s, const std:
         if (!setMaskArgument(p, args, cursorEntryName(sw), room)) return -1;
     } else {
         for (int i = 0; i <= sw.lastIndex; ++i) {
-            if (sw.tags[static_cast<size_t>(i)] == core::tagBlank) continue;
-            const std::string& name = sw.entries[static_cast<size_t>(i)]->name;
+            const core::FileEntry& entry = *sw.entries[static_cast<size_t>(i)];
+            if (entry.tag == core::tagBlank) continue;
+            const std::string& name = entry.name;
             if (!addNameArgument(p, args, name, taken, leftOut, room)) return -1;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "archive/archive_kinds.h"
 #include "archiving/member_commands.h"
+#include "platform/kit/palette.h"
 #include "platform/kit/pick_list.h"
 #include "platform/kit/window.h"
 
@@ -18,8 +19,8 @@ ArchiveType chooseArchiveType(core::Program& p, int left, int right) {
     style.right = right;
     style.boxStyle = kit::boxDoubleHorizontal;
     style.borderAttr = 31;
-    style.textAttr = 14;
-    style.barAttr = 112;
+    style.textAttr = kit::attrYellowOnBlack;
+    style.barAttr = kit::attrBlackOnGrey;
     style.firstItem = 0;
     (void)p;
     int row = kit::pickList(items, style);

@@ -4,6 +4,7 @@
 #include "archive/archive.h"
 #include "archiving/archive_commands.h"
 #include "core/screen_services.h"
+#include "platform/kit/palette.h"
 #include "platform/kit/pick_list.h"
 
 namespace archive {
@@ -18,8 +19,8 @@ int chooseArcFamily(core::Program& p) {
     style.right = 35;
     style.boxStyle = 3;
     style.borderAttr = 31;
-    style.textAttr = 14;
-    style.barAttr = 112;
+    style.textAttr = kit::attrYellowOnBlack;
+    style.barAttr = kit::attrBlackOnGrey;
     style.firstItem = 0;
     int row = kit::pickList(items, style);
     core::fallingSweep(p);

@@ -43,6 +43,11 @@ int examineArchive(Program& p, int w) {
         return -1;
     }
     kit::activateWindow(p.handles.archiveList);
+    if (p.listing.moreMembers)
+        messageAndWait(p, kit::formatText("Too many archive members...the first %d shown, press "
+                                          "any key",
+                                          p.listing.lineCount()));
+    showFreeMemory(p);
     int chosen = selectMember(p);
     leaveViewArea(p, remembered, chosen < 0);
     return chosen;

@@ -10,6 +10,7 @@
 #include "core/program.h"
 #include "core/screen_services.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace archive {
 
@@ -33,14 +34,14 @@ void makeSelfExtracting(core::Program& p, int w, const std::string& name) {
         return;
     }
     core::showStatus(p, "Do you really want to do this (y/N) ? ");
-    int key = kit::readConsoleKey() & 0xFF;
+    int key = kit::keyChar(kit::readConsoleKey());
     if (key != 'Y' && key != 'y') return;
     core::showStatus(p, "Making SFX file...");
     if (!core::saveWholeScreen(p)) return;
     // The name is data: it reaches the interpreter as a positional parameter, never as text.
     core::CommandLine line;
     line.command(maker).name(name);
-    kit::clearScreenWith(7);
+    kit::clearScreenWith(kit::attrGreyOnBlack);
     kit::showCursor();
     int started = core::runCommandLine(p, line);
     kit::waitKeyAfter("\nPress any key to continue...");

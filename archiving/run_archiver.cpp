@@ -5,6 +5,7 @@
 #include "core/screen_services.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace archive {
 
@@ -21,7 +22,7 @@ int startArchiver(const ArgumentVector& args) {
 
 int runArchiver(core::Program& p, const ArgumentVector& args) {
     if (!core::saveWholeScreen(p)) return -1;
-    kit::clearScreenWith(7);
+    kit::clearScreenWith(kit::attrGreyOnBlack);
     int result = startArchiver(args);
     kit::waitKeyAfter("\nPress any key...");
     core::restoreWholeScreen(p);

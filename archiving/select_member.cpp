@@ -5,13 +5,14 @@
 #include "archiving/archive_window.h"
 #include "core/core.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
 namespace {
 
-constexpr int memberAttr = 14;
-constexpr int highlightAttr = 112;
+constexpr int memberAttr = kit::attrYellowOnBlack;
+constexpr int highlightAttr = kit::attrBlackOnGrey;
 
 struct Selection {
     int count = 0;       // lineCount
@@ -186,8 +187,7 @@ int noMembers(Program& p) {
 }  // namespace
 
 int selectMember(Program& p) {
-    pushHelpCategory(p);
-    setHelpCategory(p, 303);
+    HelpCategoryScope help(p, 303);
     showStatus(p, "<Enter> selects file, <Esc> exits without selection");
 
     archive::ArchiveListing& listing = p.listing;
@@ -197,11 +197,7 @@ int selectMember(Program& p) {
     s.count = listing.lineCount();
     listing.taggedMemberCount = 0;
     listing.memberTags.assign(static_cast<size_t>(s.count), archive::memberUntagged);
-    if (s.count == 0) {
-        int result = noMembers(p);
-        popHelpCategory(p);
-        return result;
-    }
+    if (s.count == 0) return noMembers(p);
     s.lastShown = std::min(s.pageRows - 1, s.count - 1);
     drawPage(p, s);
     highlight(p, s, true);
@@ -211,46 +207,41 @@ int selectMember(Program& p) {
 
     for (;;) {
         readCommandKey(p);
-        if (p.ended) {
-            popHelpCategory(p);
-            return -1;
-        }
+        if (p.ended) return -1;
         if (!p.lastKeyExtended) {
-            if (p.lastKey == 13) {
-                popHelpCategory(p);
+            if (p.lastKey == kit::keyChar(kit::keyEnter)) {
                 return s.current();
             }
-            if (p.lastKey == 27) {
+            if (p.lastKey == kit::keyChar(kit::keyEsc)) {
                 highlight(p, s, false);
                 clearViewArea(p);
-                popHelpCategory(p);
                 return -1;
             }
             continue;
         }
         switch (p.lastKey) {
-            case 0x47:
+            case kit::keyScan(kit::keyHome):
                 home(p, s);
                 break;
-            case 0x4F:
+            case kit::keyScan(kit::keyEnd):
                 end(p, s);
                 break;
-            case 0x49:
+            case kit::keyScan(kit::keyPgUp):
                 pageUp(p, s);
                 break;
-            case 0x51:
+            case kit::keyScan(kit::keyPgDn):
                 pageDown(p, s);
                 break;
-            case 0x50:
+            case kit::keyScan(kit::keyDown):
                 down(p, s);
                 break;
-            case 0x48:
+            case kit::keyScan(kit::keyUp):
                 up(p, s);
                 break;
-            case 0x52:
+            case kit::keyScan(kit::keyIns):
                 toggleMemberTag(p, s);
                 break;
-            case 0x53:
+            case kit::keyScan(kit::keyDel):
                 untagAllMembers(p, s);
                 break;
             default:

@@ -7,10 +7,12 @@
 #include "archiving/argument_vector.h"
 #include "archiving/member_commands.h"
 #include "core/file_window.h"
+#include "core/help_topics.h"
 #include "core/program.h"
 #include "core/screen_services.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace archive {
 
@@ -52,12 +54,16 @@ bool chooseDestination(core::Program& p, int w, Destination& destination) {
     const core::FileWindow& ow = core::window(p, core::otherWindow(w));
     destination.type =
         cursorEntryName(ow).empty() ? ArchiveType::none : quickArchiveCheck(cursorFullName(ow));
-    auto answer = core::promptWithDefault(p, 2, "Create a new file ? (Y/n): ", "");
+    auto answer =
+        core::promptWithDefault(p, 2, "Create a new file ? (Y/n): ", "", core::helpQuestion);
+    if (core::cancelledHere(p)) return false;
     if (answer && std::toupper(static_cast<unsigned char>((*answer)[0])) == 'N')
         return destination.type != ArchiveType::none;
 
     std::string defaultName = namePart(cursorEntryName(core::window(p, w)));
-    auto typed = core::promptWithDefault(p, 70, "Enter destination file name: ", defaultName);
+    auto typed = core::promptWithDefault(p, 70, "Enter destination file name: ", defaultName,
+                                         core::helpNewName);
+    if (core::cancelledHere(p)) return false;
     core::risingSweep(p);
     std::string name = namePart(typed ? *typed : defaultName);
     if (name.empty()) name = defaultName;  // "C:\DIR\" names no file
@@ -88,15 +94,12 @@ void extractAndAdd(core::Program& p, int w, const Destination& destination,
                              defaultMask) < 0) {
         return;
     }
-    if (!core::saveWholeScreen(p)) {
-        freeArguments(p, args);
-        return;
-    }
-    kit::clearScreenWith(7);
+    ArgumentsRelease release(p, args);
+    if (!core::saveWholeScreen(p)) return;
+    kit::clearScreenWith(kit::attrGreyOnBlack);
     if (startArchiver(args) < 0) {
         core::restoreWholeScreen(p);
         reportStartError(p);
-        freeArguments(p, args);
         return;
     }
     for (size_t slot = 0; slot < firstNameSlot; ++slot) setArgument(p, args, slot, "");
@@ -107,14 +110,12 @@ void extractAndAdd(core::Program& p, int w, const Destination& destination,
         archiverChosen) {
         core::restoreWholeScreen(p);
         core::messageAndWait(p, "User abort...press any key");
-        freeArguments(p, args);
         return;
     }
     setCommandArguments(p, args, program, commandSwitch, archiveName);
     int started = startArchiver(args);
     core::restoreWholeScreen(p);
     if (started < 0) reportStartError(p);
-    freeArguments(p, args);
 }
 
 }  // namespace

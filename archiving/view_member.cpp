@@ -9,6 +9,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -119,7 +120,7 @@ void viewMember(Program& p, int w, int m) {
             restoreWholeScreen(p);
             messageAndWait(p, "No file viewer set (Alt-V)...press any key");
         } else {
-            kit::clearScreenWith(7);
+            kit::clearScreenWith(kit::attrGreyOnBlack);
             int viewed = runCommandLine(p, CommandLine{}.command(viewer).name(shown));
             kit::waitKeyAfter("\nPress any key to continue...");
             restoreWholeScreen(p);

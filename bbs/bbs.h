@@ -28,6 +28,22 @@ struct EntryLines {
     std::vector<std::string> continuation;
 };
 
+// What a FILES.BBS list holds beyond its entries.
+struct ListState {
+    std::vector<std::string> trailing;  // lines after the last entry and its continuations
+    // The far-memory budget held only the first entries of the list: the window shows those,
+    // and the list is never written back nor edited, since that would lose the rest.
+    bool tooLong = false;
+    // The list's bytes are UTF-8 and are shown so; any other list (CP437, CP866) shows every
+    // byte as its CP437 glyph.
+    bool utf8 = false;
+    // FILES.BBS as it stood when the list was read or last written (up to a Ctrl-Z), and
+    // whether there was one: a file that differs when the list is written was changed by
+    // someone else (the other window on the same directory, the BBS itself) meanwhile.
+    std::string onDisk;
+    bool wasOnDisk = false;
+};
+
 namespace areas {
 
 // What one area record cost on DOS (a 40-byte path and an 80-byte name), charged to the far

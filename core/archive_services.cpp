@@ -14,7 +14,7 @@ archive::ArchiveHooks archiveServices(Program& p) {
         kit::windowPutsGlyphs(kit::displayWidth(name) <= cells ? name : nameField(name, cells));
     };
     hooks.messageAndWait = [&p](const std::string& text) { messageAndWait(p, text); };
-    hooks.reserveMemory = [&p](uint64_t bytes) { return guardedAlloc(p, bytes); };
+    hooks.reserveMemory = [](uint64_t bytes) { return reserveListMemory(bytes); };
     hooks.releaseMemory = [&p](uint64_t bytes) {
         guardedRelease(bytes);
         showFreeMemory(p);

@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 
@@ -31,26 +32,22 @@ void ensureBackslash(std::string& text) {
 // The part of the active window's mask field that a mask can use.
 constexpr size_t maskCapacity = 11;
 
-}  // namespace
-
-int changePath(Program& p, int w, int n, std::optional<std::string> given) {
+// The path asked for (or given) taken into w's place on the disk. False when the window is to
+// stay as it is.
+bool takePath(Program& p, int w, std::optional<std::string> given) {
     FileWindow& fw = window(p, w);
-    pushHelpCategory(p);
-    setHelpCategory(p, 301);
+    HelpCategoryScope help(p, helpChangePath);
     if (!given) {
         given = promptWithDefault(p, 80, "Enter new path ==> ", defaultTitle(fw.path));
         if (!given) {
-            popHelpCategory(p);
-            return n;
+            cancelledHere(p);
+            return false;
         }
     }
     std::string text = *given;
     ensureBackslash(text);
     // A list that could not be written keeps the window where it is.
-    if (!sysop::writeChangedList(p, w)) {
-        popHelpCategory(p);
-        return n;
-    }
+    if (!sysop::writeChangedList(p, w)) return false;
 
     bool hasDrive = text.size() >= 2 && text[1] == ':';
     std::string directory = hasDrive ? text.substr(2) : text;
@@ -65,41 +62,54 @@ int changePath(Program& p, int w, int n, std::optional<std::string> given) {
         // A character that is no letter is as invalid as one beyond the last drive.
         if (letter < 'A' || letter > 'Z' || drive >= p.driveCount) {
             messageAndWait(p, "Invalid drive designation...press any key");
-            popHelpCategory(p);
-            return n;
+            return false;
         }
         dos::selectDrive(drive);
     }
     // The path is taken only for a valid drive, so a refused one leaves the window's state
     // as it was.
+    const std::string oldPath = fw.path;
     fw.path = directory;
     bool selected = dos::currentDrive() == drive;
     if (!selected || dos::criticalError() != dos::critNone || !dos::changeDirectory(directory)) {
         p.criticalError = dos::criticalError();
         messageAndWait(p, selected ? changeFailure() : "Drive not ready...press any key");
+        // The window stays where it was; only a place that has gone sends it to the root.
         dos::selectDrive(fw.driveNumber);
-        dos::changeDirectory("\\");
+        fw.path = oldPath;
+        std::string back = !oldPath.empty() && oldPath[0] == '\\' ? oldPath : "\\" + oldPath;
+        if (!dos::changeDirectory(back)) {
+            fw.path = "\\";
+            dos::changeDirectory("\\");
+        }
     } else {
         fw.driveNumber = drive;
     }
-    popHelpCategory(p);
+    return true;
+}
+
+}  // namespace
+
+int changePath(Program& p, int w, int n, std::optional<std::string> given) {
+    if (!takePath(p, w, std::move(given))) return n;
     return showWindow(p, w);
 }
 
 int changeDrive(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
-    pushHelpCategory(p);
-    setHelpCategory(p, 302);
+    HelpCategoryScope help(p, helpChangeDrive);
     auto answer =
         promptWithDefault(p, 2, "Enter new drive (ex. A, B, C) ==> ", defaultTitle(fw.drive));
+    cancelledHere(p);
     if (answer && sysop::writeChangedList(p, w)) n = changePath(p, w, n, *answer + ":\\");
-    popHelpCategory(p);
     return n;
 }
 
 int changeMask(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
-    auto answer = promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask));
+    auto answer =
+        promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask), helpChangeMask);
+    cancelledHere(p);
     // The list is read again under the new mask: its changes are written first.
     if (!answer || !sysop::writeChangedList(p, w)) return n;
     // A mask is a name pattern. With a directory or drive in front, the search would list

@@ -2,12 +2,13 @@
 // while that window shows a FILES.BBS list.
 #include "core/core.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
 namespace {
 
-constexpr int boxTextAttr = 14;
+constexpr int boxTextAttr = kit::attrYellowOnBlack;
 constexpr int boxBorderAttr = 113;
 
 // The kit window active before, active again: the box never takes the keys.
@@ -53,7 +54,7 @@ void showDescription(Program& p, std::string_view text) {
     kit::setWindowAttribute(boxTextAttr);
     kit::clearWindow();
     // A CP437 or CP866 list shows its bytes as CP437 glyphs; a UTF-8 one as UTF-8.
-    if (p.sysop.lists[static_cast<size_t>(p.activeWindow)].utf8)
+    if (window(p, p.activeWindow).list.utf8)
         kit::writeAt(0, 0, boxTextAttr, text);
     else
         kit::writeGlyphsAt(0, 0, boxTextAttr, text);

@@ -1,13 +1,14 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
 namespace {
 
-constexpr int listAttr = 14;
-constexpr int highlightAttr = 112;
+constexpr int listAttr = kit::attrYellowOnBlack;
+constexpr int highlightAttr = kit::attrBlackOnGrey;
 
 // The memory a record takes, charged to the far budget while the window holds it.
 constexpr uint64_t entryBytes = sizeof(FileEntry);
@@ -47,7 +48,7 @@ void emptyList(Program& p, int w) {
 
 void leaveSysopView(Program& p, int w) {
     window(p, w).descriptionsShown = false;
-    p.sysop.lists[static_cast<size_t>(w)] = sysop::ListState();
+    window(p, w).list = sysop::ListState();
     discardDescriptionBox(p);
 }
 
@@ -75,39 +76,36 @@ int readDirectory(Program& p, int w, const std::string& mask) {
 
     showStatus(p, "Getting current directory...");
     dos::FindData found;
-    // A window holds maxEntries; the rest of a larger directory is left out, and said so,
-    // rather than ending the program and losing what the other window held.
+    // A window holds what the far-memory budget does; the rest of a larger directory is left
+    // out, and said so, rather than ending the program and losing what the other window held.
     bool leftOut = false;
     for (int status = dos::findFirst(mask, dos::attrDirectory, found); status == 0;
          status = dos::findNext(found)) {
-        if (static_cast<int>(fw.entries.size()) == maxEntries) {
+        if (!reserveListMemory(entryBytes)) {
             leftOut = true;
             break;
-        }
-        if (!guardedAlloc(p, entryBytes)) {
-            releaseEntries(fw);
-            return -1;
         }
         auto entry = std::make_unique<FileEntry>();
         fillEntryFromDisk(*entry, found);
         fw.entries.push_back(std::move(entry));
     }
+    showFreeMemory(p);
 
     showStatus(p, "Sorting directory...");
     int count = static_cast<int>(fw.entries.size());
     sortEntries(fw, 0, count - 1);
     fw.lastIndex = count - 1;
     if (leftOut)
-        messageAndWait(
-            p, kit::formatText("Too many directory files...the first %d shown, press any key",
-                               maxEntries));
+        messageAndWait(p, kit::formatText("Too many directory files...the first %d shown, "
+                                          "press any key",
+                                          count));
     return fw.lastIndex;
 }
 
 std::string formatLine(const FileWindow& fw, int index, int nameWidth) {
     const FileEntry& e = *fw.entries[static_cast<size_t>(index)];
     std::string line = listNameField(e.name, nameWidth);
-    line += static_cast<char>(fw.tags[static_cast<size_t>(index)]);
+    line += static_cast<char>(e.tag);
     if (isDirectory(e))
         line += kit::formatText(" <DIR> %-8s %-8s", e.dateText.c_str(), e.timeText.c_str());
     else
@@ -125,7 +123,7 @@ void drawLine(Program& p, int w, int row, int index, bool highlighted) {
     // The name goes apart from the rest, so that no byte of it can join the tag byte.
     const std::string& name = fw.entries[static_cast<size_t>(index)]->name;
     size_t nameBytes = listNameField(name, width).size();
-    if (p.sysopMode && fw.descriptionsShown && !p.sysop.lists[static_cast<size_t>(w)].utf8) {
+    if (p.sysopMode && fw.descriptionsShown && !fw.list.utf8) {
         // A list in a DOS code page: every byte of the name is one CP437 glyph.
         const size_t room = static_cast<size_t>(width);
         std::string field = name.size() > room ? name.substr(0, room - 1) + "~" : name;

@@ -2,7 +2,6 @@
 // Operations that change the list return the new lastIndex.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,7 +20,6 @@ namespace core {
 
 struct Program;
 
-inline constexpr int maxEntries = 500;
 inline constexpr int listRows = 8;  // on the 80x25 screen; ScreenGeometry has the screen's
 inline constexpr uint8_t tagMark = 0xFB;
 inline constexpr uint8_t tagBlank = ' ';
@@ -34,6 +32,9 @@ struct FileEntry {
     int64_t size = 0;
     std::string description;  // FILES.BBS text (sysop mode)
     sysop::EntryLines lines;  // the FILES.BBS lines that go with the entry (sysop mode)
+    // tagBlank or tagMark, shown right after the name; kept with the entry, so that a sort or
+    // a removal takes it along.
+    uint8_t tag = tagBlank;
 };
 
 // Exactly the directory attribute: 0x10 plus other bits counts as a file.
@@ -42,17 +43,19 @@ inline bool isDirectory(const FileEntry& entry) {
 }
 
 struct FileWindow {
-    // Entries 0..lastIndex, sorted by name. Held by reference so sorting moves pointers.
+    // Entries 0..lastIndex, sorted by name; as many as the far-memory budget holds. Held by
+    // reference so sorting moves pointers.
     std::vector<std::unique_ptr<FileEntry>> entries;
-    std::array<uint8_t, maxEntries> tags{};  // tagBlank or tagMark per entry
     int lastIndex = -1;
     int cursor = 0;
     int cursorRow = 0;
+    // Kept up to date by every change of a tag, so that no key counts the list again.
     int tagCount = 0;
     int tagNameChars = 0;
     int64_t taggedBytes = 0;
     bool descriptionsShown = false;
     bool descriptionsChanged = false;
+    sysop::ListState list;  // the FILES.BBS list shown in sysop mode, beyond its entries
     int archiveMember = -1;
     archive::ArchiveType listedArchiveType = archive::ArchiveType::none;
     std::string drive;  // "C:"
@@ -105,5 +108,15 @@ void rereadWindow(Program& p, int w);
 // The read of rereadWindow alone: a changed list is read again without being written, and
 // stays marked as changed (R).
 void readWindowAgain(Program& p, int w);
+
+// Where a window's highlight stands: the entry's name, its index and its row.
+struct ListPlace {
+    std::string name;  // "" for an empty window
+    int index = 0;
+    int row = 0;
+};
+ListPlace listPlace(const FileWindow& fw);
+// Draws w's list with the highlight on the entry of that name, else the one at its index.
+void redrawAtPlace(Program& p, int w, const ListPlace& place);
 
 }  // namespace core

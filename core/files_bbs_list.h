@@ -3,7 +3,6 @@
 // entries that the commands share.
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -15,26 +14,9 @@ struct Program;
 
 namespace sysop {
 
-// What a window's list holds beyond its entries.
-struct ListState {
-    std::vector<std::string> trailing;  // lines after the last entry and its continuations
-    // More than maxEntries entries were listed: the window shows the first ones, and the list
-    // is never written back nor edited, since that would lose the rest.
-    bool tooLong = false;
-    // The list's bytes are UTF-8 and are shown so; any other list (CP437, CP866) shows every
-    // byte as its CP437 glyph.
-    bool utf8 = false;
-    // FILES.BBS as it stood when the list was read or last written (up to a Ctrl-Z), and
-    // whether there was one: a file that differs when the list is written was changed by
-    // someone else (the other window on the same directory, the BBS itself) meanwhile.
-    std::string onDisk;
-    bool wasOnDisk = false;
-};
-
 struct SysopState {
     std::vector<BbsArea> areaList;  // at most maxAreas, in the order the reader found them
     bool areasLoaded = false;
-    std::array<ListState, 2> lists;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -60,13 +42,13 @@ int findItem(core::Program& p, int w, const std::string& name);
 // Takes entry i out of w's list; the file is not touched.
 void removeEntry(core::Program& p, int w, int i);
 // Entry i of w goes to the end of the other window's list (a move of the file). Refused,
-// after a message, when the other list is full or either list may not be edited.
+// after a message, when memory holds no further entry or either list may not be edited.
 void moveEntryToOtherWindow(core::Program& p, int w, int i);
 // Entry i of w is added to the end of the other window's list and stays in w's (a copy: the
-// file is still here). False when the other list is full or may not be edited.
+// file is still here). False when memory holds no further entry or the list may not be edited.
 bool copyEntryToOtherWindow(core::Program& p, int w, int i);
 
-// False, after saying so, when w's list may not be changed (a list cut at maxEntries).
+// False, after saying so, when w's list may not be changed (a list cut where memory ran out).
 bool listEditable(core::Program& p, int w);
 
 }  // namespace sysop

@@ -24,4 +24,16 @@ void clearHelpCategories(Program& p) {
     kit::clearHelpCategories();
 }
 
+HelpCategoryScope::HelpCategoryScope(Program& p) : p_(p) {
+    pushHelpCategory(p_);
+}
+
+HelpCategoryScope::HelpCategoryScope(Program& p, int category) : HelpCategoryScope(p) {
+    setHelpCategory(p_, category);
+}
+
+HelpCategoryScope::~HelpCategoryScope() {
+    popHelpCategory(p_);
+}
+
 }  // namespace core

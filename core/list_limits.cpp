@@ -4,8 +4,8 @@
 namespace sysop {
 
 bool listEditable(core::Program& p, int w) {
-    if (!p.sysop.lists[static_cast<size_t>(w)].tooLong) return true;
-    core::messageAndWait(p, "Over 500 entries in FILES.BBS...list not changed...press any key");
+    if (!core::window(p, w).list.tooLong) return true;
+    core::messageAndWait(p, "FILES.BBS too large for memory...list not changed...press any key");
     return false;
 }
 

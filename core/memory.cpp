@@ -12,6 +12,14 @@ bool guardedAlloc(Program& p, uint64_t bytes) {
     return true;
 }
 
+bool reserveListMemory(uint64_t bytes) {
+    return dos::farReserve(bytes);
+}
+
+bool listMemoryLeft(uint64_t bytes) {
+    return dos::farMemoryFree() >= bytes;
+}
+
 void guardedRelease(uint64_t bytes) {
     dos::farRelease(bytes);
 }

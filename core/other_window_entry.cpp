@@ -11,16 +11,19 @@ namespace {
 bool roomInOtherWindow(core::Program& p, int w) {
     int o = core::otherWindow(w);
     if (!listEditable(p, o)) return false;
-    if (core::window(p, o).lastIndex + 1 >= core::maxEntries) {
+    if (!core::reserveListMemory(sizeof(core::FileEntry))) {
         core::messageAndWait(p, "FILES.BBS list is full...press any key");
         return false;
     }
-    return core::guardedAlloc(p, sizeof(core::FileEntry));
+    core::showFreeMemory(p);
+    return true;
 }
 
 void appendToOtherWindow(core::Program& p, int w, std::unique_ptr<core::FileEntry> entry) {
     // The comment lines in front of it belong to the place it came from.
     entry->lines.before.clear();
+    // Tags and their sums are each window's own.
+    entry->tag = core::tagBlank;
     core::FileWindow& other = core::window(p, core::otherWindow(w));
     other.entries.push_back(std::move(entry));
     other.lastIndex += 1;

@@ -6,7 +6,6 @@
 namespace core {
 
 Program::Program() {
-    for (FileWindow& fw : windows) fw.tags.fill(tagBlank);
     hooks.startVideo = [] { return kit::startVideo(); };
     hooks.endProgram = [](int code) {
         kit::stopVideo();

@@ -65,6 +65,8 @@ struct Program {
     // shows the same directory (start, both windows reread); -1 otherwise. A wait for a key
     // ends it, as the disk may change while the user reads.
     int freshWindow = -1;
+    bool promptCancelled = false;  // the last prompt ended with Esc
+    bool statusHeld = false;       // the next pass keeps the status line's message
 
     Program();
 };
@@ -89,6 +91,12 @@ void quitProgram(Program& p);  // Alt-X
 // when fatalExit returned (tests).
 bool guardedAlloc(Program& p, uint64_t bytes);
 void guardedRelease(uint64_t bytes);
+// For the records of a list that grows with what it reads (entries, archive members): false
+// when the budget cannot hold them, which the list's reader says and stops at; nothing is
+// drawn, so that the free memory is shown once when the read ends.
+bool reserveListMemory(uint64_t bytes);
+// Whether reserveListMemory would have the bytes now (a list refuses a new entry up front).
+bool listMemoryLeft(uint64_t bytes);
 // Ends the program with exit code 1 and the text on a cleared screen.
 void fatalExit(Program& p, std::string_view text);
 
@@ -100,5 +108,19 @@ void setHelpCategory(Program& p, int category);
 void pushHelpCategory(Program& p);
 void popHelpCategory(Program& p);
 void clearHelpCategories(Program& p);
+
+// The help category of a prompt, a form or a selection for as long as it lives: the category
+// pushed first comes back on every way out.
+class HelpCategoryScope {
+  public:
+    explicit HelpCategoryScope(Program& p);
+    HelpCategoryScope(Program& p, int category);
+    ~HelpCategoryScope();
+    HelpCategoryScope(const HelpCategoryScope&) = delete;
+    HelpCategoryScope& operator=(const HelpCategoryScope&) = delete;
+
+  private:
+    Program& p_;
+};
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include "bbs/files_bbs_text.h"
 #include "core/core.h"
 #include "core/files_bbs_list.h"
+#include "core/help_topics.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 
@@ -34,10 +35,11 @@ void markMissing(core::FileEntry& entry) {
     entry.size = 0;
 }
 
-// A new entry at the end of w's list, filled from the directory when the file is there.
+// A new entry at the end of w's list, filled from the directory when the file is there; false
+// when the far-memory budget holds no more entries.
 bool appendEntry(core::Program& p, int w, ListedEntry listed,
                  const std::map<std::string, dos::FoundEntry>& files) {
-    if (!core::guardedAlloc(p, sizeof(core::FileEntry))) return false;
+    if (!core::reserveListMemory(sizeof(core::FileEntry))) return false;
     auto entry = std::make_unique<core::FileEntry>();
     auto onDisk = files.find(upperCase(listed.name));
     if (onDisk != files.end())
@@ -49,6 +51,12 @@ bool appendEntry(core::Program& p, int w, ListedEntry listed,
     entry->lines = std::move(listed.lines);
     core::window(p, w).entries.push_back(std::move(entry));
     return true;
+}
+
+// The far-memory budget held only the first entries of the list.
+std::string shownPartText(size_t shown) {
+    return kit::formatText("FILES.BBS too large for memory...the first %zu shown...press any key",
+                           shown);
 }
 
 int lastIndexOf(core::Program& p, int w) {
@@ -69,40 +77,49 @@ int makeNewList(core::Program& p, int w) {
     core::showStatus(p, "FILES.BBS not found...make one (y/N) ? ");
     int key = kit::readConsoleKey();
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return -1;
-    auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "");
+    auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "",
+                                        core::helpNewList);
+    if (core::cancelledHere(p)) return -1;  // no list made: the plain directory
 
     core::FileWindow& fw = core::window(p, w);
+    ListState& state = core::window(p, w).list;
     const std::map<std::string, dos::FoundEntry> none;
     ListedEntry self;
     self.name = "FILES.BBS";
     self.description = p.settings.defaultDescription;
-    if (!appendEntry(p, w, std::move(self), none)) return -1;
+    if (!appendEntry(p, w, std::move(self), none)) {
+        core::messageAndWait(p, "Not enough memory for a FILES.BBS list...press any key");
+        return -1;
+    }
     fw.descriptionsChanged = true;
     fw.descriptionsShown = true;
-    if (!mask || maskName(*mask).empty()) return lastIndexOf(p, w);
+    if (!mask || maskName(*mask).empty()) {
+        core::showFreeMemory(p);
+        return lastIndexOf(p, w);
+    }
 
     auto files = normalFiles();
     dos::FindData found;
     for (int status = dos::findFirst(maskName(*mask), 0, found); status == 0;
          status = dos::findNext(found)) {
-        if (static_cast<int>(fw.entries.size()) == core::maxEntries) {
-            // Nothing on disk is lost by a shorter new list: it is kept and may be written.
-            core::messageAndWait(p,
-                                 "More than 500 files...the first 500 are listed...press any key");
-            break;
-        }
         ListedEntry listed;
         listed.name = found.name;
         listed.description = p.settings.defaultDescription;
-        if (!appendEntry(p, w, std::move(listed), files)) break;
+        if (!appendEntry(p, w, std::move(listed), files)) {
+            // Written, a list of part of the files would pass for the whole area.
+            state.tooLong = true;
+            break;
+        }
     }
+    core::showFreeMemory(p);
+    if (state.tooLong) core::messageAndWait(p, shownPartText(fw.entries.size()));
     return lastIndexOf(p, w);
 }
 
 }  // namespace
 
 int readFilesBbs(core::Program& p, int w) {
-    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = core::window(p, w).list;
     state = ListState();
     int handle = dos::openFile("FILES.BBS", dos::OpenMode::read);
     if (handle < 0) return makeNewList(p, w);
@@ -124,13 +141,15 @@ int readFilesBbs(core::Program& p, int w) {
     state.trailing = std::move(list.trailing);
 
     auto files = normalFiles();
-    size_t shown = std::min(list.entries.size(), static_cast<size_t>(core::maxEntries));
-    for (size_t i = 0; i < shown; ++i)
-        if (!appendEntry(p, w, std::move(list.entries[i]), files)) return lastIndexOf(p, w);
-    if (list.entries.size() > shown) {
-        state.tooLong = true;
-        core::messageAndWait(p, "Over 500 entries in FILES.BBS...500 shown...press any key");
+    core::window(p, w).entries.reserve(list.entries.size());
+    for (ListedEntry& listed : list.entries) {
+        if (!appendEntry(p, w, std::move(listed), files)) {
+            state.tooLong = true;
+            break;
+        }
     }
+    core::showFreeMemory(p);
+    if (state.tooLong) core::messageAndWait(p, shownPartText(core::window(p, w).entries.size()));
     return lastIndexOf(p, w);
 }
 

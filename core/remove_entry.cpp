@@ -13,22 +13,17 @@ void removeEntry(core::Program& p, int w, int i) {
     // entry, or at the end of the list.
     std::vector<std::string>& before = (*at)->lines.before;
     if (!before.empty()) {
-        std::vector<std::string>& next = (i < fw.lastIndex)
-                                             ? (*(at + 1))->lines.before
-                                             : p.sysop.lists[static_cast<size_t>(w)].trailing;
+        std::vector<std::string>& next =
+            (i < fw.lastIndex) ? (*(at + 1))->lines.before : core::window(p, w).list.trailing;
         next.insert(next.begin(), before.begin(), before.end());
     }
-    // A tagged entry takes its share of the sums along, and the later tags move down with
-    // their entries.
-    auto tag = fw.tags.begin() + i;
-    if (*tag == core::tagMark) {
+    // A tagged entry takes its share of the sums along.
+    if ((*at)->tag == core::tagMark) {
         fw.tagCount -= 1;
         fw.tagNameChars -= static_cast<int>((*at)->name.size()) + 1;
         fw.taggedBytes -= (*at)->size;
         core::drawTagStatus(p, w);
     }
-    std::move(tag + 1, fw.tags.begin() + fw.lastIndex + 1, tag);
-    fw.tags[static_cast<size_t>(fw.lastIndex)] = core::tagBlank;
 
     fw.entries.erase(at);
     core::guardedRelease(sizeof(core::FileEntry));

@@ -1,5 +1,6 @@
 #include "core/core.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -7,7 +8,7 @@ namespace {
 
 constexpr int frameAttr = 113;
 constexpr int labelAttr = 2;
-constexpr int listAttr = 14;
+constexpr int listAttr = kit::attrYellowOnBlack;
 constexpr int backdropAttr = 1;
 
 void label(int row, int col, const char* text) {

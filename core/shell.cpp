@@ -1,6 +1,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -10,7 +11,7 @@ void dosShell(Program& p, int w) {
     // windows of the view area and the status line, and the copy would keep it that way.
     if (!saveWholeScreen(p)) return;
     kit::activateWindow(p.handles.backdrop);
-    kit::clearScreenWith(7);
+    kit::clearScreenWith(kit::attrGreyOnBlack);
     kit::showCursor();
     kit::cputs("Type EXIT to return...\n");
     // A shell that cannot be started brings the screen back at once, unreported.

@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "core/core.h"
 
@@ -9,39 +9,26 @@ namespace {
 
 // Byte order as unsigned characters, so "." and ".." come before digits and letters and
 // bytes above 0x7F come after them.
-int compareNames(const std::string& a, const std::string& b) {
-    size_t common = a.size() < b.size() ? a.size() : b.size();
-    int order = std::memcmp(a.data(), b.data(), common);
-    if (order != 0) return order;
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+bool nameBefore(const std::unique_ptr<FileEntry>& a, const std::unique_ptr<FileEntry>& b) {
+    const std::string& x = a->name;
+    const std::string& y = b->name;
+    size_t common = x.size() < y.size() ? x.size() : y.size();
+    int order = std::memcmp(x.data(), y.data(), common);
+    if (order != 0) return order < 0;
+    return x.size() < y.size();
 }
 
 }  // namespace
 
-// Quicksort over the references; the pivot is the record itself, not its position.
+// The references move, never the records. The directory search hands its names over in this
+// order already, so the usual read costs one pass; any other order is sorted in n log n,
+// whatever the names.
 void sortEntries(FileWindow& fw, int lo, int hi) {
-    auto& e = fw.entries;
     if (hi - lo <= 0) return;
-    auto at = [&](int i) -> std::unique_ptr<FileEntry>& { return e[static_cast<size_t>(i)]; };
-    if (hi - lo == 1) {
-        if (compareNames(at(hi)->name, at(lo)->name) < 0) std::swap(at(hi), at(lo));
-        return;
-    }
-    const FileEntry* pivot = at((lo + hi) / 2).get();
-    int i = lo;
-    int j = hi;
-    while (i <= j) {
-        while (compareNames(at(i)->name, pivot->name) < 0) ++i;
-        while (compareNames(at(j)->name, pivot->name) > 0) --j;
-        if (i <= j) {
-            std::swap(at(i), at(j));
-            ++i;
-            --j;
-        }
-    }
-    sortEntries(fw, lo, j);
-    sortEntries(fw, i, hi);
+    auto first = fw.entries.begin() + lo;
+    auto last = fw.entries.begin() + hi + 1;
+    if (std::is_sorted(first, last, nameBefore)) return;
+    std::sort(first, last, nameBefore);
 }
 
 }  // namespace core

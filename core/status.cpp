@@ -3,13 +3,14 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
 namespace {
 
 constexpr int labelAttr = 2;
-constexpr int valueAttr = 14;
+constexpr int valueAttr = kit::attrYellowOnBlack;
 constexpr int pieceAttr = 18;   // green on blue
 constexpr int figureAttr = 26;  // light green on blue
 constexpr int titleAttr = 23;   // light grey on blue
@@ -32,6 +33,13 @@ std::string twoDigits(int value) {
     return kit::formatText("%02d", value);
 }
 
+// A tag count's field, as wide as the count needs; near the right edge of the frame a wider
+// one starts further left, so that it stays on its row and off the frame's corner.
+int tagCountColumn(const ScreenGeometry& g, int col, const std::string& figure) {
+    int width = 9 + static_cast<int>(figure.size());
+    return col + width > g.cols - 1 ? g.cols - 1 - width : col;
+}
+
 // A room far below zero is shown as -999, so that the field never grows over the frame.
 std::string roomFigure(int room) {
     return kit::formatText("%03d", room < -999 ? -999 : room);
@@ -40,6 +48,7 @@ std::string roomFigure(int room) {
 }  // namespace
 
 void showStatus(Program& p, std::string_view text) {
+    p.statusHeld = false;  // a later word replaces a held one
     int previous = kit::activeWindow();
     p.statusText = text;
     p.commandPromptShown = false;
@@ -92,9 +101,12 @@ void drawEntriesLine(Program& p, int w) {
     if (free < 0) free = 0;
     int col = p.geometry.entriesCol[w];
     put(2, col, pieceAttr, "[Entries:");
-    put(2, col, figureAttr, kit::formatText("%4d", fw.lastIndex + 1));
+    // Four digits as a rule; a larger count takes its room from the free bytes, which are
+    // shown in K or M when they would not fit, so that the line keeps its length.
+    std::string count = kit::formatText("%4d", fw.lastIndex + 1);
+    put(2, col, figureAttr, count);
     put(2, col, pieceAttr, "] [DiskSpace:");
-    put(2, col, figureAttr, fitFigure(free, 9));
+    put(2, col, figureAttr, fitFigure(free, 13 - static_cast<int>(count.size())));
     put(2, col, pieceAttr, "]");
     kit::textAttribute(labelAttr);
 }
@@ -115,7 +127,8 @@ int memberCommandRoom(const Program& p, int roomUsed) {
 void drawTagStatus(Program& p, int w) {
     const FileWindow& fw = window(p, w);
     const ScreenGeometry& g = p.geometry;
-    bracketed(g.tagRow, g.taggedCol[w], "[Tagged:", twoDigits(fw.tagCount));
+    std::string count = twoDigits(fw.tagCount);
+    bracketed(g.tagRow, tagCountColumn(g, g.taggedCol[w], count), "[Tagged:", count);
     bracketed(g.tagRow, g.roomCol[w], "[CmdSpace:", roomFigure(tagCommandRoom(p, w)));
     bracketed(g.bytesRow, g.bytesCol[w], "[Bytes:", fitFigure(fw.taggedBytes, 9));
 }

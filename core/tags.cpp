@@ -6,20 +6,19 @@ namespace core {
 void toggleTag(Program& p, int w) {
     FileWindow& fw = window(p, w);
     if (fw.lastIndex < 0) return;
-    size_t at = static_cast<size_t>(fw.cursor);
-    const FileEntry& entry = *fw.entries[at];
+    FileEntry& entry = *fw.entries[static_cast<size_t>(fw.cursor)];
     if (isDirectory(entry)) return;
     int share = static_cast<int>(entry.name.size()) + 1;
-    if (fw.tags[at] == tagBlank) {
+    if (entry.tag == tagBlank) {
         ++fw.tagCount;
         fw.tagNameChars += share;
         fw.taggedBytes += entry.size;
-        fw.tags[at] = tagMark;
+        entry.tag = tagMark;
     } else {
         --fw.tagCount;
         fw.tagNameChars -= share;
         fw.taggedBytes -= entry.size;
-        fw.tags[at] = tagBlank;
+        entry.tag = tagBlank;
     }
     drawTagStatus(p, w);
     drawLine(p, w, fw.cursorRow, fw.cursor, true);
@@ -29,7 +28,7 @@ void toggleTag(Program& p, int w) {
 void clearTags(Program& p, int w) {
     FileWindow& fw = window(p, w);
     if (fw.tagCount == 0) return;
-    fw.tags.fill(tagBlank);
+    for (auto& entry : fw.entries) entry->tag = tagBlank;
     fw.tagCount = 0;
     fw.tagNameChars = 0;
     fw.taggedBytes = 0;

@@ -24,11 +24,15 @@ bool takeFreshEntries(Program& p, int w) {
     // What a plain read leaves behind: no list state and no description box from sysop mode.
     emptyList(p, w);
     leaveSysopView(p, w);
-    // Charged at once: a budget that cannot hold them all fails as a read would, on the way.
-    if (!guardedAlloc(p, from.entries.size() * sizeof(FileEntry))) return true;
+    // Charged at once: a budget that cannot hold them all leaves w to a read of its own, which
+    // shows what fits and says so.
+    if (!reserveListMemory(from.entries.size() * sizeof(FileEntry))) return false;
+    showFreeMemory(p);
     fw.entries.reserve(from.entries.size());
-    for (const auto& entry : from.entries)
+    for (const auto& entry : from.entries) {
         fw.entries.push_back(std::make_unique<FileEntry>(*entry));
+        fw.entries.back()->tag = tagBlank;
+    }
     showStatus(p, "Sorting directory...");
     fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
     return true;

@@ -1,7 +1,9 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -14,17 +16,16 @@ void removeTrailingBlanks(std::string& text) {
 }  // namespace
 
 void setViewer(Program& p) {
-    pushHelpCategory(p);
-    setHelpCategory(p, 304);
+    HelpCategoryScope help(p, helpViewerCommand);
     std::string& viewer = p.settings.viewerCommand;
     removeTrailingBlanks(viewer);
     auto typed = promptWithDefault(p, 15, "Enter file viewer ==> ", defaultTitle(viewer));
+    cancelledHere(p);
     if (typed) {
         viewer = *typed;
         removeTrailingBlanks(viewer);
         config::saveDefaults(p.settings, settingsServices(p));
     }
-    popHelpCategory(p);
 }
 
 void viewFile(Program& p, int w) {
@@ -41,7 +42,7 @@ void viewFile(Program& p, int w) {
     line.command(viewer).name(fw.entries[static_cast<size_t>(fw.cursor)]->name);
 
     if (!saveWholeScreen(p)) return;
-    kit::clearScreenWith(7);
+    kit::clearScreenWith(kit::attrGreyOnBlack);
     kit::showCursor();
     int started = runCommandLine(p, line);
     kit::hideCursor();

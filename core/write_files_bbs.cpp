@@ -55,7 +55,7 @@ enum class Written { yes, failed, changedMeanwhile };
 // shown: also for the last moments of a lost terminal.
 Written writeListFile(core::Program& p, int w) {
     core::FileWindow& fw = core::window(p, w);
-    ListState& state = p.sysop.lists[static_cast<size_t>(w)];
+    ListState& state = core::window(p, w).list;
     // The window holds only part of that list (said when it was read); written, the rest
     // would be gone.
     if (state.tooLong) {

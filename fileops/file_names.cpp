@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "fileops/fileops.h"
 
 namespace fileops {
@@ -19,17 +20,17 @@ std::string sourcePath(const FileName& name) {
 bool collectFileNames(core::Program& p, int w, FileList& names) {
     names.clear();
     core::FileWindow& fw = core::window(p, w);
-    for (int i = 0; i <= fw.lastIndex; ++i) {
-        if (fw.tags[static_cast<size_t>(i)] != core::tagBlank)
+    for (int i = 0; fw.tagCount > 0 && i <= fw.lastIndex; ++i) {
+        if (fw.entries[static_cast<size_t>(i)]->tag != core::tagBlank)
             names.push_back({fw.entries[static_cast<size_t>(i)]->name, true, ""});
     }
     if (!names.empty()) return true;
 
     std::string cursorName;
     if (fw.lastIndex >= 0) cursorName = fw.entries[static_cast<size_t>(fw.cursor)]->name;
-    std::optional<std::string> typed =
-        core::promptWithDefault(p, 80, "Enter file mask ==> ", core::defaultTitle(cursorName));
-    if (p.ended) return false;
+    std::optional<std::string> typed = core::promptWithDefault(
+        p, 80, "Enter file mask ==> ", core::defaultTitle(cursorName), core::helpFileMask);
+    if (p.ended || core::cancelledHere(p)) return false;
     if (!typed) {
         // The cursor entry's own name: taken as it is, never as a mask.
         if (cursorName.empty()) return false;

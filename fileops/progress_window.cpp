@@ -1,12 +1,13 @@
 #include "fileops/fileops.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace fileops {
 
 namespace {
 
-constexpr int borderAttr = 4;   // red on black
-constexpr int textAttr = 14;    // yellow on black
+constexpr int borderAttr = 4;  // red on black
+constexpr int textAttr = kit::attrYellowOnBlack;
 constexpr int phaseAttr = 142;  // blinking yellow on black
 constexpr int insideCols = 29;
 constexpr int barRow = 8;

@@ -4,6 +4,7 @@
 #include "platform/dos/dos.h"
 #include "platform/kit/file_picker.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 #include "sysop/sysop.h"
 
 namespace sysop {
@@ -27,7 +28,7 @@ bool findNormalFile(const std::string& name, dos::FoundEntry& out) {
 void addEntry(core::Program& p, int w) {
     core::FileWindow& fw = core::window(p, w);
     if (!listEditable(p, w)) return;
-    if (fw.lastIndex + 1 >= core::maxEntries) {
+    if (!core::listMemoryLeft(sizeof(core::FileEntry))) {
         core::messageAndWait(p, "FILES.BBS list is full...press any key");
         return;
     }
@@ -40,10 +41,15 @@ void addEntry(core::Program& p, int w) {
     style.boxStyle = kit::boxDouble;
     style.borderAttr = 1;
     style.textAttr = 15;
-    style.barAttr = 14;
+    style.barAttr = kit::attrYellowOnBlack;
     std::optional<std::string> chosen = kit::pickFile("", "*.*", style, 1);
     kit::activateWindow(fw.listHandle);
-    if (!chosen || !core::guardedAlloc(p, sizeof(core::FileEntry))) return;
+    if (!chosen) return;
+    if (!core::reserveListMemory(sizeof(core::FileEntry))) {
+        core::messageAndWait(p, "FILES.BBS list is full...press any key");
+        return;
+    }
+    core::showFreeMemory(p);
 
     auto entry = std::make_unique<core::FileEntry>();
     std::string name = chosen->substr(chosen->find_last_of('\\') + 1);

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 #include "sysop/sysop.h"
 
 namespace sysop {
@@ -14,7 +15,7 @@ void memoryFailure(core::Program& p) {
     if (p.ended) return;
     kit::closeAllWindows();
     kit::resetConsoleWindow();
-    kit::textAttribute(7);
+    kit::textAttribute(kit::attrGreyOnBlack);
     kit::clearScreen();
     kit::leaveProgramMode();
     kit::cputs("\nMemory allocation failure");

@@ -36,7 +36,7 @@ void editDescription(core::Program& p, std::string& description) {
         core::messageAndWait(p, "Description too long to edit here...press any key");
         return;
     }
-    core::pushHelpCategory(p);
+    core::HelpCategoryScope help(p);
     core::risingSweep(p);
     int bottom = 12 + static_cast<int>(rows) - 1;
     int top = bottom > 23 ? 10 - (bottom - 23) : 10;
@@ -71,7 +71,6 @@ void editDescription(core::Program& p, std::string& description) {
         description = trimmed(edited);
         if (description.empty()) description = p.settings.defaultDescription;
     }
-    core::popHelpCategory(p);
 }
 
 }  // namespace sysop

@@ -1,6 +1,7 @@
 // P in sysop mode: a file area picked from the area list.
 #include "core/core.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 #include "platform/kit/pick_list.h"
 #include "sysop/sysop.h"
 
@@ -47,10 +48,12 @@ std::optional<std::string> selectSystemDirectory(core::Program& p) {
     style.right = 77;
     style.boxStyle = kit::boxDoubleVertical;
     style.borderAttr = 4;
-    style.textAttr = 14;
+    style.textAttr = kit::attrYellowOnBlack;
     style.barAttr = 127;
     style.firstItem = 0;
-    style.onOpen = [] { kit::windowTitle("Select BBS System Directory", kit::titleCentre, 14); };
+    style.onOpen = [] {
+        kit::windowTitle("Select BBS System Directory", kit::titleCentre, kit::attrYellowOnBlack);
+    };
     int chosen = kit::pickList(lines, style);
     core::fallingSweep(p);
     if (chosen == kit::pickNoWindow) {

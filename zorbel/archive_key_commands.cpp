@@ -15,17 +15,17 @@ namespace {
 
 // After F2 to F5 no member stays chosen in either window, whatever the command did.
 void forgetMembers(core::Program& p) {
-    for (int w = 0; w < 2; ++w) {
-        core::window(p, w).archiveMember = -1;
-        core::drawEntriesLine(p, w);
+    for (int window = 0; window < 2; ++window) {
+        core::window(p, window).archiveMember = -1;
+        core::drawEntriesLine(p, window);
     }
 }
 
 }  // namespace
 
 void extractMembersCommand(core::Program& p) {
-    int w = p.activeWindow;
-    extractMembers(p, w, core::window(p, core::otherWindow(w)).archiveMember);
+    int window = p.activeWindow;
+    extractMembers(p, window, core::window(p, core::otherWindow(window)).archiveMember);
     forgetMembers(p);
 }
 

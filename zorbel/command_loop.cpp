@@ -34,7 +34,11 @@ void commandPass(Program& p) {
     setHelpCategory(p, 1);
     dos::clearCriticalError();
     p.criticalError = dos::critNone;
-    showCommandPrompt(p);
+    // A command's last word ("Cancelled") stays until the next key.
+    if (p.statusHeld)
+        p.statusHeld = false;
+    else
+        showCommandPrompt(p);
     runKey(p, readCommandKey(p));
 }
 

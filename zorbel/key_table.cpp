@@ -5,6 +5,7 @@
 #include "core/command_line.h"
 #include "core/screen_services.h"
 #include "fileops/fileops.h"
+#include "platform/kit/keys.h"
 #include "sysop/sysop.h"
 #include "zorbel/commands.h"
 
@@ -12,48 +13,58 @@ namespace core {
 
 namespace {
 
+constexpr KeyBinding typed(char letter, Command command) {
+    return {false, letter, command};
+}
+constexpr KeyBinding typed(kit::Key key, Command command) {
+    return {false, kit::keyChar(key), command};
+}
+constexpr KeyBinding extended(kit::Key key, Command command) {
+    return {true, kit::keyScan(key), command};
+}
+
 // Ordinary keys by character (letters upper case), extended keys by scan code. Each command is
 // declared in the header of its subsystem.
 constexpr KeyBinding bindings[] = {
-    {false, 9, switchCommand},                      // Tab
-    {false, 13, enterCommand},                      // Enter
-    {false, 'C', examineCommand},                   // examine archive
-    {false, 'D', driveCommand},                     //
-    {false, 'E', viewFileCommand},                  // view file
-    {false, 'M', maskCommand},                      //
-    {false, 'P', pathCommand},                      //
-    {false, 'R', rereadCommand},                    //
-    {false, 'V', viewMemberCommand},                // view archive member
-    {true, 0x11, tempAreaCommand},                  // Alt-W temporary work directory
-    {true, 0x12, sysop::editDescriptionCommand},    // Alt-E edit description
-    {true, 0x13, sysop::removeEntryCommand},        // Alt-R remove entry
-    {true, 0x18, dosShellCommand},                  // Alt-O DOS shell
-    {true, 0x1E, sysop::addEntryCommand},           // Alt-A add entry
-    {true, 0x1F, sysop::sysopModeCommand},          // Alt-S sysop mode
-    {true, 0x20, fileops::deleteFilesCommand},      // Alt-D delete files
-    {true, 0x21, configurationCommand},             // Alt-F configuration screen
-    {true, 0x2D, quitCommand},                      // Alt-X
-    {true, 0x2E, fileops::copyFilesCommand},        // Alt-C copy files
-    {true, 0x2F, setViewer},                        // Alt-V
-    {true, 0x31, bellsCommand},                     // Alt-N
-    {true, 0x32, fileops::moveFilesCommand},        // Alt-M move files
-    {true, 0x3C, archive::extractMembersCommand},   // F2 extract members
-    {true, 0x3D, archive::addFilesCommand},         // F3 add files
-    {true, 0x3E, archive::deleteMembersCommand},    // F4 delete members
-    {true, 0x3F, archive::transferMembersCommand},  // F5 transfer members
-    {true, 0x40, archive::createArchiveCommand},    // F6 create archive
-    {true, 0x41, fileops::makeDirectoryCommand},    // F7 make directory
-    {true, 0x42, fileops::removeDirectoryCommand},  // F8 remove directory
-    {true, 0x43, archive::renameFileCommand},       // F9 rename file
-    {true, 0x47, homeCommand},                      // Home
-    {true, 0x48, upCommand},                        // Up
-    {true, 0x49, pageUpCommand},                    // PgUp
-    {true, 0x4F, endCommand},                       // End
-    {true, 0x50, downCommand},                      // Down
-    {true, 0x51, pageDownCommand},                  // PgDn
-    {true, 0x52, tagCommand},                       // Ins
-    {true, 0x53, untagAllCommand},                  // Del
-    {true, 0x59, archive::selfExtractingCommand},   // Shift-F6 self-extracting file
+    typed(kit::keyTab, switchCommand),
+    typed(kit::keyEnter, enterCommand),
+    typed('C', examineCommand),  // examine archive
+    typed('D', driveCommand),
+    typed('E', viewFileCommand),  // view file
+    typed('M', maskCommand),
+    typed('P', pathCommand),
+    typed('R', rereadCommand),
+    typed('V', viewMemberCommand),            // view archive member
+    extended(kit::keyAltW, tempAreaCommand),  // temporary work directory
+    extended(kit::keyAltE, sysop::editDescriptionCommand),
+    extended(kit::keyAltR, sysop::removeEntryCommand),
+    extended(kit::keyAltO, dosShellCommand),  // DOS shell
+    extended(kit::keyAltA, sysop::addEntryCommand),
+    extended(kit::keyAltS, sysop::sysopModeCommand),
+    extended(kit::keyAltD, fileops::deleteFilesCommand),
+    extended(kit::keyAltF, configurationCommand),  // configuration screen
+    extended(kit::keyAltX, quitCommand),
+    extended(kit::keyAltC, fileops::copyFilesCommand),
+    extended(kit::keyAltV, setViewer),
+    extended(kit::keyAltN, bellsCommand),
+    extended(kit::keyAltM, fileops::moveFilesCommand),
+    extended(kit::keyF2, archive::extractMembersCommand),
+    extended(kit::keyF3, archive::addFilesCommand),
+    extended(kit::keyF4, archive::deleteMembersCommand),
+    extended(kit::keyF5, archive::transferMembersCommand),
+    extended(kit::keyF6, archive::createArchiveCommand),
+    extended(kit::keyF7, fileops::makeDirectoryCommand),
+    extended(kit::keyF8, fileops::removeDirectoryCommand),
+    extended(kit::keyF9, archive::renameFileCommand),
+    extended(kit::keyHome, homeCommand),
+    extended(kit::keyUp, upCommand),
+    extended(kit::keyPgUp, pageUpCommand),
+    extended(kit::keyEnd, endCommand),
+    extended(kit::keyDown, downCommand),
+    extended(kit::keyPgDn, pageDownCommand),
+    extended(kit::keyIns, tagCommand),
+    extended(kit::keyDel, untagAllCommand),
+    extended(kit::keyShiftF6, archive::selfExtractingCommand),  // self-extracting file
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/dos/dos.h"
 #include "platform/kit/help.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 #include "sysop/sysop.h"
 #include "zorbel/commands.h"
 
@@ -31,7 +32,9 @@ void startHelp(Program& p) {
     config::ProgramPlaces places = config::locateProgramPlaces();
     p.programDirectory = places.settingsDirectory;
     if (places.helpFile.empty()) return;  // the program runs without help
-    kit::startHelp(places.helpFile, kit::keyF1, kit::HelpAttributes{4, 14, 15, 113});
+    kit::startHelp(places.helpFile, kit::keyF1,
+                   kit::HelpAttributes{kit::attrRedOnBlack, kit::attrYellowOnBlack,
+                                       kit::attrWhiteOnBlack, kit::attrBlueOnGrey});
 }
 
 void takeStartupDirectory(Program& p) {
@@ -65,7 +68,6 @@ void startUp(Program& p) {
     dos::clearCriticalError();
     p.criticalError = dos::critNone;
     archive::emptyListing(p.listing);
-    for (FileWindow& fw : p.windows) fw.tags.fill(tagBlank);
     if (!allocateBuffers(p)) return;
     startHelp(p);
     for (FileWindow& fw : p.windows) fw.mask = "*.*";
@@ -88,7 +90,7 @@ void startUp(Program& p) {
 }
 
 void openFileWindows(Program& p) {
-    kit::textAttribute(14);
+    kit::textAttribute(kit::attrYellowOnBlack);
     takeStartupDirectory(p);
     kit::activateWindow(p.windows[0].listHandle);
     // Set before the right window's read: a message on the way (a bad start path, entries

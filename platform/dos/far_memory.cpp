@@ -1,7 +1,9 @@
-// The far-memory budget: about a quarter of the memory available at start, at most 256 MiB.
+// The far-memory budget: about a quarter of the memory available at start, at most 256 MiB;
+// ZORBEL_FAR_MEMORY (bytes) sets a smaller one, to see how a program behaves when it runs out.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/dos/internal.h"
 
@@ -61,11 +63,21 @@ uint64_t availableMemory() {
     return available;
 }
 
+// A budget of ZORBEL_FAR_MEMORY bytes, when that is a plain number below the usual one.
+void takeGivenBudget(Budget& state) {
+    const char* given = std::getenv("ZORBEL_FAR_MEMORY");
+    if (given == nullptr || *given < '0' || *given > '9') return;
+    char* end = nullptr;
+    unsigned long long bytes = std::strtoull(given, &end, 10);
+    if (*end == '\0' && bytes < state.total) state.total = bytes;
+}
+
 Budget& known() {
     Budget& state = budget();
     if (!state.known) {
         uint64_t quarter = availableMemory() / 4;
         state.total = quarter < budgetCap ? quarter : budgetCap;
+        takeGivenBudget(state);
         state.known = true;
     }
     return state;

@@ -52,6 +52,20 @@ enum Key : int {
     keyCtrlPgDn = 0x7600,
     keyCtrlHome = 0x7700,
     keyCtrlPgUp = 0x8400,
+    // Alt with the letters the program binds (altKey gives any of them).
+    keyAltW = 0x1100,
+    keyAltE = 0x1200,
+    keyAltR = 0x1300,
+    keyAltO = 0x1800,
+    keyAltA = 0x1E00,
+    keyAltS = 0x1F00,
+    keyAltD = 0x2000,
+    keyAltF = 0x2100,
+    keyAltX = 0x2D00,
+    keyAltC = 0x2E00,
+    keyAltV = 0x2F00,
+    keyAltN = 0x3100,
+    keyAltM = 0x3200,
     keyMouse = 0xFF00,  // a mouse event; see lastMouseEvent()
 };
 
@@ -60,13 +74,13 @@ enum Key : int {
 int charKey(uint8_t ch);
 // Alt with a letter or digit: Alt-X is 0x2D00, Alt-1 0x7800. 0 for other characters.
 int altKey(char ch);
-inline uint8_t keyChar(int code) {
+constexpr uint8_t keyChar(int code) {
     return static_cast<uint8_t>(code & 0xFF);
 }
-inline int keyScan(int code) {
+constexpr int keyScan(int code) {
     return (code >> 8) & 0xFF;
 }
-inline bool keyExtended(int code) {
+constexpr bool keyExtended(int code) {
     return (code & 0xFF) == 0;
 }
 
@@ -132,5 +146,13 @@ MouseEvent lastMouseEvent();
 // or help. Returns the typed text in the host's encoding (typedToHost), empty when nothing
 // was typed.
 std::string bufferedInput(int n);
+
+// A prompt's line: as bufferedInput, but Esc ends it with `cancelled` set (and no text), and
+// the help key shows help for the current category while the typed text stays.
+struct LineAnswer {
+    std::string text;
+    bool cancelled = false;
+};
+LineAnswer promptLine(int n);
 
 }  // namespace kit

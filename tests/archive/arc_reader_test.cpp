@@ -94,12 +94,19 @@ TEST_F(ArcReader, StartsAfterTheProgramImage) {
     EXPECT_EQ(listing.memberNames[0], "IN.TXT");
 }
 
-TEST_F(ArcReader, ListingStopsAtItsLimit) {
-    std::vector<ArcMember> members(300, ArcMember{2, "SAME.TXT", date, time, 0, 1, 1});
+TEST_F(ArcReader, ListsEveryMemberUntilMemoryRunsOut) {
+    std::vector<ArcMember> members(3000, ArcMember{2, "SAME.TXT", date, time, 0, 1, 1});
     put("many.arc", arcArchive(members));
     ASSERT_EQ(archive_test::readFile(readArcDirectory, listing, "many.arc", 0), 0);
+    EXPECT_EQ(listing.lineCount(), 3000);
+    EXPECT_FALSE(listing.moreMembers);
+
+    int granted = 0;
+    listing.hooks.reserveMemory = [&granted](uint64_t) { return ++granted <= 250; };
+    ASSERT_EQ(listArchive(listing, "many.arc"), archive::ArchiveType::ArcPak);
     EXPECT_EQ(listing.lineCount(), 250);
     EXPECT_TRUE(listing.moreMembers);
+    EXPECT_EQ(granted, 251) << "the reader stops at the first refusal";
 }
 
 TEST_F(ArcReader, MissingFileFails) {

@@ -72,7 +72,7 @@ void ArchiverCommandsTest::tag(int w, const Strings& names) {
         if (std::find(names.begin(), names.end(), fw.entries[static_cast<size_t>(i)]->name) ==
             names.end())
             continue;
-        fw.tags[static_cast<size_t>(i)] = core::tagMark;
+        fw.entries[static_cast<size_t>(i)]->tag = core::tagMark;
         ++fw.tagCount;
     }
 }

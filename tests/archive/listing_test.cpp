@@ -97,18 +97,37 @@ TEST(ReportLine, LongStoredNamesAreKeptWhole) {
     EXPECT_EQ(listing.lines[0].substr(0, 34), "a-rather-long-file-name.extension\n");
 }
 
-TEST(Listing, HoldsAtMost250MembersAndSaysSo) {
+// No count limits a listing; a refused reservation ends it, and no later member, however
+// small, is taken after it, so the listing never has a gap.
+TEST(Listing, HoldsEveryMemberUntilItsMemoryIsRefused) {
     ArchiveListing listing;
-    for (int i = 0; i < archive::maxListingLines; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         ASSERT_TRUE(addListingLine(listing, member("M" + std::to_string(i))));
     }
     EXPECT_FALSE(listing.moreMembers);
-    EXPECT_FALSE(addListingLine(listing, member("ONE.MORE")));
-    EXPECT_EQ(listing.lineCount(), 250);
-    EXPECT_EQ(listing.memberNames.size(), 250u);
-    EXPECT_EQ(listing.memberNames.back(), "M249");
-    EXPECT_EQ(listing.members.size(), 250u);
-    EXPECT_TRUE(listing.moreMembers);
+    EXPECT_EQ(listing.lineCount(), 5000);
+    EXPECT_EQ(listing.memberNames.back(), "M4999");
+
+    ArchiveListing small;
+    uint64_t room = 0;
+    small.hooks.reserveMemory = [&room](uint64_t bytes) {
+        if (bytes > room) return false;
+        room -= bytes;
+        return true;
+    };
+    const std::string longName(100, 'L');
+    room = 3 * (reportLine(member(longName)).size() + 1 + longName.size() + 1);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(addListingLine(small, member(longName)));
+    room += 150;  // enough for a short member, not for a long one
+    EXPECT_FALSE(addListingLine(small, member(longName)));
+    EXPECT_TRUE(small.moreMembers);
+    EXPECT_FALSE(addListingLine(small, member("SHORT")));
+    EXPECT_EQ(small.lineCount(), 3);
+    EXPECT_EQ(small.memberNames.size(), 3u);
+    EXPECT_EQ(small.members.size(), 3u);
+    emptyListing(small);
+    EXPECT_FALSE(small.moreMembers);
+    EXPECT_TRUE(addListingLine(small, member("SHORT")));
 }
 
 std::vector<std::string> printed;
@@ -139,11 +158,11 @@ TEST(Listing, EveryPairIsChargedAndEmptyingReleasesWhatWasCharged) {
 
 TEST(Listing, ARefusedReservationStoresNothing) {
     ArchiveListing listing;
-    listing.hooks.reserveMemory = [](uint64_t) { return false; };  // exhausted: fatalExit ran
+    listing.hooks.reserveMemory = [](uint64_t) { return false; };  // the budget is exhausted
     EXPECT_FALSE(addListingLine(listing, member("X")));
     EXPECT_EQ(listing.lineCount(), 0);
     EXPECT_TRUE(listing.members.empty());
-    EXPECT_FALSE(listing.moreMembers);
+    EXPECT_TRUE(listing.moreMembers) << "the member left out is said";
 }
 
 TEST(ListingHeader, ThreeLinesKeptAndPrintedWithTheNameApart) {

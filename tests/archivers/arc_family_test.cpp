@@ -142,7 +142,7 @@ TEST(ArcFamily, EachProgramTakesOnlyItsOwnSwitches) {
     EXPECT_EQ(arcNames(here + "/MADE.ARC"), std::vector<std::string>{"A.TXT"});
 }
 
-TEST(ArcFamily, StoredPathsAreRefusedAndNothingIsWritten) {
+TEST(ArcFamily, StoredPathsLandByTheirLastPartOnly) {
     const std::vector<uint8_t> data(5, 0x55);
     std::vector<fixtures::ArcMember> members;
     for (const char* name : {"../../UP", "/TMP/ABS", "C:\\DRIVE", "SUB\\BACK"}) {
@@ -159,9 +159,9 @@ TEST(ArcFamily, StoredPathsAreRefusedAndNothingIsWritten) {
     writeFile(archive, std::string(bytes.begin(), bytes.end()));
     std::string here = box.directory("a/b/w");
     Outcome r = archiver("ARC", {"E", archive, "*.*"}, here);
-    // arc refuses an archive with such a name; whatever it wrote would land by its last part.
-    for (const std::string& name : entries(here))
-        EXPECT_TRUE(name == "DRIVE" || name == "BACK" || name == "drive" || name == "back") << name;
+    // Names that lead out reach arc flattened; every member lands by its last part.
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(entries(here), (std::vector<std::string>{"ABS", "BACK", "DRIVE", "UP"})) << r.output;
     EXPECT_EQ(entries(box.root() + "/a/b"), std::vector<std::string>{"w"});
     EXPECT_EQ(entries(box.root() + "/a"), std::vector<std::string>{"b"});
     EXPECT_FALSE(exists("/TMP/ABS"));

@@ -82,7 +82,6 @@ void CoreTest::setEntries(int w, const std::vector<std::string>& names) {
         entry->timeText = "04:05:06";
         fw.entries.push_back(std::move(entry));
     }
-    fw.tags.fill(core::tagBlank);
     fw.tagCount = fw.tagNameChars = 0;
     fw.taggedBytes = 0;
     fw.lastIndex = static_cast<int>(names.size()) - 1;

@@ -84,40 +84,48 @@ TEST_F(FileWindowTest, MaskSelectsEntriesAndDirectoriesStillShow) {
     EXPECT_EQ(core::readDirectory(p, 0, "*.XYZ"), -1);
 }
 
-TEST_F(FileWindowTest, FiveHundredEntriesFitAndALargerDirectoryShowsItsFirstFiveHundred) {
+// The far-memory budget alone limits a window: a directory past it shows the entries that fit
+// and says so, the program goes on and the other window keeps what it held.
+TEST_F(FileWindowTest, ADirectoryPastTheMemoryBudgetShowsWhatFits) {
     for (int i = 0; i < 600; ++i) tree.file('C', kit::formatText("SUB/F%03d", i));
-    for (int i = 0; i < 500; ++i) tree.file('C', kit::formatText("FIT/F%03d", i));
+    for (int i = 0; i < 700; ++i) tree.file('C', kit::formatText("FIT/F%03d", i));
     startOnDriveC();
     ASSERT_TRUE(dos::changeDirectory("FIT"));
-    // FIT holds 500 files and its two dots: read with a mask that leaves the dots out first.
-    EXPECT_EQ(core::readDirectory(p, 0, "F*"), 499);
+    // More than the 500 of old fit in a window, and in the other one too.
+    EXPECT_EQ(core::readDirectory(p, 1, "F*"), 699);
     EXPECT_EQ(kit::headless::keysLeft(), 0);
 
+    // Room for 450 entries in window 0, once its own are released.
+    const uint64_t entryBytes = sizeof(core::FileEntry);
+    dos::setFarBudget(uint64_t{1} << 40);
+    uint64_t used = (uint64_t{1} << 40) - dos::farMemoryFree();
+    dos::setFarBudget(used - core::window(p, 0).entries.size() * entryBytes + 450 * entryBytes);
     ASSERT_TRUE(dos::changeDirectory("\\SUB"));
     kit::headless::typeKeys({kit::keySpace});
-    EXPECT_EQ(core::readDirectory(p, 0, "*.*"), core::maxEntries - 1);
+    EXPECT_EQ(core::readDirectory(p, 0, "*.*"), 449);
     EXPECT_TRUE(exitCodes.empty());
     EXPECT_FALSE(p.ended);
     EXPECT_EQ(kit::headless::keysLeft(), 0);  // the message waited for its key
     EXPECT_NE(kit::headless::rowText(23).find(
-                  "Too many directory files...the first 500 shown, press any key"),
+                  "Too many directory files...the first 450 shown, press any key"),
               std::string::npos)
         << kit::headless::rowText(23);
-    // Every entry held is a real one, each once, in order.
+    // Every entry held is a real one, each once, in order: the dots, then F000 on.
     const core::FileWindow& fw = core::window(p, 0);
-    ASSERT_EQ(fw.entries.size(), 500u);
+    ASSERT_EQ(fw.entries.size(), 450u);
+    EXPECT_EQ(fw.entries[2]->name, "F000");
     for (size_t i = 1; i < fw.entries.size(); ++i)
         EXPECT_LT(fw.entries[i - 1]->name, fw.entries[i]->name);
+    EXPECT_EQ(dos::farMemoryFree(), 0u);
 
-    // The other window keeps what it held.
-    ASSERT_TRUE(dos::changeDirectory("\\FIT"));
-    EXPECT_EQ(core::readDirectory(p, 1, "F*"), 499);
-    ASSERT_TRUE(dos::changeDirectory("\\SUB"));
+    // A reread of the cut window shows the same part again; the other window keeps all of its.
     kit::headless::typeKeys({kit::keySpace});
     core::rereadWindow(p, 0);
-    EXPECT_EQ(core::window(p, 1).entries.size(), 500u);
-    EXPECT_EQ(core::window(p, 1).entries[499]->name, "F499");
+    EXPECT_EQ(core::window(p, 0).entries.size(), 450u);
+    EXPECT_EQ(core::window(p, 1).entries.size(), 700u);
+    EXPECT_EQ(core::window(p, 1).entries[699]->name, "F699");
     EXPECT_FALSE(p.ended);
+    dos::setFarBudget(256u << 20);
 }
 
 TEST_F(FileWindowTest, RedrawClampsFirstIndexAndRow) {

@@ -113,29 +113,38 @@ TEST_F(SameDirectoryTest, AWaitForAKeyMakesTheOtherWindowReadItsOwn) {
     EXPECT_FALSE(holds(core::window(q, 1), "LATE.TXT"));
 }
 
-TEST_F(SameDirectoryTest, AFullWindowSaysWhatItLeftOutInBothWindows) {
-    // "." and ".." come before the files; a window holds 500.
-    for (int extra : {497, 498}) {
-        SCOPED_TRACE(extra);
+// Both windows share the far-memory budget: the left one, which takes the right one's entries
+// when they fit, reads for itself when they do not and tells of what it left out.
+TEST_F(SameDirectoryTest, AWindowPastTheBudgetSaysWhatItLeftOut) {
+    const uint64_t entryBytes = sizeof(core::FileEntry);
+    const int count = 900;
+    for (int shortBy : {0, 1, 300}) {
+        SCOPED_TRACE(shortBy);
         kit::headless::start();
         std::string c = tree.drive('C');
-        for (const std::string& name : numberedNames(extra)) tree.file('C', "FULL/" + name);
+        for (const std::string& name : numberedNames(count)) tree.file('C', "FULL/" + name);
         mount("C=" + c, c + "/FULL");
         core::Program q;
         q.hooks = p.hooks;
         std::vector<std::string> messages;
-        kit::headless::onKeyWait([&] { messages.push_back(text(23, 10, 40)); });
+        kit::headless::onKeyWait([&] { messages.push_back(text(23, 10, 50)); });
         kit::headless::typeKeys({kit::keySpace, kit::keySpace});
         core::drawMainScreen(q);
+        // Room for both windows' entries, "." and ".." included, but shortBy.
+        dos::setFarBudget(uint64_t{1} << 40);
+        uint64_t used = (uint64_t{1} << 40) - dos::farMemoryFree();
+        dos::setFarBudget(used + (2 * (count + 2) - shortBy) * entryBytes);
         core::openFileWindows(q);
         kit::headless::onKeyWait({});
-        const size_t shown = std::min<size_t>(core::maxEntries, extra + 2u);
-        for (int w : {0, 1}) EXPECT_EQ(core::window(q, w).entries.size(), shown) << w;
-        // Each window's read tells of its own left-out entries, as when both read the disk.
-        EXPECT_EQ(messages.size(), extra + 2 > core::maxEntries ? 2u : 0u);
+        EXPECT_EQ(core::window(q, 1).entries.size(), count + 2u);
+        EXPECT_EQ(core::window(q, 0).entries.size(), count + 2u - shortBy);
+        EXPECT_EQ(messages.size(), shortBy > 0 ? 1u : 0u);
         for (const std::string& m : messages)
-            EXPECT_EQ(m.rfind("Too many directory files", 0), 0u) << m;
-        expectOwnReadsAgree(q);
+            EXPECT_EQ(m, kit::formatText("Too many directory files...the first %d shown, pr",
+                                         count + 2 - shortBy));
+        EXPECT_TRUE(exitCodes.empty());
+        dos::setFarBudget(256u << 20);
+        if (shortBy == 0) expectOwnReadsAgree(q);
         std::filesystem::remove_all(c + "/FULL");
     }
 }

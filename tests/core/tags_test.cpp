@@ -47,8 +47,8 @@ TEST_F(TagsTest, SumsFollowEveryTagAndUntag) {
     EXPECT_EQ(fw.tagCount, 2);
     EXPECT_EQ(fw.tagNameChars, 15);
     EXPECT_EQ(fw.taggedBytes, 40);
-    EXPECT_EQ(fw.tags[1], core::tagBlank);
-    EXPECT_EQ(fw.tags[0], core::tagMark);
+    EXPECT_EQ(fw.entries[1]->tag, core::tagBlank);
+    EXPECT_EQ(fw.entries[0]->tag, core::tagMark);
     EXPECT_EQ(text(11, 2, 11), "[Tagged:02]");
     EXPECT_EQ(text(13, 10, 17), "[Bytes:       40]");
 }

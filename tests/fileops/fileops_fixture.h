@@ -74,7 +74,7 @@ class FileOpsTest : public coretest::CoreTest {
         for (const std::string& name : which) {
             int i = indexOf(w, name);
             ASSERT_GE(i, 0) << name;
-            fw.tags[static_cast<size_t>(i)] = core::tagMark;
+            fw.entries[static_cast<size_t>(i)]->tag = core::tagMark;
             ++fw.tagCount;
         }
     }

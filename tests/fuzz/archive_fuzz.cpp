@@ -45,11 +45,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 5:
             archive::readDwcDirectory(listing, source, fileName, 0);
             break;
+        case 6:
+            archive::readArjDirectory(listing, source, fileName, 0);
+            break;
+        case 7:
+            archive::readRarDirectory(listing, source, fileName, 0);
+            break;
         default:
             abort();
     }
-    if (listing.lines.size() > archive::maxListingLines ||
-        listing.lines.size() != listing.memberNames.size()) {
+    if (listing.lines.size() != listing.memberNames.size() ||
+        listing.lines.size() != listing.members.size()) {
         abort();
     }
     return 0;

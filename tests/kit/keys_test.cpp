@@ -38,6 +38,24 @@ TEST(KeyCodes, CharactersCarryTheirPcScanCodes) {
     }
 }
 
+// The named Alt keys are the codes a typed Alt-letter gives.
+TEST(KeyCodes, NamedAltKeysAreTheTypedOnes) {
+    struct Case {
+        char letter;
+        int named;
+    };
+    const std::vector<Case> cases = {
+        {'w', kit::keyAltW}, {'e', kit::keyAltE}, {'r', kit::keyAltR}, {'o', kit::keyAltO},
+        {'a', kit::keyAltA}, {'s', kit::keyAltS}, {'d', kit::keyAltD}, {'f', kit::keyAltF},
+        {'x', kit::keyAltX}, {'c', kit::keyAltC}, {'v', kit::keyAltV}, {'n', kit::keyAltN},
+        {'m', kit::keyAltM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        EXPECT_EQ(kit::altKey(c.letter), c.named);
+    }
+}
+
 TEST_F(KeysTest, PushedKeysComeFirstOldestFirst) {
     kit::headless::typeKeys({kit::charKey('a')});
     kit::pushKey(kit::keyDel);

@@ -71,15 +71,24 @@ TEST_F(EntriesTest, ACopyKeepsTheEntryInItsListAndAddsItToTheOther) {
     EXPECT_EQ(readHost("OTHER/FILES.BBS"), crlf({"X.ZIP x", "A.ZIP a", "   a more"}));
 }
 
-TEST_F(EntriesTest, AFullListTakesNoMoreEntries) {
+// Far more entries than the 500 of old fit in a list; only a budget with no room left for one
+// more refuses a move, a copy and an added entry, and the program goes on.
+TEST_F(EntriesTest, ListsTakeEntriesUntilMemoryHoldsNoMore) {
     std::vector<std::string> full;
-    for (int i = 0; i < 500; ++i) full.push_back(kit::formatText("F%03d.ZIP", i));
-    openBoth({"A.ZIP a"}, full);
+    for (int i = 0; i < 1500; ++i) full.push_back(kit::formatText("F%04d.ZIP", i));
+    openBoth({"A.ZIP a", "B.ZIP b"}, full);
+    sysop::moveEntryToOtherWindow(p, 0, 1);
+    EXPECT_EQ(names(0), std::vector<std::string>{"A.ZIP"});
+    EXPECT_EQ(core::window(p, 1).lastIndex, 1500);
+    EXPECT_EQ(entry(1, 1500).name, "B.ZIP");
+
+    dos::setFarBudget(uint64_t{1} << 40);
+    dos::setFarBudget((uint64_t{1} << 40) - dos::farMemoryFree() + sizeof(core::FileEntry) - 1);
     kit::headless::typeKeys({' ', ' '});
     sysop::moveEntryToOtherWindow(p, 0, 0);
     EXPECT_EQ(messages().back(), "FILES.BBS list is full...press any key");
     EXPECT_EQ(names(0), std::vector<std::string>{"A.ZIP"}) << "the entry stays where it was";
-    EXPECT_EQ(core::window(p, 1).lastIndex, 499);
+    EXPECT_EQ(core::window(p, 1).lastIndex, 1500);
     EXPECT_FALSE(sysop::copyEntryToOtherWindow(p, 0, 0));
 
     statusSeen.clear();
@@ -88,7 +97,9 @@ TEST_F(EntriesTest, AFullListTakesNoMoreEntries) {
     kit::headless::typeKeys({' '});
     core::runKey(p, kit::altKey('a'));
     EXPECT_EQ(messages().back(), "FILES.BBS list is full...press any key");
-    EXPECT_EQ(core::window(p, 1).lastIndex, 499);
+    EXPECT_EQ(core::window(p, 1).lastIndex, 1500);
+    EXPECT_TRUE(exitCodes.empty());
+    dos::setFarBudget(256u << 20);
 }
 
 TEST_F(EntriesTest, RemovingATaggedEntryTakesItsTagAlong) {
@@ -104,8 +115,8 @@ TEST_F(EntriesTest, RemovingATaggedEntryTakesItsTagAlong) {
     sysop::removeEntry(p, 0, 0);
     EXPECT_EQ(fw.tagCount, 1);
     EXPECT_EQ(fw.taggedBytes, 30);
-    EXPECT_EQ(fw.tags[0], core::tagBlank);
-    EXPECT_EQ(fw.tags[1], core::tagMark) << "C.ZIP's tag moved down with it";
+    EXPECT_EQ(fw.entries[0]->tag, core::tagBlank);
+    EXPECT_EQ(fw.entries[1]->tag, core::tagMark) << "C.ZIP's tag moved down with it";
 }
 
 TEST_F(EntriesTest, AltRRemovesTheCursorEntryAndAltEOutsideAListBeeps) {

@@ -229,25 +229,37 @@ TEST_F(FilesBbsTest, DroppingTheChangesOfAnUnwritableListLetsTheWindowGo) {
     EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
 }
 
-TEST_F(FilesBbsTest, AListOfMoreThan500EntriesShowsTheFirst500AndIsNeverWritten) {
+// A list past the far-memory budget shows the entries that fit, is never edited and never
+// written back: written, the rest of it would be gone.
+TEST_F(FilesBbsTest, AListPastTheMemoryBudgetShowsWhatFitsAndIsNeverWritten) {
     std::vector<std::string> lines;
-    for (int i = 0; i < 501; ++i) lines.push_back(kit::formatText("F%03d.ZIP file %d", i, i));
+    for (int i = 0; i < 1200; ++i) lines.push_back(kit::formatText("F%04d.ZIP file %d", i, i));
     std::string original = crlf(lines);
     putHost("AREA/FILES.BBS", original);
+    // Room for 1000 entries once the window's own are released.
+    dos::setFarBudget(uint64_t{1} << 40);
+    uint64_t used = (uint64_t{1} << 40) - dos::farMemoryFree();
+    dos::setFarBudget(used + (1000 - left().entries.size()) * sizeof(core::FileEntry));
     openArea();
+    dos::setFarBudget(256u << 20);
     EXPECT_TRUE(exitCodes.empty()) << "the program goes on";
-    ASSERT_EQ(left().lastIndex, 499);
-    EXPECT_EQ(entry(0, 499).name, "F499.ZIP");
-    EXPECT_EQ(messages().back(), "Over 500 entries in FILES.BBS...500 shown...press any key");
+    // The way into sysop mode takes a little of the room too.
+    const int last = left().lastIndex;
+    ASSERT_GT(last, 950);
+    ASSERT_LE(last, 999);
+    EXPECT_EQ(entry(0, last).name, kit::formatText("F%04d.ZIP", last));
+    EXPECT_EQ(messages().back(),
+              kit::formatText("FILES.BBS too large for memory...the first %d shown...press any key",
+                              last + 1));
 
     p.activeWindow = 0;
     std::string before = entry(0, 0).description;
     core::runKey(p, kit::altKey('e'));
     EXPECT_EQ(messages().back(),
-              "Over 500 entries in FILES.BBS...list not changed...press any key");
+              "FILES.BBS too large for memory...list not changed...press any key");
     EXPECT_EQ(entry(0, 0).description, before);
     core::runKey(p, kit::altKey('r'));
-    EXPECT_EQ(left().lastIndex, 499) << "nothing removed";
+    EXPECT_EQ(left().lastIndex, last) << "nothing removed";
 
     left().descriptionsChanged = true;  // as a delete of a file leaves it
     core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
@@ -409,7 +421,7 @@ TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
         SetUp();
         openArea();
         ASSERT_TRUE(left().descriptionsShown);
-        if (p.sysop.lists[0].tooLong) {
+        if (core::window(p, 0).list.tooLong) {
             // More entries than a window holds: shown in part, never written.
             writeLeft();
             EXPECT_EQ(readHost("AREA/FILES.BBS"), original);

@@ -1,8 +1,10 @@
 // zorbel's main screen in a real terminal: frame, labels and colours, the active-window
 // marker, entering a directory and the quit question.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/file_window.h"
 #include "tests/terminal/harness.h"
 #include "tests/terminal/zorbel_launch.h"
 
@@ -13,6 +15,11 @@ std::string at(const term::Session& s, int row, int col, int count) {
     std::string out;
     for (int c = col; c < col + count; ++c) out += static_cast<char>(s.cp437At(row, c));
     return out;
+}
+
+std::string entriesField(int count) {
+    std::string figure = std::to_string(count);
+    return "[Entries:" + std::string(figure.size() < 4 ? 4 - figure.size() : 0, ' ') + figure + "]";
 }
 
 bool statusShows(const term::Session& s, const std::string& text) {
@@ -178,31 +185,41 @@ TEST(ZorbelMainScreen, TypedNonAsciiTextFindsTheNames) {
         "the command prompt"));
 }
 
-// More entries than a window holds: the first ones are shown and the program goes on.
-TEST(ZorbelMainScreen, TooManyEntriesShowTheFirstFiveHundredAndTheProgramGoesOn) {
+// A directory past a small far-memory budget (ZORBEL_FAR_MEMORY): the right window, read first,
+// takes all 605 entries (the dots and the program's own three files too); the left one shows
+// what still fits, says how many, and the program goes on.
+TEST(ZorbelMainScreen, ADirectoryPastTheMemoryBudgetShowsWhatFitsAndTheProgramGoesOn) {
     term::Sandbox box;
     std::vector<term::TreeItem> items;
     for (int i = 0; i < 600; ++i) items.push_back(term::file("ZORBEL/F" + std::to_string(i), 1));
     ASSERT_TRUE(term::makeTree(box.drive('C'), items));
+    term::Options options = term::zorbelOptions(box);
+    options.environment.push_back(
+        {"ZORBEL_FAR_MEMORY", std::to_string(1000 * sizeof(core::FileEntry))});
     term::Session s;
-    ASSERT_TRUE(s.start(term::zorbelOptions(box))) << s.error();
+    ASSERT_TRUE(s.start(options)) << s.error();
     ASSERT_TRUE(s.waitForText(24, "Press any key to continue"));
     s.type(" ");
-    // Both windows start in the program directory: one message for each, the right one first.
-    ASSERT_TRUE(s.waitForText(23, "Too many directory files...the first 500 shown, press any key"));
-    auto listed = [](int col) {
-        return [col](const term::Session& t) { return t.cell(3, col).ch == U'.'; };
-    };
+    const std::string head = "Too many directory files...the first ";
+    ASSERT_TRUE(s.waitForText(23, head)) << s.dump();
+    EXPECT_NE(s.rowText(2).find("[Entries: 605]"), std::string::npos) << s.dump();
+    std::string message = s.rowText(23);
+    int shown = std::atoi(message.c_str() + message.find(head) + head.size());
+    // What the start-up holds besides the entries is far less than a hundred of them.
+    EXPECT_GT(shown, 300);
+    EXPECT_LT(shown, 395);
+    EXPECT_NE(message.find(std::to_string(shown) + " shown, press any key"), std::string::npos)
+        << message;
     s.type(" ");
-    ASSERT_TRUE(s.waitUntil(listed(40), "the right window listed"));
-    ASSERT_TRUE(s.waitForText(23, "Too many directory files...the first 500 shown, press any key"));
-    s.type(" ");
-    ASSERT_TRUE(s.waitUntil(listed(1), "the left window listed"));
     ASSERT_TRUE(s.waitUntil(
         [](const term::Session& t) { return statusShows(t, "Enter command, F1 for help"); },
         "the command prompt"));
     EXPECT_TRUE(s.running());
-    EXPECT_NE(s.rowText(2).find("[Entries: 500]"), std::string::npos) << s.dump();
+    EXPECT_EQ(at(s, 2, 2, 14), entriesField(shown)) << s.dump();
+    s.press(term::Key::End);
+    ASSERT_TRUE(
+        s.waitUntil([](const term::Session& t) { return term::pcAttribute(t.cell(10, 1)) == 112; },
+                    "the last entry highlighted"));
     s.alt('x');
     ASSERT_TRUE(s.waitForText(23, "Are you sure? (y/N)"));
     s.type("y");

@@ -1,0 +1,166 @@
+// A window over a directory of 100,000 files: every entry held, in order, and the keys that
+// move, tag and count work on all of them.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/headless.h"
+#include "platform/kit/kit.h"
+#include "tests/core/core_fixture.h"
+#include "zorbel/commands.h"
+
+namespace {
+
+using coretest::CoreTest;
+
+constexpr int fileCount = 100000;
+
+struct MadeFile {
+    std::string name;
+    int64_t size;
+};
+
+// Names of 8 to 60 characters of letters of both cases, digits and punctuation (never a
+// leading dot, which hides a file), each made unique by its number somewhere inside; sizes up
+// to 4999 bytes (sparse).
+std::vector<MadeFile> makeFiles(const std::string& directory) {
+    std::mt19937 random(24);
+    const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.+~";
+    std::uniform_int_distribution<size_t> letter(0, alphabet.size() - 1);
+    std::uniform_int_distribution<size_t> length(8, 60);
+    std::vector<MadeFile> files;
+    files.reserve(fileCount);
+    for (int i = 0; i < fileCount; ++i) {
+        std::string number = std::to_string(i) + "#";
+        size_t total = length(random);
+        std::string name;
+        while (name.size() + number.size() < total) name += alphabet[letter(random)];
+        name.insert(name.size() / 2, number);
+        if (name[0] == '.') name[0] = 'D';
+        int64_t size = (static_cast<int64_t>(i) * 7919) % 5000;
+        int fd = ::open((directory + "/" + name).c_str(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+        EXPECT_GE(fd, 0) << name;
+        if (fd < 0) break;
+        EXPECT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        files.push_back({name, size});
+    }
+    return files;
+}
+
+// The files are made once for the suite, in memory where the system has a tmpfs.
+class LargeWindowTest : public CoreTest {
+  protected:
+    static void SetUpTestSuite() {
+        namespace fs = std::filesystem;
+        fs::path base =
+            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "large_window_XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) return;
+        root = pattern;
+        fs::create_directory(root + "/BIG");
+        files = makeFiles(root + "/BIG");
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        if (!root.empty()) std::filesystem::remove_all(root, ignored);
+        files.clear();
+    }
+    void SetUp() override {
+        CoreTest::SetUp();
+        ASSERT_EQ(files.size(), static_cast<size_t>(fileCount));
+        mount("C=" + root, root);
+        core::drawMainScreen(p);
+        core::openFileWindows(p);
+        core::FileWindow& fw = core::window(p, 0);
+        fw.lastIndex = core::changePath(p, 0, fw.lastIndex, std::string("C:\\BIG"));
+    }
+    void press(int key) {
+        core::runKey(p, key);
+        // Ins pushes Down; the loop would read it next.
+        while (kit::pushedKeyCount() > 0) core::runKey(p, core::readCommandKey(p));
+    }
+    static inline std::string root;
+    static inline std::vector<MadeFile> files;
+};
+
+TEST_F(LargeWindowTest, EveryEntryIsHeldInNameOrderAndCounted) {
+    const core::FileWindow& fw = core::window(p, 0);
+    EXPECT_TRUE(exitCodes.empty());
+    ASSERT_EQ(fw.lastIndex, fileCount + 1);  // "." and ".." too
+    // std::string orders bytes as unsigned: names that start with '+' or '-' come before the
+    // dots.
+    std::vector<std::string> expected = {".", ".."};
+    for (const MadeFile& f : files) expected.push_back(f.name);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_NE(expected[0], ".");
+    std::vector<std::string> held;
+    for (const auto& entry : fw.entries) held.push_back(entry->name);
+    EXPECT_TRUE(held == expected);
+    // A count past four digits widens its field into the free bytes' one: the line keeps its
+    // length and the frame between the windows stays.
+    EXPECT_EQ(text(2, 2, 16), "[Entries:100002]");
+    EXPECT_EQ(text(2, 17, 13), "] [DiskSpace:");
+    EXPECT_EQ(text(2, 37, 3), "]═╪");
+
+    press(kit::keyEnd);
+    EXPECT_EQ(fw.cursor, fw.lastIndex);
+    EXPECT_EQ(fw.cursorRow, 7);
+    EXPECT_EQ(listRow(0, 7).substr(0, 12), core::nameField(expected.back()));
+    EXPECT_EQ(listAttr(0, 7), 112);
+    EXPECT_EQ(listRow(0, 0).substr(0, 12), core::nameField(expected[expected.size() - 8]));
+    press(kit::keyPgUp);
+    EXPECT_EQ(fw.cursor, fw.lastIndex - 9);
+    EXPECT_EQ(listRow(0, 7).substr(0, 12), core::nameField(expected[expected.size() - 10]));
+    press(kit::keyHome);
+    EXPECT_EQ(fw.cursor, 0);
+    EXPECT_EQ(listRow(0, 0).substr(0, 12), core::nameField(expected[0]));
+}
+
+// Every file tagged with Ins, one after the other: the count, the bytes and the room of the
+// names follow each tag, and the fields show the whole figures.
+TEST_F(LargeWindowTest, TaggingEveryFileSumsThemAll) {
+    const core::FileWindow& fw = core::window(p, 0);
+    ASSERT_EQ(fw.lastIndex, fileCount + 1);
+    // Ins on each file moves down by itself; "." and ".." are stepped over.
+    while (fw.tagCount < fileCount && fw.cursor < fw.lastIndex) {
+        bool directory = core::isDirectory(*fw.entries[static_cast<size_t>(fw.cursor)]);
+        press(directory ? kit::keyDown : kit::keyIns);
+    }
+    if (fw.cursor == fw.lastIndex) press(kit::keyIns);
+    int64_t bytes = 0;
+    int nameChars = 0;
+    for (const MadeFile& f : files) {
+        bytes += f.size;
+        nameChars += static_cast<int>(f.name.size()) + 1;
+    }
+    EXPECT_EQ(fw.tagCount, fileCount);
+    EXPECT_EQ(fw.taggedBytes, bytes);
+    EXPECT_EQ(fw.tagNameChars, nameChars);
+    for (const auto& entry : fw.entries)
+        ASSERT_EQ(entry->tag, core::isDirectory(*entry) ? core::tagBlank : core::tagMark);
+    EXPECT_EQ(fw.cursor, fw.lastIndex);
+    EXPECT_EQ(text(11, 2, 15), "[Tagged:100000]");
+    EXPECT_EQ(text(13, 10, 17), "[Bytes:" + core::fitFigure(bytes, 9) + "]");
+    EXPECT_EQ(listRow(0, 7).substr(12, 3), "\u221a");  // the tag byte, 0xFB
+
+    // Del clears them all at once.
+    press(kit::keyDel);
+    EXPECT_EQ(fw.tagCount, 0);
+    EXPECT_EQ(fw.taggedBytes, 0);
+    EXPECT_EQ(fw.tagNameChars, 0);
+    EXPECT_EQ(text(11, 2, 11), "[Tagged:00]");
+    EXPECT_TRUE(std::none_of(fw.entries.begin(), fw.entries.end(),
+                             [](const auto& e) { return e->tag == core::tagMark; }));
+}
+
+}  // namespace
