@@ -127,17 +127,19 @@ TEST_P(ScreenSizes, MainPromptListingAndSysopScreensAreTheGoldenOnes) {
     s.type("C:\\SOMEWHERE");
     ASSERT_TRUE(s.waitForText("==> C:\\SOMEWHERE"));
     ASSERT_TRUE(showsGolden(s, "prompt" + suffix));
-    // Esc empties the line, Enter then leaves the prompt with nothing.
     s.press(term::Key::Esc);
     ASSERT_TRUE(s.waitUntil(
         [](const term::Session& t) {
-            return t.screenText().find("SOMEWHERE") == std::string::npos;
+            return t.screenText().find("Enter new path") == std::string::npos;
         },
-        "the line emptied"));
-    s.press(term::Key::Enter);
-    ASSERT_TRUE(s.waitForText(size.rows - 2, "Enter command, F1 for help"));
+        "the prompt closed"));
 
-    s.press(term::Key::Up);  // AAA.ZIP
+    s.press(term::Key::Home);  // then AAA.ZIP
+    s.press(term::Key::Down);
+    s.press(term::Key::Down);
+    ASSERT_TRUE(
+        s.waitUntil([](const term::Session& t) { return term::pcAttribute(t.cell(5, 1)) == 112; },
+                    "the highlight on the archive"));
     s.type("c");
     ASSERT_TRUE(s.waitForText(size.rows - 2, "<Enter> selects file"));
     for (int i = 0; i < 7; ++i) s.press(term::Key::Down);
