@@ -47,9 +47,12 @@ void emptyList(Program& p, int w) {
 }
 
 void leaveSysopView(Program& p, int w) {
+    bool listNamed = !window(p, w).list.listFile.empty();
     window(p, w).descriptionsShown = false;
     window(p, w).list = sysop::ListState();
     discardDescriptionBox(p);
+    // The path line named the list kept outside the directory; it shows the directory again.
+    if (listNamed) writePathField(p, w, dos::currentDirectoryText());
 }
 
 int readDirectory(Program& p, int w, const std::string& mask) {

@@ -135,8 +135,8 @@ TEST_F(ChangePathTest, PromptsTakeTheAnswerOrKeepTheOldValue) {
     const Case cases[] = {
         {"SUB\r", 'P', 301, "[ Default:  ]", "C:\\SUB", "*.*"},
         {"\r", 'P', 301, "[ Default: SUB ]", "C:\\SUB", "*.*"},
-        {"*.TXT\r", 'M', 1, "[ Default: *.* ]", "C:\\SUB", "*.TXT"},
-        {"\r", 'M', 1, "[ Default: *.TXT ]", "C:\\SUB", "*.TXT"},
+        {"*.TXT\r", 'M', 305, "[ Default: *.* ]", "C:\\SUB", "*.TXT"},
+        {"\r", 'M', 305, "[ Default: *.TXT ]", "C:\\SUB", "*.TXT"},
         {"d\r", 'D', 302, "[ Default: C: ]", "D:\\", "*.TXT"},
         {"\r", 'D', 302, "[ Default: D: ]", "D:\\", "*.TXT"},
         {"\\\r", 'P', 301, "[ Default:  ]", "D:\\", "*.TXT"},

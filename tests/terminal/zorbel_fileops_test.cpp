@@ -280,7 +280,7 @@ TEST_F(FileOpsTerminal, AltDAsksFirst) {
     s.alt('d');
     ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
     s.type("n\r");
-    ASSERT_TRUE(atPrompt());
+    ASSERT_TRUE(s.waitForText(23, "Cancelled"));  // a refusal says so until the next key
     s.alt('d');
     ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
     s.type("y\r");
