@@ -345,6 +345,8 @@ TEST_F(CopyChecks, EscAtTheQuestionKeepsWhatWasDoneAndRereads) {
     EXPECT_EQ(get('D', "B.TXT"), "old b");
     EXPECT_EQ(get('C', "B.TXT"), "b");
     EXPECT_EQ(core::window(p, 1).lastIndex, 1);  // read again: A.TXT and B.TXT
+    EXPECT_NE(text(23, 0, 80).find("Cancelled"), std::string::npos) << text(23, 0, 80);
+    EXPECT_TRUE(p.statusHeld);
 }
 
 // A sparse source stays sparse: its holes are not written.
