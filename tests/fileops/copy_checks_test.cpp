@@ -369,3 +369,27 @@ TEST_F(CopyChecks, ASparseFileStaysSparse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The budget is charged with each pass while the file is copied, as the memory shown has
+// always counted it, and given back after; the bytes themselves pass through no such buffer.
+TEST_F(CopyChecks, ThePassIsChargedToTheBudgetWhileTheFileIsCopied) {
+    put('C', "BIG.BIN", bytes(70000, 'm'));
+    start();
+    const uint64_t before = dos::farMemoryFree();
+    uint64_t during = 0;
+    kit::headless::onPresent([&] {
+        if (during == 0 && text(10, 26, 29).find(">>> Writing <<<") != std::string::npos)
+            during = dos::farMemoryFree();
+    });
+    tag(0, {"BIG.BIN"});
+    fileops::copyOrMoveFiles(p, 0, false);
+    kit::headless::onPresent(nullptr);
+    EXPECT_EQ(before - during, 80u + 80u + 10000u + 70000u);
+    // Given back: what stays taken is the windows' new entries.
+    EXPECT_LT(before - dos::farMemoryFree(), 1000u);
+    EXPECT_TRUE(get('D', "BIG.BIN") == bytes(70000, 'm'));
+}
+
+}  // namespace
