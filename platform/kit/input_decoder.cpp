@@ -407,7 +407,9 @@ InputDecoder::Step InputDecoder::decodeSs3(bool final) {
     if (i >= p.size()) return final ? drop(p.size()) : Step::wait;
     if (p[i] == esc) return drop(i);
     int param = 0;
-    for (size_t k = 2; k < i; ++k) param = param * 10 + (p[k] - '0');
+    // A run of digits longer than any modifier stops counting, as a CSI parameter does.
+    for (size_t k = 2; k < i; ++k)
+        if (param < 100000) param = param * 10 + (p[k] - '0');
     return emit(letterKey(p[i], modifierOf(param)), i + 1);
 }
 
