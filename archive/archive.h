@@ -49,8 +49,7 @@ struct MemberRecord {
     int64_t compressedSize = 0;
     std::string methodText;  // the method column, ten characters
     MemberTime time;
-    // The CRC column: the member's CRC-16, the low half of a ZIP CRC-32, or the header checksum
-    // of LZH levels 0 and 1.
+    // The CRC column: the member's CRC-16, or the low half of its CRC-32 (ZIP, ARJ, RAR).
     uint16_t crc = 0;
 };
 

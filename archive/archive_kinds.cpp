@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "archive/arj_header.h"
+#include "archive/rar_mark.h"
+
 namespace archive {
 
 bool Probe::lzhMethodAt(size_t i) const {
@@ -29,28 +32,41 @@ bool noMark(const Probe&, size_t) {
     return false;
 }
 
+bool arjAt(ByteSource& source, int64_t at) {
+    return isArjMainHeaderAt(source, at);
+}
+bool rarAt(ByteSource& source, int64_t at) {
+    return isRarArchiveAt(source, at);
+}
+
 // The order is the order of detection: the first row whose mark matches decides.
-const std::array<ArchiveKind, 6> kinds = {{
-    {ArchiveType::ArcPak, "ARC/PAK", "  ARC/PAK  ", readArcDirectory, arcMark, false, std::nullopt,
-     std::nullopt, std::nullopt, "", true},
-    {ArchiveType::Zip, "ZIP", "    ZIP    ", readZipDirectory, zipMark, true,
+const std::array<ArchiveKind, 8> kinds = {{
+    {ArchiveType::ArcPak, "ARC/PAK", "  ARC/PAK  ", readArcDirectory, arcMark, "", nullptr, false,
+     std::nullopt, std::nullopt, std::nullopt, "", true},
+    {ArchiveType::Zip, "ZIP", "    ZIP    ", readZipDirectory, zipMark, "", nullptr, true,
      ArchiverCommand{"PKZIP", "-a"}, ArchiverCommand{"PKUNZIP", "-x"},
      ArchiverCommand{"PKZIP", "-d"}, "ZIP2EXE", true},
-    {ArchiveType::Zoo, "ZOO", "    ZOO    ", readZooDirectory, zooMark, false,
+    {ArchiveType::Zoo, "ZOO", "    ZOO    ", readZooDirectory, zooMark, "", nullptr, false,
      ArchiverCommand{"ZOO", "a"}, ArchiverCommand{"ZOO", "e"}, ArchiverCommand{"ZOO", "D"}, "SEZ",
      true},
-    {ArchiveType::Lzh, "LZH", "    LZH    ", readLzhDirectory, lzhMark, true,
+    {ArchiveType::Lzh, "LZH", "    LZH    ", readLzhDirectory, lzhMark, "", nullptr, true,
      ArchiverCommand{"LHARC", "A"}, ArchiverCommand{"LHARC", "X"}, ArchiverCommand{"LHARC", "D"},
      "LHARC S", true},
-    {ArchiveType::Dwc, "DWC", " DWC (N/A) ", readDwcDirectory, noMark, false,
+    {ArchiveType::Arj, "ARJ", "    ARJ    ", readArjDirectory, nullptr, "\x60\xEA", arjAt, false,
+     ArchiverCommand{"ARJ", "a"}, ArchiverCommand{"ARJ", "e"}, ArchiverCommand{"ARJ", "d"}, "",
+     true},
+    {ArchiveType::Rar, "RAR", "", readRarDirectory, nullptr, "Rar!\x1A\x07", rarAt, false,
+     ArchiverCommand{"RAR", "a"}, ArchiverCommand{"RAR", "e"}, ArchiverCommand{"RAR", "d"}, "",
+     false},
+    {ArchiveType::Dwc, "DWC", " DWC (N/A) ", readDwcDirectory, noMark, "", nullptr, false,
      ArchiverCommand{"", ""}, ArchiverCommand{"", ""}, ArchiverCommand{"", ""}, "", false},
-    {ArchiveType::Executable, "", "", nullptr, noMark, false, std::nullopt, std::nullopt,
-     std::nullopt, "", false},
+    {ArchiveType::Executable, "", "", nullptr, noMark, "", nullptr, false, std::nullopt,
+     std::nullopt, std::nullopt, "", false},
 }};
 
 // The type menu keeps the order its users know.
-const std::array<ArchiveType, 5> menu = {ArchiveType::ArcPak, ArchiveType::Zoo, ArchiveType::Zip,
-                                         ArchiveType::Dwc, ArchiveType::Lzh};
+const std::array<ArchiveType, 6> menu = {ArchiveType::ArcPak, ArchiveType::Zoo, ArchiveType::Zip,
+                                         ArchiveType::Dwc,    ArchiveType::Lzh, ArchiveType::Arj};
 
 }  // namespace
 

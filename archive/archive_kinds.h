@@ -39,8 +39,13 @@ struct ArchiveKind {
     std::string_view menuLabel;
     DirectoryReader read;  // nullptr: no reader (Executable)
     // The kind's mark at `at` of the probe: at 0 for an archive of its own, behind the image of
-    // a self-extracting program otherwise.
+    // a self-extracting program otherwise. Kinds with a signature instead have none here.
     bool (*markAt)(const Probe& probe, size_t at);
+    // The bytes that start an archive of the kind, checked by verifyAt where they matched:
+    // such kinds are also sought through the first MiB of a program (a self-extractor's
+    // archive may lie far behind its image, past resources the image does not declare).
+    std::string_view signature;
+    bool (*verifyAt)(ByteSource& source, int64_t at);
     // Some makers leave one byte between a program image and an archive of this kind.
     bool gapAfterImage;
     // The archiver rows; ArcPak's come from arcFamilyMenu instead. A row with empty texts goes
@@ -54,6 +59,9 @@ struct ArchiveKind {
 std::span<const ArchiveKind> archiveKinds();
 // The row of a type; nullptr for none.
 const ArchiveKind* archiveKind(ArchiveType type);
+// How far into a program detection seeks a signature.
+inline constexpr int64_t signatureSearchLimit = 1024 * 1024;
+
 // The kinds the type menu offers, in its order.
 std::span<const ArchiveType> menuKinds();
 

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "archive/archive.h"
 #include "archive/archive_kinds.h"
@@ -26,11 +29,23 @@ std::string criticalErrorText(int code) {
     }
 }
 
-// The first kind whose mark stands at `at`, among those a gap may precede when `afterGap`.
-ArchiveType markedKind(const Probe& b, size_t at, bool afterGap = false) {
+bool signatureAt(const uint8_t* bytes, size_t count, size_t at, std::string_view signature) {
+    return at + signature.size() <= count &&
+           std::memcmp(bytes + at, signature.data(), signature.size()) == 0;
+}
+
+// The first kind whose mark stands at `at` of the probe (which holds the file's bytes from
+// `base` on), among those a gap may precede when `afterGap`.
+ArchiveType markedKind(ByteSource& file, const Probe& b, int64_t base, size_t at,
+                       bool afterGap = false) {
     for (const ArchiveKind& kind : archiveKinds()) {
         if (afterGap && !kind.gapAfterImage) continue;
-        if (kind.markAt(b, at)) return kind.type;
+        if (kind.markAt
+                ? kind.markAt(b, at)
+                : !kind.signature.empty() && signatureAt(b.bytes, b.count, at, kind.signature) &&
+                      kind.verifyAt(file, base + static_cast<int64_t>(at))) {
+            return kind.type;
+        }
     }
     return ArchiveType::none;
 }
@@ -41,10 +56,36 @@ ArchiveType detectAfterImage(ByteSource& file, int32_t& archiveOffset) {
     if (archiveOffset < 0 || !file.seek(archiveOffset)) return ArchiveType::none;
     tail.count = file.read(tail.bytes, 10);
     // LHA 2.x programs put the archive right at the image length.
-    ArchiveType type = markedKind(tail, 0);
+    ArchiveType type = markedKind(file, tail, archiveOffset, 0);
     if (type != ArchiveType::none) return type;
     archiveOffset += 1;  // some makers leave one byte between image and archive
-    return markedKind(tail, 1, true);
+    return markedKind(file, tail, archiveOffset - 1, 1, true);
+}
+
+// The first archive of a kind with a signature within the first signatureSearchLimit bytes.
+ArchiveType searchSignatures(ByteSource& file, int32_t& archiveOffset) {
+    constexpr size_t piece = 64 * 1024, overlap = 16;
+    std::vector<uint8_t> bytes(piece + overlap);
+    for (int64_t start = 0; start < signatureSearchLimit; start += piece) {
+        if (!file.seek(start)) return ArchiveType::none;
+        const size_t got = file.read(bytes.data(), bytes.size());
+        const size_t last = std::min(got, piece);
+        for (size_t i = 0; i < last; ++i) {
+            for (const ArchiveKind& kind : archiveKinds()) {
+                if (kind.signature.empty() || bytes[i] != static_cast<uint8_t>(kind.signature[0]) ||
+                    !signatureAt(bytes.data(), got, i, kind.signature)) {
+                    continue;
+                }
+                const int64_t at = start + static_cast<int64_t>(i);
+                if (kind.verifyAt(file, at)) {
+                    archiveOffset = static_cast<int32_t>(at);
+                    return kind.type;
+                }
+            }
+        }
+        if (got < bytes.size()) return ArchiveType::none;
+    }
+    return ArchiveType::none;
 }
 
 bool isElf(const Probe& b) {
@@ -59,7 +100,7 @@ ArchiveType detectArchiveType(ByteSource& file, int32_t& archiveOffset) {
     if (!file.seek(0)) return ArchiveType::none;
     b.count = file.read(b.bytes, sizeof b.bytes);
     if (file.readError()) return ArchiveType::none;
-    ArchiveType type = markedKind(b, 0);
+    ArchiveType type = markedKind(file, b, 0, 0);
     if (type != ArchiveType::none) return type;
     if (b.is(6, 'L') && b.is(7, 'H')) {
         int32_t start = b.word(205);
@@ -76,7 +117,12 @@ ArchiveType detectArchiveType(ByteSource& file, int32_t& archiveOffset) {
     // DOS, Windows and Linux programs alike carry their archive after their image.
     if ((b.is(0, 'M') && b.is(1, 'Z')) || isElf(b)) {
         archiveOffset = programImageEnd(file, b.bytes, b.count);
-        return detectAfterImage(file, archiveOffset);
+        const int32_t imageEnd = archiveOffset;
+        type = detectAfterImage(file, archiveOffset);
+        if (type != ArchiveType::none) return type;
+        type = searchSignatures(file, archiveOffset);
+        if (type == ArchiveType::none) archiveOffset = imageEnd < 0 ? imageEnd : imageEnd + 1;
+        return type;
     }
     // DWC has no mark at its start; without this its reader would never be reached.
     if (hasDwcTrailer(file)) return ArchiveType::Dwc;
@@ -116,6 +162,9 @@ ArchiveType quickArchiveCheck(const std::string& fullName) {
     if (b.is(0, 0x1A)) return ArchiveType::ArcPak;
     if (b.is(0, 'P')) return ArchiveType::Zip;
     if (b.is(0, 'Z')) return ArchiveType::Zoo;
+    // Upper-cased above: 0x60 is no letter, and RAR's 'R' is one already.
+    if (b.is(0, 0x60) && b.is(1, static_cast<char>(0xEA))) return ArchiveType::Arj;
+    if (b.is(0, 'R') && b.is(1, 'a') && b.is(2, 'r') && b.is(3, '!')) return ArchiveType::Rar;
     return ArchiveType::Dwc;
 }
 

@@ -30,7 +30,8 @@ bool readLowLevel(ByteSource& file, LzhHeader& header) {
     if (22 + nameLength > n + 2) return false;
     header.name.assign(reinterpret_cast<const char*>(h + 22), nameLength);
     header.time = dosMemberTime(le16(h + 17), le16(h + 15));
-    header.crcShown = h[1];
+    // The data's CRC-16 follows the name (a header too short for it has none).
+    header.crcShown = 22 + nameLength + 2 <= n + 2 ? le16(h + 22 + nameLength) : 0;
     return true;
 }
 

@@ -17,7 +17,7 @@ struct LzhHeader {
     uint32_t uncompressedSize = 0;
     std::string name;  // directory part joined with '/' for levels 2 and 3
     MemberTime time;
-    uint16_t crcShown = 0;  // header checksum (levels 0, 1) or member CRC-16 (2, 3)
+    uint16_t crcShown = 0;  // the CRC-16 of the member's data
     bool endMark = false;   // set when the read met the end mark or the end of the file
 };
 

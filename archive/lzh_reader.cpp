@@ -7,14 +7,16 @@ namespace archive {
 
 namespace {
 
-// LHarc's and LHA's methods are all "  Frozen  "; LArc's (-lzs-, -lz4-, -lz5-) show their
-// names, so that a LArc archive is told from an LHA one in the listing.
+// LHarc's methods (-lh0- to -lh3-) are "  Frozen  "; the later ones of LHA (-lh4- to -lh7-,
+// -lhd- for directories) and LArc's (-lzs-, -lz4-, -lz5-) show their ids, so that the packing
+// of a member can be told in the listing.
 std::string lzhMethodText(const LzhHeader& header) {
     const std::vector<uint8_t>& h = header.bytes;
-    if (h.size() >= 7 && h[2] == '-' && h[3] == 'l' && h[4] == 'z' && h[6] == '-') {
-        return "  " + std::string(h.begin() + 2, h.begin() + 7) + "   ";
-    }
-    return "  Frozen  ";
+    if (h.size() < 7 || h[2] != '-' || h[3] != 'l' || h[6] != '-') return "  Frozen  ";
+    const uint8_t kind = h[4], id = h[5];
+    const bool later = kind == 'z' || (kind == 'h' && ((id >= '4' && id <= '7') || id == 'd'));
+    if (!later) return "  Frozen  ";
+    return "  " + std::string(h.begin() + 2, h.begin() + 7) + "   ";
 }
 
 }  // namespace

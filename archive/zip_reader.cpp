@@ -13,6 +13,7 @@
 
 #include "archive/archive.h"
 #include "archive/byte_source.h"
+#include "archive/method_text.h"
 #include "archive/zip64_extra.h"
 #include "archive/zip_central.h"
 #include "archive/zip_descriptor.h"
@@ -23,12 +24,31 @@ namespace {
 
 constexpr uint16_t sizesFollowData = 0x0008;
 
-const char* zipMethodText(int method) {
+std::string zipMethodText(int method) {
     static const char* const texts[] = {
         "  Stored  ", "  Shrunk  ", " Reduce(1)", " Reduce(2)",
         " Reduce(3)", " Reduce(4)", " Imploded ",
     };
-    return method >= 0 && method <= 6 ? texts[method] : " Unknown  ";
+    if (method >= 0 && method <= 6) return texts[method];
+    // The methods of later zippers, by the names their writers give them.
+    switch (method) {
+        case 8:
+            return centredMethodText("Deflated");
+        case 9:
+            return centredMethodText("Deflate64");
+        case 12:
+            return centredMethodText("BZip2");
+        case 14:
+            return centredMethodText("LZMA");
+        case 93:
+            return centredMethodText("Zstd");
+        case 95:
+            return centredMethodText("XZ");
+        case 98:
+            return centredMethodText("PPMd");
+        default:
+            return " Unknown  ";
+    }
 }
 
 struct MemberSizes {

@@ -59,7 +59,7 @@ ReadResult readZooDirectory(ArchiveListing& listing, ByteSource& file, const std
         }
         if (le32(e + 10) == 0) return ReadResult::complete();
         if (!addListingLine(listing, {entryName(file, e), le32(e + 20), le32(e + 24),
-                                      storedOrLzwMethodText(e[5]),
+                                      storedOrLzwMethodText(e[5], true),
                                       dosMemberTime(le16(e + 14), le16(e + 16)), le16(e + 54)})) {
             return ReadResult::stopped("listing full");
         }

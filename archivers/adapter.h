@@ -162,13 +162,17 @@ struct NameField {
 struct ArcEntry {
     std::string name;
     int method = 0;
-    std::vector<NameField> nameFields;
+    std::vector<NameField> nameFields;  // where the name may be rewritten in place
+    NameField whole;                    // the member's header and data (LZH)
 };
 // ARC and PAK members up to the end mark.
 bool arcMembers(const std::string& path, std::vector<ArcEntry>& members);
 // ZOO members by the name unpackers use: the long name (else the short one) below the
 // directory field.
 bool zooMembers(const std::string& path, std::vector<ArcEntry>& members);
+// LZH members of levels 0 to 3: the stored name (levels 2 and 3: directory, '/', file name),
+// no name fields (header checksums cover them), and where each member lies.
+bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members);
 std::vector<std::string> namesOf(const std::vector<ArcEntry>& members);
 // A stored name that leads out of the directory it is unpacked in: absolute, with a drive, or
 // with a ".." part, '/' and '\' both taken as separators.
@@ -181,8 +185,9 @@ bool leadsOut(const std::string& stored);
 // fields as '_' in a private copy of the archive, so the tool writes one flat name below its
 // directory, which the stored name still finds. The later of two members of one name gets a
 // `~N` name there (said in one line), so that no tool asks whether to replace the first.
-// `body` gets the archive to hand the tool (the original when nothing needed a change); the
-// copy is removed afterwards.
+// A member without a name is left out of the copy (lhasa stops at one, silently dropping every
+// member after it), and said so. `body` gets the archive to hand the tool (the original when
+// nothing needed a change); the copy is removed afterwards.
 // "NAME~1.EXT": the DOS form of a second name, the stem cut to keep eight characters.
 std::string tildeName(const std::string& name, int n);
 int withNamesDefused(const std::string& program, const std::string& archive,
@@ -194,6 +199,7 @@ int withNamesDefused(const std::string& program, const std::string& archive,
 // The files named by the arguments: a name of the current directory (exact, else
 // case-insensitive; of a name with a directory part, its last part), or a DOS mask over its
 // files. Names that match nothing are reported. The archive itself is never among them.
+// A hidden (dot) file a mask matches is left out, and named so.
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     const std::string& archive);

@@ -41,6 +41,14 @@ std::vector<std::string> filesToAdd(const std::string& program,
             }
         }
         if (!matched) complain(program, "no file matches " + shown(given));
+        if (!hasWildcard(argument)) continue;
+        // A mask leaves hidden files out; a member unpacked under such a name is one of them.
+        for (const std::string& name : currentDirectoryEntries()) {
+            if (name[0] == '.' && name.rfind(".zorbel-", 0) != 0 && isRegularFile(name) &&
+                dosMatch(argument, name) && !sameFile(name, archive)) {
+                complain(program, "not added, a hidden name (give it by name): " + shown(name));
+            }
+        }
     }
     return files;
 }

@@ -30,10 +30,17 @@ int withNamesDefused(const std::string& program, const std::string& archive,
         std::string name;  // "" to turn the separators into '_'
     };
     std::vector<Patch> patches;
+    std::vector<NameField> cuts;
     std::vector<std::string> names;
     for (const ArcEntry& member : members) names.push_back(member.name);
     for (size_t i = 0; i < members.size(); ++i) {
         const ArcEntry& member = members[i];
+        if (lastPart(member.name).empty() && member.whole.length > 0) {
+            cuts.push_back(member.whole);
+            complain(program, "not extracted: member " + std::to_string(i + 1) +
+                                  " of the archive has no name");
+            continue;
+        }
         if (leadsOut(member.name)) {
             for (const NameField& field : member.nameFields) patches.push_back({field, ""});
             continue;
@@ -56,7 +63,7 @@ int withNamesDefused(const std::string& program, const std::string& archive,
         complain(program, "the archive holds " + shown(member.name) +
                               " more than once: a later one lands as " + shown(renamed));
     }
-    if (patches.empty()) return body(archive);
+    if (patches.empty() && cuts.empty()) return body(archive);
     bool ok = false;
     std::string bytes = readWholeFile(archive, ok);
     if (!ok) {
@@ -75,6 +82,9 @@ int withNamesDefused(const std::string& program, const std::string& archive,
             }
         }
     }
+    for (size_t i = cuts.size(); i-- > 0;) {
+        if (cuts[i].at + cuts[i].length <= bytes.size()) bytes.erase(cuts[i].at, cuts[i].length);
+    }
     std::string directory = currentDirectory() + "/.zorbel-names-XXXXXX";
     if (mkdtemp(directory.data()) == nullptr) {
         complain(program, std::string("cannot make a work directory here: ") + strerror(errno));
@@ -92,7 +102,7 @@ int withNamesDefused(const std::string& program, const std::string& archive,
     }
     unlink(copy.c_str());
     rmdir(directory.c_str());
-    return status;
+    return status == 0 && !cuts.empty() ? 1 : status;
 }
 
 }  // namespace archivers

@@ -111,7 +111,12 @@ int deleteFromLzh(const Invocation& call) {
 int extractFromLzh(const Invocation& call) {
     if (findTool("lhasa").empty()) return toolMissing(call.program, "lhasa", "lhasa");
     std::string archive = absolute(existingArchive(call.archive));
-    return extractThroughStaging(call.program, {"lhasa", "xf", archive}, true, call.names);
+    std::vector<ArcEntry> members;
+    lzhMembers(archive, members);
+    return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
+        return extractThroughStaging(call.program, {"lhasa", "xf", given}, true, call.names, 0,
+                                     namesOf(members));
+    });
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ bool arcMembers(const std::string& path, std::vector<ArcEntry>& members) {
         if (at + header > bytes.size()) return false;
         std::string name = bytes.substr(at + 2, 13);
         name.resize(name.find('\0') == std::string::npos ? 13 : name.find('\0'));
-        members.push_back({name, method, {{at + 2, 13}}});
+        members.push_back({name, method, {{at + 2, 13}}, {}});
         at += header + little(bytes, at + 15, 4);
     }
     return !members.empty() || bytes.empty();
@@ -100,6 +100,61 @@ bool zooMembers(const std::string& path, std::vector<ArcEntry>& members) {
         size_t next = little(bytes, at + 6, 4);
         if (next <= at) break;
         at = next;
+    }
+    return true;
+}
+
+bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members) {
+    bool ok = false;
+    std::string bytes = readWholeFile(path, ok);
+    if (!ok) return false;
+    // A self-extracting program: the first member header after the program.
+    size_t at = 0;
+    while (at + 7 <= bytes.size() &&
+           !(bytes[at + 2] == '-' && bytes[at + 3] == 'l' && bytes[at + 6] == '-'))
+        ++at;
+    while (at + 22 <= bytes.size() && bytes[at] != 0) {
+        const int level = static_cast<unsigned char>(bytes[at + 20]);
+        const size_t compressed = little(bytes, at + 7, 4);
+        ArcEntry entry;
+        entry.method = level;
+        size_t header = 0;
+        if (level == 0 || level == 1) {
+            header = static_cast<unsigned char>(bytes[at]) + size_t{2};
+            entry.name = bytes.substr(at + 22, static_cast<unsigned char>(bytes[at + 21]));
+        } else if (level == 2 || level == 3) {
+            const int width = level == 2 ? 2 : 4;
+            header = level == 2 ? little(bytes, at, 2) : little(bytes, at + 24, 4);
+            size_t next = at + (level == 2 ? 24 : 28);
+            std::string file, directory;
+            if (next + static_cast<size_t>(width) > bytes.size()) return false;
+            size_t size = little(bytes, next, width);
+            next += static_cast<size_t>(width);
+            while (size >= static_cast<size_t>(1 + width) && next + size <= bytes.size()) {
+                const std::string data =
+                    bytes.substr(next + 1, size - 1 - static_cast<size_t>(width));
+                if (bytes[next] == 0x01) file = data;
+                if (bytes[next] == 0x02) {
+                    directory = data;
+                    for (char& c : directory) {
+                        if (static_cast<unsigned char>(c) == 0xFF) c = '/';
+                    }
+                }
+                next += size;
+                size = little(bytes, next - static_cast<size_t>(width), width);
+            }
+            // A member of a directory alone has no file name: it is nameless here too.
+            entry.name = file;
+            if (file.empty() && bytes.compare(at + 2, 5, "-lhd-") == 0) entry.name = directory;
+            if (!directory.empty() && !file.empty())
+                entry.name = directory + (directory.back() == '/' ? "" : "/") + file;
+        } else {
+            return !members.empty();
+        }
+        if (header == 0 || at + header + compressed > bytes.size()) return !members.empty();
+        entry.whole = {at, header + compressed};
+        members.push_back(entry);
+        at += header + compressed;
     }
     return true;
 }

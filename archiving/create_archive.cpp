@@ -3,6 +3,7 @@
 #include "archiving/archive_window.h"
 #include "archiving/member_commands.h"
 #include "core/file_window.h"
+#include "core/help_topics.h"
 #include "core/program.h"
 #include "core/screen_services.h"
 
@@ -10,8 +11,8 @@ namespace archive {
 
 void createArchive(core::Program& p, int w) {
     core::showFreeMemory(p);
-    auto typed = core::promptWithDefault(p, 70, "Enter new arc file name: ", "");
-    if (!typed) return;
+    auto typed = core::promptWithDefault(p, 70, "Enter new arc file name: ", "", core::helpNewName);
+    if (core::cancelledHere(p) || !typed) return;
     core::risingSweep(p);
     core::showStatus(p, "Select archive file type to create...");
     ArchiveType type = chooseArchiveType(p, 35, -1);

@@ -6,6 +6,7 @@
 #include "archiving/argument_vector.h"
 #include "archiving/member_commands.h"
 #include "core/file_window.h"
+#include "core/help_topics.h"
 #include "core/program.h"
 #include "core/screen_services.h"
 
@@ -19,8 +20,13 @@ int deleteMembers(core::Program& p, int w, int m) {
     const core::FileWindow& fw = core::window(p, w);
     std::string program, commandSwitch;
     if (!chooseListedArchiver(p, fw, ArchiverOperation::remove, program, commandSwitch)) return -1;
-    auto answer = core::promptWithDefault(p, 2, "Do you really want to do this? ", "");
-    if (!answer || std::toupper(static_cast<unsigned char>((*answer)[0])) == 'N') return -1;
+    auto answer =
+        core::promptWithDefault(p, 2, "Do you really want to do this? ", "", core::helpQuestion);
+    // Only Y deletes: Enter, N and every other answer keep the members.
+    if (!core::yesAnswer(answer)) {
+        if (!p.ended) core::showCancelled(p);
+        return -1;
+    }
     ArgumentVector args;
     // w's directory is the current one: the archive is named without drive and path.
     args.archiveIsPath = false;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "archiving/argument_vector.h"
+#include "core/help_topics.h"
 #include "core/screen_services.h"
 
 namespace archive {
@@ -13,8 +14,12 @@ bool setCommandArguments(core::Program& p, ArgumentVector& args, const std::stri
 
 bool setMaskArgument(core::Program& p, ArgumentVector& args, const std::string& defaultName,
                      int& room) {
-    auto typed =
-        core::promptWithDefault(p, 80, "Enter file mask ==> ", core::defaultTitle(defaultName));
+    auto typed = core::promptWithDefault(p, 80, "Enter file mask ==> ",
+                                         core::defaultTitle(defaultName), core::helpFileMask);
+    if (core::cancelledHere(p)) {
+        freeArguments(p, args);
+        return false;
+    }
     std::string mask = typed ? *typed : defaultName;
     if (mask.empty()) {  // nothing typed and no default: nothing to name
         freeArguments(p, args);

@@ -4,6 +4,7 @@
 #include "archiving/argument_vector.h"
 #include "archiving/member_commands.h"
 #include "core/file_window.h"
+#include "core/help_topics.h"
 #include "core/program.h"
 #include "core/screen_services.h"
 #include "platform/dos/dos.h"
@@ -32,8 +33,8 @@ void renameFile(core::Program& p, int w) {
     ArgumentVector args;
     if (buildFileArguments(p, args, w, "Dummy", "n", "Dummy") < 0) return;
     core::showStatus(p, "Enter destination file specs -- no wild cards!!");
-    auto typed = core::promptWithDefault(p, 60, "New file name? ", "");
-    if (!typed) {
+    auto typed = core::promptWithDefault(p, 60, "New file name? ", "", core::helpNewName);
+    if (core::cancelledHere(p) || !typed) {
         freeArguments(p, args);
         return;
     }

@@ -7,6 +7,7 @@
 #include "archiving/argument_vector.h"
 #include "archiving/member_commands.h"
 #include "core/file_window.h"
+#include "core/help_topics.h"
 #include "core/program.h"
 #include "core/screen_services.h"
 #include "platform/dos/dos.h"
@@ -53,12 +54,16 @@ bool chooseDestination(core::Program& p, int w, Destination& destination) {
     const core::FileWindow& ow = core::window(p, core::otherWindow(w));
     destination.type =
         cursorEntryName(ow).empty() ? ArchiveType::none : quickArchiveCheck(cursorFullName(ow));
-    auto answer = core::promptWithDefault(p, 2, "Create a new file ? (Y/n): ", "");
+    auto answer =
+        core::promptWithDefault(p, 2, "Create a new file ? (Y/n): ", "", core::helpQuestion);
+    if (core::cancelledHere(p)) return false;
     if (answer && std::toupper(static_cast<unsigned char>((*answer)[0])) == 'N')
         return destination.type != ArchiveType::none;
 
     std::string defaultName = namePart(cursorEntryName(core::window(p, w)));
-    auto typed = core::promptWithDefault(p, 70, "Enter destination file name: ", defaultName);
+    auto typed = core::promptWithDefault(p, 70, "Enter destination file name: ", defaultName,
+                                         core::helpNewName);
+    if (core::cancelledHere(p)) return false;
     core::risingSweep(p);
     std::string name = namePart(typed ? *typed : defaultName);
     if (name.empty()) name = defaultName;  // "C:\DIR\" names no file

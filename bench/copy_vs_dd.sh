@@ -2,8 +2,8 @@
 # zorbel's Alt-C of one 10^9-byte file against `dd bs=10000` and `cp` of the same file, run in
 # turns on the same source and destination directories (the source stays in the page cache for
 # all three). zorbel's time runs from the Enter that accepts the file name to the last byte of
-# the screen after the windows are read again. Target: at most 1.2 times dd's time, and peak
-# memory within the far-memory budget (256 MiB at most).
+# the screen after the windows are read again. Targets: at most 1.2 times cp's time, and a peak
+# memory at most 16 MiB above zorbel's own before the copies.
 #   bench/copy_vs_dd.sh [path/to/zorbel] [bytes]
 set -eu
 
@@ -70,6 +70,9 @@ def peak_kib(pid):
 def fresh():
     if os.path.exists(dst):
         os.unlink(dst)
+    # The previous run's gigabyte of dirty pages is written out first, untimed: otherwise the
+    # writeback it causes throttles whichever copy comes next.
+    os.sync()
 
 
 def timed(argv):
@@ -121,11 +124,13 @@ print("one file of %d bytes, %d runs in turns, medians" % (size, RUNS))
 print("%-28s %10.3f s" % ("dd bs=10000", median(dd)))
 print("%-28s %10.3f s" % ("cp", median(cp)))
 print("%-28s %10.3f s" % ("zorbel Alt-C", median(zb)))
-ratio = median(zb) / median(dd)
-print("%-28s %10.2f (target at most 1.20) %s" % ("zorbel / dd", ratio,
+print("%-28s %10.2f" % ("zorbel / dd", median(zb) / median(dd)))
+ratio = median(zb) / median(cp)
+print("%-28s %10.2f (target at most 1.20) %s" % ("zorbel / cp", ratio,
                                                   "ok" if ratio <= 1.2 else "OVER TARGET"))
-print("%-28s %10.2f" % ("zorbel / cp", median(zb) / median(cp)))
 print("%-28s %10d KiB" % ("zorbel peak memory (VmHWM)", peak))
-print("%-28s %10d KiB (budget at most %d KiB)" % ("... above its peak at start", peak - before,
-                                                    256 * 1024))
+above = peak - before
+print("%-28s %10d KiB (target at most %d KiB) %s" % ("... above its peak at start", above,
+                                                       16 * 1024,
+                                                       "ok" if above <= 16 * 1024 else "OVER TARGET"))
 PY

@@ -76,26 +76,61 @@ void setFirstRunDefaults(Settings& s) {
     s.bbsType = bbsNone;
 }
 
+// The question window, with its default answer Y in yellow and the cursor on it.
+int openQuestion(const std::string& question, const Services& services) {
+    int window =
+        kit::openCentredWindow({9, 24, 13, 57}, kit::boxSingle, questionAttr, questionAttr);
+    if (window < 0) {
+        services.fatalExit(windowFailure);
+        return -1;
+    }
+    kit::windowPuts("\n" + question +
+                    "\x1b"
+                    "A\x3eY\b");
+    kit::discardTypeAhead();
+    return window;
+}
+
+// Esc on the first run, after something was typed: the settings would be lost with no file
+// behind them. Y keeps them as accepted, N drops them, Esc goes back to the form.
+enum class EscAnswer { save, drop, edit };
+
+EscAnswer askSaveOnEsc(const Services& services) {
+    int window = openQuestion("Save these settings (Y/n)? ", services);
+    if (window < 0) return EscAnswer::drop;
+    int answer = kit::readChoiceKey("YyNn", 'Y');
+    kit::closeWindow(window);
+    if (answer == 'Y' || answer == 'y') return EscAnswer::save;
+    if (answer == 'N' || answer == 'n') return EscAnswer::drop;
+    return EscAnswer::edit;
+}
+
 // Runs the form until it is accepted (true) or left with Esc (false).
-bool editSettings(Settings& settings, VideoAnswers& answers, const Services& services) {
+bool editSettings(Settings& settings, VideoAnswers& answers, const Services& services,
+                  bool firstRun) {
     for (;;) {
+        // Where the keys of the form are told; Enter alone only moves on.
+        services.showStatus(
+            "Enter: next field  Enter on last/Ctrl-J: accept  Esc: leave  F1: help");
         kit::Form form = kit::beginForm(formAttr, formAttr);
         for (const FieldRow& f : fieldRows(settings, answers)) {
             kit::writeAt(f.labelRow, 1, labelAttr, f.label);
             kit::addFormField(form, f.row, f.col, *f.buffer, f.pattern, f.conversion,
                               f.helpCategory);
         }
-        if (kit::runForm(form) == kit::formCancelled) return false;
-        int question =
-            kit::openCentredWindow({9, 24, 13, 57}, kit::boxSingle, questionAttr, questionAttr);
-        if (question < 0) {
-            services.fatalExit(windowFailure);
-            return false;
+        if (kit::runForm(form) == kit::formCancelled) {
+            if (!firstRun || !form.edited) return false;
+            EscAnswer answer = askSaveOnEsc(services);
+            if (answer == EscAnswer::drop) return false;
+            if (answer == EscAnswer::save) {
+                kit::keepFormValues(form);
+                return true;
+            }
+            kit::keepFormValues(form);  // back to the form with what was typed
+            continue;
         }
-        kit::windowPuts(
-            "\nIs this information correct? \x1b"
-            "A\x3eY\b");
-        kit::discardTypeAhead();
+        int question = openQuestion("Is this information correct? ", services);
+        if (question < 0) return false;
         int answer = kit::readChoiceKey("YyNn", 'Y');
         kit::closeWindow(question);
         if (answer == 'Y' || answer == 'y') return true;
@@ -156,7 +191,7 @@ void configurationScreen(Settings& settings, const Services& services, bool firs
     VideoAnswers answers{yesNo(kit::monochromeMapping()), yesNo(kit::useBiosVideo()),
                          yesNo(kit::cgaSnow())};
     kit::showCursor();
-    bool accepted = editSettings(settings, answers, services);
+    bool accepted = editSettings(settings, answers, services, firstRun);
     kit::closeWindow(window);
     kit::hideCursor();
     services.fallingSweep();

@@ -1,6 +1,7 @@
 #include <cctype>
 
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 
@@ -35,10 +36,13 @@ constexpr size_t maskCapacity = 11;
 // stay as it is.
 bool takePath(Program& p, int w, std::optional<std::string> given) {
     FileWindow& fw = window(p, w);
-    HelpCategoryScope help(p, 301);
+    HelpCategoryScope help(p, helpChangePath);
     if (!given) {
         given = promptWithDefault(p, 80, "Enter new path ==> ", defaultTitle(fw.path));
-        if (!given) return false;
+        if (!given) {
+            cancelledHere(p);
+            return false;
+        }
     }
     std::string text = *given;
     ensureBackslash(text);
@@ -64,13 +68,20 @@ bool takePath(Program& p, int w, std::optional<std::string> given) {
     }
     // The path is taken only for a valid drive, so a refused one leaves the window's state
     // as it was.
+    const std::string oldPath = fw.path;
     fw.path = directory;
     bool selected = dos::currentDrive() == drive;
     if (!selected || dos::criticalError() != dos::critNone || !dos::changeDirectory(directory)) {
         p.criticalError = dos::criticalError();
         messageAndWait(p, selected ? changeFailure() : "Drive not ready...press any key");
+        // The window stays where it was; only a place that has gone sends it to the root.
         dos::selectDrive(fw.driveNumber);
-        dos::changeDirectory("\\");
+        fw.path = oldPath;
+        std::string back = !oldPath.empty() && oldPath[0] == '\\' ? oldPath : "\\" + oldPath;
+        if (!dos::changeDirectory(back)) {
+            fw.path = "\\";
+            dos::changeDirectory("\\");
+        }
     } else {
         fw.driveNumber = drive;
     }
@@ -86,16 +97,19 @@ int changePath(Program& p, int w, int n, std::optional<std::string> given) {
 
 int changeDrive(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
-    HelpCategoryScope help(p, 302);
+    HelpCategoryScope help(p, helpChangeDrive);
     auto answer =
         promptWithDefault(p, 2, "Enter new drive (ex. A, B, C) ==> ", defaultTitle(fw.drive));
+    cancelledHere(p);
     if (answer && sysop::writeChangedList(p, w)) n = changePath(p, w, n, *answer + ":\\");
     return n;
 }
 
 int changeMask(Program& p, int w, int n) {
     FileWindow& fw = window(p, w);
-    auto answer = promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask));
+    auto answer =
+        promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask), helpChangeMask);
+    cancelledHere(p);
     // The list is read again under the new mask: its changes are written first.
     if (!answer || !sysop::writeChangedList(p, w)) return n;
     // A mask is a name pattern. With a directory or drive in front, the search would list

@@ -109,4 +109,14 @@ void rereadWindow(Program& p, int w);
 // stays marked as changed (R).
 void readWindowAgain(Program& p, int w);
 
+// Where a window's highlight stands: the entry's name, its index and its row.
+struct ListPlace {
+    std::string name;  // "" for an empty window
+    int index = 0;
+    int row = 0;
+};
+ListPlace listPlace(const FileWindow& fw);
+// Draws w's list with the highlight on the entry of that name, else the one at its index.
+void redrawAtPlace(Program& p, int w, const ListPlace& place);
+
 }  // namespace core

@@ -64,6 +64,8 @@ struct Program {
     // shows the same directory (start, both windows reread); -1 otherwise. A wait for a key
     // ends it, as the disk may change while the user reads.
     int freshWindow = -1;
+    bool promptCancelled = false;  // the last prompt ended with Esc
+    bool statusHeld = false;       // the next pass keeps the status line's message
 
     Program();
 };

@@ -42,26 +42,54 @@ std::string defaultTitle(std::string_view value) {
 }
 
 std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view prompt,
-                                             std::string_view title) {
+                                             std::string_view title, int helpTopic) {
+    p.promptCancelled = false;
     int previous = kit::activeWindow();
     if (!saveWholeScreen(p)) return std::nullopt;
     const kit::Rect box = promptRect(kit::screenRows(), kit::screenCols());
     int handle = kit::openWindow(box.top, box.left, box.bottom, box.right, kit::boxDouble,
                                  kit::attrRedOnBlack, kit::attrYellowOnBlack);
     kit::setWindowPlacement(handle, promptRect);
+    // F1 in the line shows the help of what it asks; 0 keeps the caller's category. Set with
+    // the prompt's own window, so the window under it keeps its category.
+    if (helpTopic != 0) {
+        pushHelpCategory(p);
+        setHelpCategory(p, helpTopic);
+    }
     kit::clearWindow();
     risingSweep(p);
     kit::windowTitle(title, kit::titleLeft, 4);
     kit::windowPuts(prompt);
     kit::showCursor();
-    std::string typed = kit::bufferedInput(n);
+    kit::LineAnswer answer = kit::promptLine(n);
+    if (helpTopic != 0) popHelpCategory(p);
     fallingSweep(p);
     kit::closeWindow();
     kit::hideCursor();
     if (previous > 0) kit::activateWindow(previous);
     restoreWholeScreen(p);
-    if (typed.empty()) return std::nullopt;
-    return typed;
+    if (answer.cancelled) {
+        p.promptCancelled = true;
+        return std::nullopt;
+    }
+    if (answer.text.empty()) return std::nullopt;
+    return answer.text;
+}
+
+bool cancelledHere(Program& p) {
+    if (!p.promptCancelled || p.ended) return false;
+    showCancelled(p);
+    return true;
+}
+
+bool yesAnswer(const std::optional<std::string>& answer) {
+    return answer && !answer->empty() && ((*answer)[0] == 'y' || (*answer)[0] == 'Y');
+}
+
+void showCancelled(Program& p) {
+    p.promptCancelled = false;
+    showStatus(p, "Cancelled");
+    p.statusHeld = true;
 }
 
 }  // namespace core

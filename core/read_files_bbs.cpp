@@ -3,6 +3,7 @@
 #include "bbs/files_bbs_text.h"
 #include "core/core.h"
 #include "core/files_bbs_list.h"
+#include "core/help_topics.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
 
@@ -76,7 +77,9 @@ int makeNewList(core::Program& p, int w) {
     core::showStatus(p, "FILES.BBS not found...make one (y/N) ? ");
     int key = kit::readConsoleKey();
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return -1;
-    auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "");
+    auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "",
+                                        core::helpNewList);
+    if (core::cancelledHere(p)) return -1;  // no list made: the plain directory
 
     core::FileWindow& fw = core::window(p, w);
     ListState& state = core::window(p, w).list;

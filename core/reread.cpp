@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/core.h"
 #include "platform/kit/kit.h"
 
@@ -8,12 +10,40 @@ void rereadWindow(Program& p, int w) {
     if (sysop::writeChangedList(p, w)) readWindowAgain(p, w);
 }
 
+ListPlace listPlace(const FileWindow& fw) {
+    ListPlace place;
+    if (fw.lastIndex < 0) return place;
+    place.name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    place.index = fw.cursor;
+    place.row = fw.cursorRow;
+    return place;
+}
+
+void redrawAtPlace(Program& p, int w, const ListPlace& place) {
+    const FileWindow& fw = window(p, w);
+    // The same name, else whatever now stands at its index (the last entry when the list got
+    // shorter), with as many of the rows above it as there are.
+    int index = -1;
+    for (int i = 0; i <= fw.lastIndex && !place.name.empty(); ++i) {
+        if (fw.entries[static_cast<size_t>(i)]->name == place.name) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) index = std::min(place.index, fw.lastIndex);
+    if (index < 0) index = 0;
+    const int row = std::min(place.row, index);
+    redrawList(p, w, index - row, row, fw.lastIndex);
+}
+
 void readWindowAgain(Program& p, int w) {
     FileWindow& fw = window(p, w);
+    // A command that rereads the windows leaves each highlight where the user had it.
+    const ListPlace place = listPlace(fw);
     if (!takeFreshEntries(p, w)) fw.lastIndex = readDirectory(p, w, fw.mask);
     if (p.ended) return;
     kit::activateWindow(fw.listHandle);
-    redrawList(p, w, 0, 0, fw.lastIndex);
+    redrawAtPlace(p, w, place);
 }
 
 void rereadBothWindows(Program& p, int w) {

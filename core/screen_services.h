@@ -25,9 +25,18 @@ void relayoutScreen(Program& p);
 void showStatus(Program& p, std::string_view text);
 // Beeps, shows the text in the status line, waits for a key; returns its character.
 int messageAndWait(Program& p, std::string_view text);
-// A framed prompt with room n (at most n - 1 characters). Nothing when nothing was typed.
+// A framed prompt with room n (at most n - 1 characters). Nothing when nothing was typed, or
+// when Esc cancelled it (then p.promptCancelled is set). F1 shows help topic `helpTopic`
+// (0: the category in force).
 std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view prompt,
-                                             std::string_view title);
+                                             std::string_view title, int helpTopic = 0);
+// After a prompt: true when Esc cancelled it, and then "Cancelled" stays in the status line
+// until the next key. The command ends with nothing done.
+bool cancelledHere(Program& p);
+// "Cancelled" in the status line until the next key.
+void showCancelled(Program& p);
+// An answer that goes on where something is destroyed: y or Y only.
+bool yesAnswer(const std::optional<std::string>& answer);
 // "[ Default: %s ]" with the value that stays when nothing is typed.
 std::string defaultTitle(std::string_view value);
 void showFreeMemory(Program& p);

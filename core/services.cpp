@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "core/help_topics.h"
 
 namespace core {
 
@@ -8,7 +9,8 @@ config::Services settingsServices(Program& p) {
     s.showStatus = [&p](const std::string& text) { showStatus(p, text); };
     s.promptWithDefault = [&p](int maxLength, const std::string& prompt, const std::string& title,
                                std::string& typed) {
-        auto answer = promptWithDefault(p, maxLength, prompt, title);
+        auto answer = promptWithDefault(p, maxLength, prompt, title, helpTempArea);
+        cancelledHere(p);
         if (answer) typed = *answer;
         return answer.has_value();
     };

@@ -46,6 +46,7 @@ std::string roomFigure(int room) {
 }  // namespace
 
 void showStatus(Program& p, std::string_view text) {
+    p.statusHeld = false;  // a later word replaces a held one
     int previous = kit::activeWindow();
     p.statusText = text;
     kit::activateWindow(p.handles.statusLine);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/palette.h"
 
@@ -15,10 +16,11 @@ void removeTrailingBlanks(std::string& text) {
 }  // namespace
 
 void setViewer(Program& p) {
-    HelpCategoryScope help(p, 304);
+    HelpCategoryScope help(p, helpViewerCommand);
     std::string& viewer = p.settings.viewerCommand;
     removeTrailingBlanks(viewer);
     auto typed = promptWithDefault(p, 15, "Enter file viewer ==> ", defaultTitle(viewer));
+    cancelledHere(p);
     if (typed) {
         viewer = *typed;
         removeTrailingBlanks(viewer);

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "fileops/fileops.h"
 #include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
 
 namespace fileops {
 
@@ -14,24 +15,64 @@ constexpr uint64_t workTextBytes = 80;
 struct OpenFiles {
     int source = -1;
     int target = -1;
-    ~OpenFiles() {
-        if (source >= 0) dos::closeFile(source);
+    ~OpenFiles() { close(); }
+    // The temporary goes first: it never waits on the disk for a message's key.
+    void close() {
         if (target >= 0) dos::discardReplacement(target);
+        if (source >= 0) dos::closeFile(source);
+        target = source = -1;
     }
 };
 
-enum class Outcome { copied, stopped };
+// A pass's share of the far-memory budget: charged while the file is copied, though the bytes
+// go from file to file without it, so that the memory shown keeps its meaning.
+class BudgetShare {
+  public:
+    BudgetShare() = default;
+    ~BudgetShare() {
+        if (bytes_ > 0) dos::farRelease(bytes_);
+    }
+    BudgetShare(const BudgetShare&) = delete;
+    BudgetShare& operator=(const BudgetShare&) = delete;
+    bool take(uint64_t bytes) {
+        if (!dos::farReserve(bytes)) return false;
+        bytes_ = bytes;
+        return true;
+    }
+
+  private:
+    uint64_t bytes_ = 0;
+};
+
+// What became of one name.
+enum class Outcome {
+    copied,     // a copy stands at the destination; a move deletes the source later
+    renamed,    // moved whole by a rename
+    skipped,    // an existing file of the name kept, at the user's word
+    cancelled,  // Esc at the question: the command ends with what was done
+    stopped,    // an error, or the program is to end: the command ends at once
+};
 
 struct Transfer {
     core::Program& p;
     ProgressWindow& progress;
+    bool move = false;
+    ReplaceRule rule = ReplaceRule::ask;
 };
 
 // Ends the command: the progress window goes before the message or after it, as the failure
 // was found before the file's bar was drawn or while it was moving.
-Outcome fail(Transfer& t, const char* message, bool windowFirst) {
+Outcome fail(Transfer& t, OpenFiles& files, const char* message, bool windowFirst) {
+    files.close();
     if (windowFirst) t.progress.close();
     core::messageAndWait(t.p, message);
+    t.progress.close();
+    return Outcome::stopped;
+}
+
+// The program is to end: the copy stops where it is, without a word.
+Outcome stopForEnd(Transfer& t, OpenFiles& files) {
+    files.close();
     t.progress.close();
     return Outcome::stopped;
 }
@@ -41,96 +82,186 @@ bool sameFile(const std::string& source, const std::string& destination) {
     return dos::pathIdentity(source, a) && dos::pathIdentity(destination, b) && a == b;
 }
 
-// One pass: up to `size` bytes into the buffer. The bytes read, or -1 on a read error.
-int64_t readPass(Transfer& t, OpenFiles& files, char* buffer, int64_t size, float ratio, int base) {
-    const int64_t blockSize = std::min(size, transferBlock);
-    const bool small = blockSize < transferBlock;
-    int64_t got = 0;
-    int k = 0;
-    while (got < size) {
-        int64_t want = std::min(blockSize, size - got);
-        int64_t read = dos::readFile(files.source, buffer + got, static_cast<size_t>(want));
-        if (read < 0) {
-            if (k > 0) t.progress.showBlock(barCells(small, ratio, base, k), true);
-            return -1;
-        }
-        if (read == 0) break;
-        got += read;
-        t.progress.showBlock(barCells(small, ratio, base, ++k), false);
-    }
-    if (k > 0) t.progress.showBlock(barCells(small, ratio, base, k), true);
-    return got;
+bool newer(const dos::FileState& a, const dos::FileState& b) {
+    return a.modifiedSeconds != b.modifiedSeconds ? a.modifiedSeconds > b.modifiedSeconds
+                                                  : a.modifiedNanoseconds > b.modifiedNanoseconds;
 }
 
-// The bytes of one pass to the destination; false on a failed or short write.
-bool writePass(Transfer& t, OpenFiles& files, const char* buffer, int64_t count, float ratio,
-               int base) {
-    const bool small = count < transferBlock;
-    int k = 0;
+int64_t blocksOf(int64_t bytes, int64_t blockSize) {
+    return (bytes + blockSize - 1) / blockSize;
+}
+
+// The reading phase of a pass: the system reads the pass's bytes ahead into its cache, the
+// bar in the shade of reading. False when the program is to end.
+bool readPass(Transfer& t, OpenFiles& files, int64_t from, int64_t count, int64_t size, float ratio,
+              int base) {
+    const int64_t blockSize = std::min(size, transferBlock);
+    const bool small = blockSize < transferBlock;
     for (int64_t done = 0; done < count;) {
-        int64_t size = std::min(transferBlock, count - done);
-        if (dos::writeFile(files.target, buffer + done, static_cast<size_t>(size)) != size) {
-            // Where it stopped stays on the screen beside the message.
-            if (k > 0) t.progress.showBlock(barCells(small, ratio, base, k), true);
-            return false;
-        }
-        done += size;
-        t.progress.showBlock(barCells(small, ratio, base, ++k), false);
+        int64_t step = std::min(copyChunk, count - done);
+        dos::prefetchFile(files.source, from + done, step);
+        done += step;
+        if (kit::endPending()) return false;
+        t.progress.showBlock(
+            barCells(small, ratio, base, static_cast<int>(blocksOf(done, blockSize))), false);
     }
-    if (k > 0) t.progress.showBlock(barCells(small, ratio, base, k), true);
+    t.progress.showBlock(barCells(small, ratio, base, static_cast<int>(blocksOf(count, blockSize))),
+                         true);
     return true;
 }
 
-Outcome copyFile(Transfer& t, int w, const FileName& name, const std::string& destination) {
+enum class PassEnd { done, readError, writeError, ended };
+
+// The writing phase: the pass's bytes from the source to the destination. The bar counts the
+// blocks of 10000 bytes wholly written; where it stopped stays on the screen beside a message.
+PassEnd writePass(Transfer& t, OpenFiles& files, int64_t count, float ratio, int base) {
+    const bool small = count < transferBlock;
+    auto cells = [&](int64_t blocks) {
+        return barCells(small, ratio, base, static_cast<int>(blocks));
+    };
+    for (int64_t done = 0; done < count;) {
+        dos::CopyFailure failure;
+        int64_t moved =
+            dos::copyBytes(files.source, files.target, std::min(copyChunk, count - done), failure);
+        if (moved <= 0) {
+            if (done >= transferBlock) t.progress.showBlock(cells(done / transferBlock), true);
+            // A source that ends before its measured length has changed under the copy.
+            return moved == 0 || failure == dos::CopyFailure::reading ? PassEnd::readError
+                                                                      : PassEnd::writeError;
+        }
+        done += moved;
+        if (kit::endPending()) return PassEnd::ended;
+        if (done < count && done >= transferBlock)
+            t.progress.showBlock(cells(done / transferBlock), false);
+    }
+    t.progress.showBlock(cells(blocksOf(count, transferBlock)), true);
+    return PassEnd::done;
+}
+
+// The source still holds the bytes measured at the open, no more and no fewer.
+bool sourceKeptItsLength(OpenFiles& files, int64_t length) {
+    dos::FileState now;
+    char extra = 0;
+    return dos::fileState(files.source, now) && now.length == length &&
+           dos::readFile(files.source, &extra, 1) == 0;
+}
+
+// Whether the file at the destination may be replaced; the question is asked only for a name
+// that is there.
+Outcome replacing(Transfer& t, const std::string& destination, const dos::FileState& source,
+                  const std::string& shownName) {
+    if (dos::getAttributes(destination) < 0) return Outcome::copied;
+    dos::FileState old;
+    bool sourceNewer = !dos::pathState(destination, old) || newer(source, old);
+    switch (replaceExisting(t.p, shownName, sourceNewer, t.rule)) {
+        case Replace::yes:
+            return Outcome::copied;
+        case Replace::no:
+            return Outcome::skipped;
+        default:
+            return Outcome::cancelled;
+    }
+}
+
+Outcome copyFile(Transfer& t, int w, const FileName& name, const std::string& destination,
+                 dos::FileState& state) {
     core::FileWindow& fw = core::window(t.p, w);
     OpenFiles files;
     const std::string source = sourcePath(name);
     if (!source.empty()) files.source = dos::openFile(source, dos::OpenMode::read);
-    if (files.source < 0) return fail(t, "Input file open error...press any key", true);
+    if (files.source < 0 || !dos::fileState(files.source, state))
+        return fail(t, files, "Input file open error...press any key", true);
     // Copying a file onto itself would empty it, and a move would then delete the only copy.
     if (sameFile(source, destination))
-        return fail(t, "Source and destination are the same file...press any key", true);
-    files.target = dos::createReplacement(destination);
-    if (files.target < 0) return fail(t, "Output file creation error...press any key", true);
+        return fail(t, files, "Source and destination are the same file...press any key", true);
+    Outcome decided = replacing(t, destination, state, name.text);
+    if (decided != Outcome::copied) return decided;
+    core::showStatus(t.p, std::string(t.move ? "Moving" : "Copying") + " " + name.text + "...");
 
-    const int64_t length = dos::fileLength(files.source);
+    if (t.move) {
+        switch (dos::moveByRename(source, destination)) {
+            case dos::RenameOutcome::renamed:
+                return Outcome::renamed;
+            case dos::RenameOutcome::failed:
+                return fail(t, files, "Output file creation error...press any key", true);
+            default:
+                break;  // another file system: copied, and deleted once all are copied
+        }
+    }
+    files.target = dos::createReplacement(destination);
+    if (files.target < 0) return fail(t, files, "Output file creation error...press any key", true);
+
+    const int64_t length = state.length;
     if (length > 0) {
         const float ratio = barRatio(length);
         const int64_t size = passBufferSize(length, dos::farMemoryFree());
-        dos::FarBlock buffer;
-        if (size <= 0 || !buffer.allocate(static_cast<uint64_t>(size)))
-            return fail(t, "Far memory allocation failure...press any key", true);
+        BudgetShare share;
+        if (size <= 0 || !share.take(static_cast<uint64_t>(size)))
+            return fail(t, files, "Far memory allocation failure...press any key", true);
         core::showFreeMemory(t.p);
         t.progress.startFile();
         const std::string shownSource = core::buildFullName(fw.drive, fw.path, name.text);
         for (int64_t doneBefore = 0; doneBefore < length;) {
             const int base = barBase(doneBefore, ratio);
+            const int64_t count = std::min(size, length - doneBefore);
             t.progress.startPhase(Phase::reading, shownSource);
-            int64_t got = readPass(t, files, buffer.data(), size, ratio, base);
-            if (got < 0) return fail(t, "File read error...press any key", false);
-            if (got == 0) break;  // the file ended early
+            if (!readPass(t, files, doneBefore, count, size, ratio, base))
+                return stopForEnd(t, files);
             t.progress.startPhase(Phase::writing, destination);
-            if (!writePass(t, files, buffer.data(), got, ratio, base))
-                return fail(t, "File write error...press any key", false);
-            doneBefore += got;
+            switch (writePass(t, files, count, ratio, base)) {
+                case PassEnd::readError:
+                    return fail(t, files, "File read error...press any key", false);
+                case PassEnd::writeError:
+                    return fail(t, files, "File write error...press any key", false);
+                case PassEnd::ended:
+                    return stopForEnd(t, files);
+                default:
+                    break;
+            }
+            doneBefore += count;
         }
+        // Holes at the end of the source are no bytes written: the length makes them.
+        if (!dos::setFileLength(files.target, length))
+            return fail(t, files, "File write error...press any key", false);
     }
+    if (!sourceKeptItsLength(files, length))
+        return fail(t, files, "File read error...press any key", false);
+    // The copy carries the source's dates, as the file's date is its upload's.
+    dos::setFileTimes(files.target, state);
     dos::closeFile(files.source);
     files.source = -1;
+    if (kit::endPending()) return stopForEnd(t, files);
     int target = files.target;
     files.target = -1;
     if (!dos::commitReplacement(target))
-        return fail(t, "Output file creation error...press any key", false);
+        return fail(t, files, "Output file creation error...press any key", false);
     t.progress.clear();
     return Outcome::copied;
+}
+
+// A copied source of a move goes only while its name still leads to the file that was copied.
+void deleteCopiedSources(core::Program& p, const FileList& names,
+                         const std::vector<dos::FileState>& states) {
+    for (size_t i = 0; i < names.size(); ++i) {
+        const FileName& name = names[i];
+        core::showStatus(p, "Deleting " + name.text + "...");
+        std::string source = sourcePath(name);
+        if (source.empty()) continue;
+        if (!dos::pathHasState(source, states[i])) {
+            if (dos::getAttributes(source) >= 0)
+                core::messageAndWait(
+                    p, "Source changed during the move, kept: " + name.text + "...press any key");
+            continue;
+        }
+        dos::deleteFileIfUnchanged(source, states[i]);  // a failure is not reported
+    }
 }
 
 }  // namespace
 
 void copyOrMoveFiles(core::Program& p, int w, bool move) {
-    // The two work texts and the transfer block. The bytes go straight between the buffer and
-    // the files, in blocks of the transfer block's size: copying each block through it as well
-    // doubled the memory traffic. Its share of the budget stays taken, so memory shows the same.
+    // The two work texts and the transfer block: their share of the budget is taken, so that
+    // memory shows as it always has, though the bytes go from file to file.
     Reservation work;
     if (!work.take(p, workTextBytes) || !work.take(p, workTextBytes) ||
         !work.take(p, transferBlock))
@@ -140,23 +271,39 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
 
     const core::FileWindow& other = core::window(p, core::otherWindow(w));
     const char* verb = move ? "Moving" : "Copying";
+    FileList handled, renamed, copied;
+    std::vector<dos::FileState> copiedStates;
+    bool stopped = false;
     {
         ProgressWindow progress(move);
-        Transfer t{p, progress};
+        Transfer t{p, progress, move};
         for (const FileName& name : names) {
             core::showStatus(p, std::string(verb) + " " + name.text + "...");
             std::string destination = core::buildFullName(other.drive, other.path, name.text);
-            if (copyFile(t, w, name, destination) == Outcome::stopped) return;
+            dos::FileState state;
+            Outcome outcome = copyFile(t, w, name, destination, state);
+            if (outcome == Outcome::stopped) stopped = true;
+            if (outcome == Outcome::stopped || outcome == Outcome::cancelled) break;
+            if (outcome == Outcome::skipped) continue;
+            handled.push_back(name);
+            if (outcome == Outcome::renamed) {
+                renamed.push_back(name);
+            } else {
+                copied.push_back(name);
+                copiedStates.push_back(state);
+            }
         }
     }
-    carryDescriptions(p, w, names, move);
-    if (move) {
-        for (const FileName& name : names) {
-            core::showStatus(p, "Deleting " + name.text + "...");
-            std::string source = sourcePath(name);
-            if (!source.empty()) dos::deleteFile(source);  // a failure is not reported
-        }
+    if (stopped) {
+        // An error keeps every source; only files already moved whole take their lines along.
+        if (renamed.empty() || kit::endPending()) return;
+        carryDescriptions(p, w, renamed, true);
+        core::rereadBothWindows(p, w);
+        core::clearViewArea(p);
+        return;
     }
+    carryDescriptions(p, w, handled, move);
+    if (move) deleteCopiedSources(p, copied, copiedStates);
     core::rereadBothWindows(p, w);
     core::clearViewArea(p);
 }

@@ -2,6 +2,7 @@
 
 #include "core/core.h"
 #include "core/files_bbs_list.h"
+#include "core/help_topics.h"
 #include "fileops/fileops.h"
 #include "platform/dos/dos.h"
 
@@ -26,8 +27,13 @@ void deleteFiles(core::Program& p, int w) {
     Reservation work;
     if (!work.take(p, statusTextBytes)) return;
     std::optional<std::string> answer =
-        core::promptWithDefault(p, 2, "Do you really want to do this? ", "");
-    if (p.ended || !answer || std::toupper(static_cast<unsigned char>((*answer)[0])) == 'N') return;
+        core::promptWithDefault(p, 2, "Do you really want to do this? ", "", core::helpQuestion);
+    if (p.ended) return;
+    // Only Y deletes: Enter, N and every other answer keep the files.
+    if (!core::yesAnswer(answer)) {
+        core::showCancelled(p);
+        return;
+    }
     FileList names;
     if (!collectFileNames(p, w, names)) return;
     for (const FileName& name : names) {

@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "fileops/fileops.h"
 
 namespace fileops {
@@ -27,9 +28,9 @@ bool collectFileNames(core::Program& p, int w, FileList& names) {
 
     std::string cursorName;
     if (fw.lastIndex >= 0) cursorName = fw.entries[static_cast<size_t>(fw.cursor)]->name;
-    std::optional<std::string> typed =
-        core::promptWithDefault(p, 80, "Enter file mask ==> ", core::defaultTitle(cursorName));
-    if (p.ended) return false;
+    std::optional<std::string> typed = core::promptWithDefault(
+        p, 80, "Enter file mask ==> ", core::defaultTitle(cursorName), core::helpFileMask);
+    if (p.ended || core::cancelledHere(p)) return false;
     if (!typed) {
         // The cursor entry's own name: taken as it is, never as a mask.
         if (cursorName.empty()) return false;

@@ -1,5 +1,5 @@
-// File operations on the active window: copy and move to the other window's directory (through
-// memory, with a progress window), delete, make and remove directory.
+// File operations on the active window: copy and move to the other window's directory (with a
+// progress window), delete, make and remove directory.
 #pragma once
 
 #include <chrono>
@@ -64,8 +64,11 @@ bool hasWildcard(const std::string& text);
 // ---------------------------------------------------------------------------------------------
 // Copy and move (Alt-C, Alt-M).
 
-// Every read and write moves at most this many bytes.
+// The bar counts in blocks of this many bytes.
 inline constexpr int64_t transferBlock = 10000;
+// The bytes of one step of a copy between two looks at the bar and at a pending end of the
+// program.
+inline constexpr int64_t copyChunk = int64_t{8} << 20;
 // A buffer that cannot be had shrinks by this much until it can.
 inline constexpr int64_t bufferStep = 1000;
 inline constexpr int barLength = 20;
@@ -77,11 +80,21 @@ float barRatio(int64_t length);
 int barBase(int64_t doneBefore, float ratio);
 int barCells(bool small, float ratio, int base, int k);
 
-// The largest buffer, from the file's length down in bufferStep steps, that the far-memory
-// budget holds; 0 when none does.
+// The size of a pass: the largest, from the file's length down in bufferStep steps, that the
+// far-memory budget holds; 0 when none does. The budget is charged with it while the file is
+// copied, though the bytes go from file to file without passing through it.
 int64_t passBufferSize(int64_t length, uint64_t farFree);
 
 void copyOrMoveFiles(core::Program& p, int w, bool move);
+
+// Replacing a file of the same name: the rule for the files still to come, and the answer
+// for one file.
+enum class ReplaceRule { ask, all, none, newer };
+enum class Replace { yes, no, cancel };
+// While the rule is ask, asks "NAME exists: Overwrite, Skip, All, None, Newer only?" (O, S,
+// A, N, W; Esc cancels the command); All, None and Newer only become the rule for the rest.
+Replace replaceExisting(core::Program& p, const std::string& name, bool sourceNewer,
+                        ReplaceRule& rule);
 
 // ---------------------------------------------------------------------------------------------
 // The progress window (screen rows 7 to 17, columns 25 to 55).

@@ -1,4 +1,5 @@
 #include "core/core.h"
+#include "core/help_topics.h"
 #include "fileops/fileops.h"
 #include "platform/dos/dos.h"
 
@@ -12,8 +13,8 @@ void makeDirectory(core::Program& p, int w) {
     Reservation work;
     if (!work.take(p, workBytes)) return;
     std::optional<std::string> name =
-        core::promptWithDefault(p, 60, "Enter directory name to create ==>", "");
-    if (p.ended || !name) return;
+        core::promptWithDefault(p, 60, "Enter directory name to create ==>", "", core::helpNewName);
+    if (p.ended || core::cancelledHere(p) || !name) return;
     core::showStatus(p, "Creating " + *name);
     // The typed name is DOS path text: a relative one is made in w's directory.
     if (!dos::makeDirectory(*name)) {

@@ -46,9 +46,60 @@ void reportLeftOut(const std::vector<tovlin::LeftOut>& leftOut) {
     }
 }
 
+constexpr const char* helpText =
+    "Usage: tovlin DRIVE: [DRIVE: ...]\n"
+    "Scans the drives (or directories) for all directories, asks for a\n"
+    "description of each and writes GENERIC.CTL, the area list of Zorbel's\n"
+    "Generic BBS type, in the current directory.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+// Options come before the scan: --help and --version answer and end; any other argument
+// beginning with '-' is refused (no drive or DOS path begins so). Returns -1 to go on.
+int answerOptions(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(helpText, stdout);
+            return 0;
+        }
+        if (argument == "--version" || argument == "-V") {
+            std::fputs("tovlin 1.51\n", stdout);
+            return 0;
+        }
+        if (argument == "--") return -1;
+        if (!argument.empty() && argument[0] == '-') {
+            std::fprintf(stderr, "tovlin: unknown option '%s'\n%s",
+                         console::showable(argument).c_str(), helpText);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+// A drive letter that DOS_DRIVES does not map would be scanned as nothing and end in
+// "All done...", as though the drive had no directories.
+bool drivesMapped(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--") continue;
+        if (argument.size() < 2 || argument[1] != ':') continue;
+        const unsigned char letter = static_cast<unsigned char>(argument[0]);
+        if (!std::isalpha(letter)) continue;
+        if (!dos::driveMapped(std::toupper(letter) - 'A')) {
+            std::printf("\n\aError: Drive %c: is not mapped (see DOS_DRIVES)...\n",
+                        std::toupper(letter));
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (int answered = answerOptions(argc, argv); answered >= 0) return answered;
     if (argc < 2) {
         std::fputs("\n\aTovlin -- Make GENERIC.CTL file for use with Zorbel 1.51 and up\n", stdout);
         std::fputs("\nTovlin scans the designated drive(s) for all directories, then", stdout);
@@ -62,6 +113,7 @@ int main(int argc, char** argv) {
         std::printf("\n\aError: %s\n", driveError.c_str());
         return 1;
     }
+    if (!drivesMapped(argc, argv)) return 1;
 
     tovlin::DirectoryList list;
     if (!tovlin::startList(list)) failWith("Memory allocation failure...");
@@ -76,6 +128,7 @@ int main(int argc, char** argv) {
     scan.progress = showProgress;
     int total = 0;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--") continue;
         scan.counter = 0;
         std::string argument = upperCase(argv[i]);
         console::gotoXY(10, 10);

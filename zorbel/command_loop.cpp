@@ -34,7 +34,11 @@ void commandPass(Program& p) {
     setHelpCategory(p, 1);
     dos::clearCriticalError();
     p.criticalError = dos::critNone;
-    showStatus(p, "Enter command, F1 for help");
+    // A command's last word ("Cancelled") stays until the next key.
+    if (p.statusHeld)
+        p.statusHeld = false;
+    else
+        showStatus(p, "Enter command, F1 for help");
     runKey(p, readCommandKey(p));
 }
 

@@ -187,14 +187,59 @@ bool renameFile(const std::string& from, const std::string& to);  // also moves 
 // `dosPath`, which takes that name only through commitReplacement, so that an existing file of
 // the name stays whole until every byte of the new one is written. It fails as createFile
 // does (an existing read-only file or non-file of the name, a dangling link, a missing
-// directory). A replaced file's permission bits are kept, and a link keeps pointing at the
-// file that is replaced. Returns a handle for writeFile, or -1.
+// directory). A replaced file's permission bits are kept, and a link into a mapped drive keeps
+// pointing at the file that is replaced; a link to a file on no drive is itself replaced, its
+// target never written. Returns a handle for writeFile, or -1.
 int createReplacement(const std::string& dosPath);
 // Closes the handle and renames the new file over the name; on failure the temporary is
 // removed and the old file stays.
 bool commitReplacement(int handle);
 // Closes the handle and removes the temporary; the old file stays as it was.
 void discardReplacement(int handle);
+// The temporaries of the replacements still open are removed: safe in a signal handler, and
+// run at exit, so that no way out of the program leaves one behind.
+void removeOpenReplacements();
+
+// What an open file was when it was looked at: which file, its length and its times.
+struct FileState {
+    FileIdentity identity;
+    int64_t length = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    int64_t accessedSeconds = 0;
+    int64_t accessedNanoseconds = 0;
+};
+bool fileState(int handle, FileState& state);
+bool pathState(const std::string& dosPath, FileState& state);  // links followed
+// True when the DOS path (links followed) still leads to that file with the same length and
+// modification time.
+bool pathHasState(const std::string& dosPath, const FileState& state);
+// Deletes the name only while it still leads to that unchanged file; otherwise false with
+// error 5 and the name kept.
+bool deleteFileIfUnchanged(const std::string& dosPath, const FileState& state);
+// The access and modification times of `state` given to an open file.
+bool setFileTimes(int handle, const FileState& state);
+// The length of an open file set (a hole at its end where it grows).
+bool setFileLength(int handle, int64_t length);
+
+// Which end of a copy failed.
+enum class CopyFailure { none, reading, writing };
+// Up to `count` bytes from the source's position to the target's, both moved on: through the
+// kernel's own copy where both files allow it, else through reads and writes of about 1 MiB.
+// Holes of the source are skipped (the target's position moves over them; setFileLength at
+// the end keeps a hole at the end). Returns the bytes passed, 0 at the source's end, -1 with
+// `failure` naming the end that failed (a full disk is a failure of writing).
+int64_t copyBytes(int source, int target, int64_t count, CopyFailure& failure);
+// Asks the system to read a range of an open file ahead, into its cache.
+void prefetchFile(int handle, int64_t offset, int64_t count);
+
+// A move by renaming the source's name over the destination's, on one file system. The
+// destination is taken as createReplacement takes it (a read-only file, a non-file or a
+// dangling link of the name refuse with error 5; a link into a drive leads to the file
+// replaced, a link out of every drive is itself replaced). The source must be a regular file
+// (no link). otherFileSystem: nothing done, a copy must do it.
+enum class RenameOutcome { renamed, otherFileSystem, failed };
+RenameOutcome moveByRename(const std::string& from, const std::string& to);
 bool fileExists(const std::string& dosPath);    // a regular file
 int getAttributes(const std::string& dosPath);  // attribute byte, -1 when missing
 

@@ -110,7 +110,7 @@ struct WriteRule {
     // The kernel decides writes there by the mode bits (no server or FUSE daemon does), and
     // the mount could be looked at.
     bool modeDecides = false;
-    dev_t device = 0;   // the searched directory's
+    dev_t device = 0;  // the searched directory's
 };
 WriteRule writeRuleFor(int directory, const struct stat& directoryInfo);
 enum class Decision { writable, readOnly, askKernel };
@@ -124,6 +124,17 @@ bool statDirectory(const std::string& hostPath, struct stat& info);
 bool followCurrentDirectory();
 // Drive and components of a canonical host path that lies on a mapped drive (longest root).
 bool hostDirectoryOf(const std::string& hostPath, int& drive, std::vector<std::string>& parts);
+
+// Where a replacement of a DOS path goes (replacement.cpp): the host path renamed over, and
+// the file it replaces. False (error 5) for a drive's root, a read-only file, a non-file or a
+// dangling link of the name.
+struct ReplacementTarget {
+    std::string host;
+    bool exists = false;        // a file is replaced; `old` is its stat
+    bool linkReplaced = false;  // the name is a link out of every drive, replaced itself
+    struct stat old {};
+};
+bool replacementTarget(const std::string& dosPath, ReplacementTarget& out);
 
 // Local time of DOS date and time words as Unix seconds.
 int64_t dosToHostTime(uint16_t date, uint16_t time);

@@ -262,11 +262,20 @@ int runForm(Form& form) {
         drawFields(form, edit);
         step = editKey(form, edit, readKey());
     }
+    form.edited = edit.values != before;
+    form.values = edit.values;
+    form.original = before;
     if (step == Step::cancelled) return formCancelled;
-    for (size_t i = 0; i < form.fields.size(); ++i)
-        if (edit.values[i] != before[i]) *form.fields[i].buffer = typedToHost(edit.values[i]);
+    keepFormValues(form);
     drawFields(form, edit);
     return formAccepted;
+}
+
+void keepFormValues(Form& form) {
+    const std::vector<std::string>& before = form.original;
+    for (size_t i = 0; i < form.fields.size() && i < form.values.size(); ++i)
+        if (i >= before.size() || form.values[i] != before[i])
+            *form.fields[i].buffer = typedToHost(form.values[i]);
 }
 
 }  // namespace kit

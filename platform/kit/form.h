@@ -35,6 +35,11 @@ struct Form {
     int fieldAttr = 7;
     int activeAttr = 7;
     std::vector<FormField> fields;
+    // After runForm: the fields as the user left them, and whether any differs from its
+    // buffer's value (also after Esc, which copies nothing back).
+    std::vector<std::string> values;
+    std::vector<std::string> original;  // the fields as runForm found them
+    bool edited = false;
 };
 
 enum FormResult : int { formAccepted = 0, formCancelled = 1 };
@@ -55,5 +60,8 @@ void addFormField(Form& form, int row, int col, std::string& buffer, const std::
 // editing key blanks the field before it is taken. Ins switches between overwriting
 // (the start) and inserting.
 int runForm(Form& form);
+// After a cancelled runForm: copies the fields the user changed into their buffers, as an
+// accepted form does.
+void keepFormValues(Form& form);
 
 }  // namespace kit

@@ -16,6 +16,7 @@ class HeadlessBackend : public Backend {
     std::deque<InputEvent> script;
     std::deque<InputEvent> ahead;
     std::function<void()> waitHook;
+    std::function<void()> presentHook;
     bool exhausted = false;
     int bells = 0;
     int paused = 0;
@@ -44,7 +45,12 @@ class HeadlessBackend : public Backend {
         return true;
     }
     void discardInput() override { ahead.clear(); }
-    void present() override {}
+    void present() override {
+        if (presentHook) {
+            auto hook = presentHook;
+            hook();
+        }
+    }
     void bell() override { ++bells; }
     void sleep(int milliseconds) override { paused += milliseconds; }
     void leave() override {}
@@ -107,6 +113,9 @@ int keysLeft() {
 }
 void onKeyWait(std::function<void()> hook) {
     backend().waitHook = std::move(hook);
+}
+void onPresent(std::function<void()> hook) {
+    backend().presentHook = std::move(hook);
 }
 
 int bellCount() {

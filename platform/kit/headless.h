@@ -28,6 +28,9 @@ bool keysExhausted();
 int keysLeft();
 // Called each time the kit is about to take a scripted key (tests look at the screen there).
 void onKeyWait(std::function<void()> hook);
+// Called each time the screen would be sent to a terminal (work that reads no key, as a copy,
+// can be met there at a known point).
+void onPresent(std::function<void()> hook);
 
 int bellCount();
 int pausedMilliseconds();  // the sum of all pauses (nothing sleeps)

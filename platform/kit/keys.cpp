@@ -295,16 +295,31 @@ MouseEvent lastMouseEvent() {
     return state().lastMouse;
 }
 
-std::string bufferedInput(int n) {
+namespace {
+
+// The loop of both line inputs. A prompt's Esc ends the line as cancelled, and its help key
+// shows help; DOS's own Esc erases the line and input goes on.
+LineAnswer readLine(int n, bool prompt) {
     resumeIfOut();
     const size_t most = n > 1 ? static_cast<size_t>(n - 1) : 0;
     const LineField field = lineField();
-    std::string text;
+    LineAnswer answer;
+    std::string& text = answer.text;
     for (;;) {
         const int key = typedKey(MouseAs::ignore);
         const uint8_t ch = keyChar(key);
         if (key == keyEnter || (ch == '\r' && !keyExtended(key))) break;
-        if (key == keyEsc) {
+        State& s = state();
+        if (prompt && key == keyEsc) {
+            answer.cancelled = true;
+            text.clear();
+            return answer;
+        }
+        if (prompt && key == s.helpKey && s.helpHandler && !s.inHelp) {
+            int passOn = 0;
+            dispatch(key, passOn);
+            field.show(text);
+        } else if (key == keyEsc) {
             text.clear();
             field.show(text);
         } else if (key == keyBackspace) {
@@ -319,7 +334,18 @@ std::string bufferedInput(int n) {
             field.show(text);
         }
     }
-    return typedToHost(text);
+    text = typedToHost(text);
+    return answer;
+}
+
+}  // namespace
+
+std::string bufferedInput(int n) {
+    return readLine(n, false).text;
+}
+
+LineAnswer promptLine(int n) {
+    return readLine(n, true);
 }
 
 }  // namespace kit

@@ -147,4 +147,12 @@ MouseEvent lastMouseEvent();
 // was typed.
 std::string bufferedInput(int n);
 
+// A prompt's line: as bufferedInput, but Esc ends it with `cancelled` set (and no text), and
+// the help key shows help for the current category while the typed text stays.
+struct LineAnswer {
+    std::string text;
+    bool cancelled = false;
+};
+LineAnswer promptLine(int n);
+
 }  // namespace kit

@@ -16,16 +16,26 @@ using namespace detail;
 namespace {
 
 void onFatalSignal(int signal) {
+    dos::removeOpenReplacements();
     stopVideo();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
 
 volatile std::sig_atomic_t hangup = 0;
+volatile std::sig_atomic_t termination = 0;
 
-// A hang-up ends the program from the key reading, where it is safe to write files.
+// A hang-up or a termination ends the program from the key reading, where it is safe to write
+// files; a copy under way stops at its next step. The temporary of a copy goes at once: a
+// shutdown's SIGKILL may follow before that step.
 void onHangup(int) {
     hangup = 1;
+    dos::removeOpenReplacements();
+}
+
+void onTermination(int) {
+    termination = 1;
+    dos::removeOpenReplacements();
 }
 
 std::function<void()>& lostHook() {
@@ -39,11 +49,13 @@ void installGuards() {
     installed = true;
     state();  // constructed before the exit handler, so it outlives it
     std::atexit(stopVideo);
-    for (int s : {SIGTERM, SIGINT, SIGQUIT}) std::signal(s, onFatalSignal);
+    for (int s : {SIGINT, SIGQUIT}) std::signal(s, onFatalSignal);
     struct sigaction action = {};
     action.sa_handler = onHangup;  // no SA_RESTART: a waiting read returns at once
     sigemptyset(&action.sa_mask);
     sigaction(SIGHUP, &action, nullptr);
+    action.sa_handler = onTermination;
+    sigaction(SIGTERM, &action, nullptr);
     dos::setChildHooks(beforeChild, afterChild);
 }
 
@@ -80,13 +92,25 @@ void setTerminalLostHook(std::function<void()> hook) {
 }
 
 bool hangupPending() {
-    return hangup != 0;
+    return hangup != 0 || termination != 0;
+}
+
+bool endPending() {
+    return hangupPending();
 }
 
 void terminalLost() {
     std::function<void()> hook = std::move(lostHook());
     lostHook() = nullptr;
     if (hook) hook();
+    dos::removeOpenReplacements();
+    if (termination != 0 && hangup == 0) {
+        // Asked to end, with the terminal still there: it is left as it was found, and the
+        // parent sees the signal that ended the program.
+        stopVideo();
+        std::signal(SIGTERM, SIG_DFL);
+        std::raise(SIGTERM);
+    }
     std::exit(1);
 }
 

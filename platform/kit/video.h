@@ -29,13 +29,18 @@ const std::string& videoFailure();
 int adapterCode();
 int videoMode();  // BIOS mode: 3 colour text, 7 monochrome text
 
-// Run once when the terminal is lost (end of input, hang-up), before the program ends with
+// Run once when the terminal is lost (end of input, hang-up) or the program is asked to end
+// (SIGTERM), before the program ends with
 // exit code 1: the last chance to save what would be lost. Nothing can be shown or read then.
 void setTerminalLostHook(std::function<void()> hook);
 // The terminal is gone: runs the hook (once) and ends the program.
 [[noreturn]] void terminalLost();
-// A hang-up seen by the signal handler and not yet acted on.
+// A hang-up or a termination (SIGTERM) seen by the signal handler and not yet acted on; the
+// key reading then ends the program as for a lost terminal (the hook runs, so changed lists
+// are written), a termination with the terminal restored and by its signal.
 bool hangupPending();
+// The same, for long work that reads no key (a copy): it stops at its next step.
+bool endPending();
 
 // The video method: 0 direct writes, 1 snow-free (accepted on a CGA adapter only; turns BIOS
 // output off), 2 BIOS output (turns snow-free off), 3 monochrome mapping on, 4 off.

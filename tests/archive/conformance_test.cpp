@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "tests/archive/archive_test_support.h"
 #include "tests/archive/peer_tools.h"
@@ -159,6 +160,111 @@ TEST(Conformance, SharedFixturesAgreeWithPeers) {
     for (const auto& [key, why] : expectedDifferences) {
         EXPECT_TRUE(seen.count(key)) << key.first << " " << key.second << " agrees now (" << why
                                      << "): take it out of the table";
+    }
+}
+
+// ARJ and RAR against three peers. Known differences: peer, file (below arj-rar/) and field,
+// and why.
+// and why; field "*" stands for every field of that file.
+const std::map<std::tuple<std::string, std::string, std::string>, std::string> arjRarDifferences = {
+    {{"7z", "arj/patool_t.arj", "date"}, "7z reads a Unix host's stamp as DOS fields"},
+    {{"lsar", "arj/sharpcompress-venompie_ARJMV241.ARJ", "*"},
+     "lsar lists another member of a multi-volume ARJ"},
+    {{"lsar", "arj/sharpcompress-venompie_ARJMV262.ARJ", "*"},
+     "lsar lists another member of a multi-volume ARJ"},
+    {{"lsar", "arj/sharpcompress-venompie_ARJMV286.ARJ", "*"},
+     "lsar lists another member of a multi-volume ARJ"},
+    {{"lsar", "rar/libarchive_rar_unicode.rar", "date"},
+     "lsar leaves out the odd second of RAR's extended stamps"},
+    {{"lsar", "rar/sharpcompress_Rar.comment.rar", "date"},
+     "lsar leaves out the odd second of RAR's extended stamps"},
+    {{"lsar", "rar/sharpcompress_Rar.encrypted_filesOnly.rar", "date"},
+     "lsar leaves out the odd second of RAR's extended stamps"},
+    {{"lsar", "rar/sharpcompress_Rar.malformed_512byte.rar", "date"},
+     "lsar leaves out the odd second of RAR's extended stamps"},
+    {{"lsar", "rar/sharpcompress_Rar5.multi.part01.rar", "count"},
+     "lsar lists nothing of a RAR 5 first volume"},
+};
+
+TEST(Conformance, ArjAndRarAgreeWithPeers) {
+    const fs::path root = fs::path(ZORBEL_SHARED_FIXTURES) / "arj-rar";
+    if (!fs::is_directory(root)) GTEST_SKIP() << "no shared fixtures at " << root;
+    if (!onPath("lsar") || !onPath("7z") || !onPath("arj")) {
+        GTEST_SKIP() << "lsar, 7z and arj are needed";
+    }
+    setenv("TZ", "UTC", 1);
+    setenv("DOS_DRIVES", "C=/", 1);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() != ".md") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 31u);
+    std::set<std::tuple<std::string, std::string, std::string>> seen;
+    for (const fs::path& file : files) {
+        const std::string relative = fs::relative(file, root).string();
+        const bool arj = relative.rfind("arj/", 0) == 0;
+        Listed ours = parseArclist(runProgram({ARCLIST_PATH, "--records", file.string()}).text);
+        EXPECT_EQ(ours.type, arj ? archive::ArchiveType::Arj : archive::ArchiveType::Rar)
+            << relative;
+        std::vector<std::pair<std::string, std::vector<PeerMember>>> peers = {
+            {"lsar", parseLsarJson(runProgram({"lsar", "-j", file.string()}).text)},
+            {"7z", parse7zTechnical(runProgram({"7z", "l", "-slt", file.string()}).text)},
+        };
+        if (arj)
+            peers.push_back({"arj", parseArjVerbose(runProgram({"arj", "v", file.string()}).text)});
+        for (const auto& [tool, peer] : peers) {
+            auto differ = [&](const std::string& field, const std::string& detail) {
+                for (const std::string& f : {field, std::string("*")}) {
+                    std::tuple<std::string, std::string, std::string> key{tool, relative, f};
+                    if (arjRarDifferences.count(key)) {
+                        seen.insert(key);
+                        return;
+                    }
+                }
+                ADD_FAILURE() << tool << ": " << relative << ": " << field << ": " << detail;
+            };
+            if (ours.rows.size() != peer.size()) {
+                differ("count",
+                       std::to_string(ours.rows.size()) + " / " + std::to_string(peer.size()));
+                continue;
+            }
+            for (size_t i = 0; i < peer.size(); ++i) {
+                const Row& row = ours.rows[i];
+                const PeerMember& p = peer[i];
+                const std::string& name = ours.names[i];
+                if (plainAscii(name) && plainAscii(p.name) &&
+                    comparableName(name) != comparableName(p.name)) {
+                    differ("name", name + " / " + p.name);
+                }
+                if (!p.directory && row.size != p.size) differ("size", name);
+                if (p.compressedSize >= 0 && row.compressedSize != p.compressedSize) {
+                    differ("compressed", name);
+                }
+                const std::string date = tool == "arj" ? row.isoDate.substr(2) : row.isoDate;
+                if (!p.date.empty() && (date != p.date || row.time != p.time)) {
+                    differ("date",
+                           name + ": " + date + " " + row.time + " / " + p.date + " " + p.time);
+                }
+                if (p.crc >= 0 && !p.directory) {
+                    char crc[8];
+                    std::snprintf(crc, sizeof crc, "%04X", unsigned(p.crc & 0xFFFF));
+                    if (row.crc != crc) differ("crc", name + ": " + row.crc + " / " + crc);
+                }
+                // Encrypted data is marked after the method's name (arj v does not say).
+                if (tool != "arj" && !p.directory &&
+                    p.encrypted != (row.method.find('*') != std::string::npos)) {
+                    differ("encrypted", name + ": " + row.method);
+                }
+            }
+        }
+    }
+    for (const auto& [key, why] : arjRarDifferences) {
+        EXPECT_TRUE(seen.count(key))
+            << std::get<0>(key) << " " << std::get<1>(key) << " " << std::get<2>(key)
+            << " agrees now (" << why << "): take it out of the table";
     }
 }
 

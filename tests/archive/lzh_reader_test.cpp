@@ -31,16 +31,16 @@ TEST_F(LzhReader, LevelsZeroAndOne) {
     std::vector<Row> rows = this->rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(listing.memberNames, (std::vector<std::string>{"OLD.TXT", "NEWER.TXT"}));
-    for (const Row& row : rows) EXPECT_EQ(row.method, "  Frozen  ");
+    EXPECT_EQ(rows[0].method, "  -lh5-   ");  // LHA's later methods by their ids
+    EXPECT_EQ(rows[1].method, "  Frozen  ");  // LHarc's own
     EXPECT_EQ(rows[0].date, "12-31-99");
     EXPECT_EQ(rows[1].date, "01-02-01");
     EXPECT_EQ(rows[0].time, "13:14:30");
     EXPECT_EQ(rows[0].size, 160);
     EXPECT_EQ(rows[0].compressedSize, 40);
-    // The CRC column shows the header checksum byte.
-    char checksum[8];
-    std::snprintf(checksum, sizeof checksum, "00%02X", fixtures::lzhChecksum(level0));
-    EXPECT_EQ(rows[0].crc, checksum);
+    // The CRC column shows the data's CRC-16, never the header checksum byte.
+    EXPECT_EQ(rows[0].crc, "1111");
+    EXPECT_EQ(rows[1].crc, "2222");
     EXPECT_EQ(listing.headerLines[0], "  Archive file type: LZH   Filename: a.lzh\r\n");
 }
 
@@ -138,7 +138,7 @@ TEST_F(LzhReader, SelfExtractingProgramsOfBothKinds) {
 namespace {
 
 // LArc archives: LZH level-0 headers whose method carries "lz"; listed through the type's
-// detection, their method names shown, LHA's members beside them still "  Frozen  ".
+// detection, their method names shown, as LHA's -lh5- members beside them are.
 TEST_F(LzhReader, LArcMembersShowTheirMethodNames) {
     struct Case {
         std::string method, shown;
@@ -157,7 +157,7 @@ TEST_F(LzhReader, LArcMembersShowTheirMethodNames) {
         std::vector<Row> rows = this->rows();
         ASSERT_EQ(rows.size(), 3u);
         EXPECT_EQ(rows[0].method, c.shown);
-        EXPECT_EQ(rows[1].method, "  Frozen  ");
+        EXPECT_EQ(rows[1].method, "  -lh5-   ");
         EXPECT_EQ(rows[2].method, c.shown);
         EXPECT_EQ(rows[0].size, 160);
         EXPECT_EQ(rows[0].compressedSize, 40);
@@ -179,7 +179,7 @@ TEST_F(LzhReader, RealLArcArchive) {
     ASSERT_EQ(listArchive(listing, "D:\\archives\\lzh\\lhasa_larc333_lz5.lzs"), ArchiveType::Lzh);
     ASSERT_EQ(listing.lineCount(), 1);
     EXPECT_EQ(listing.lines[0],
-              "GPL-2            18092   -lz5-        8480   46%  05-06-10 23:17:54 00C3");
+              "GPL-2            18092   -lz5-        8480   46%  05-06-10 23:17:54 A33A");
 }
 
 }  // namespace

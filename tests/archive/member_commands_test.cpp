@@ -87,8 +87,9 @@ TEST_F(MemberCommands, DeleteAnswers) {
         const char* typed;
         bool deletes;
     };
-    const Case cases[] = {{"y\r", true}, {"x\r", true},  {"Y\r", true},
-                          {"\r", false}, {"n\r", false}, {"No\r", false}};
+    // Only Y deletes.
+    const Case cases[] = {{"y\r", true},  {"x\r", false},  {"Y\r", true},  {"\r", false},
+                          {"n\r", false}, {"No\r", false}, {"\x1b", false}};
     size_t expectedCalls = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);

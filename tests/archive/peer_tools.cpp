@@ -139,13 +139,24 @@ std::vector<PeerMember> parseLsarJson(const std::string& text) {
     std::string line;
     const std::regex pair(R"re(^\s*"([A-Za-z0-9]+)": (.*?),?$)re");
     bool inContents = false;
+    int depth = 0;  // of objects and lists inside the contents list; members are at 1
     while (std::getline(lines, line)) {
-        if (line.find("\"lsarContents\"") != std::string::npos) inContents = true;
+        const std::string t = trimmed(line);
+        if (line.find("\"lsarContents\"") != std::string::npos) {
+            inContents = true;
+            continue;
+        }
         if (!inContents) continue;
-        if (trimmed(line) == "{") members.emplace_back();
-        if (trimmed(line) == "]" || trimmed(line) == "],") inContents = false;
+        if (!t.empty() && (t[0] == '}' || t[0] == ']')) {
+            if (--depth < 0) inContents = false;
+            continue;
+        }
+        const bool opens = !t.empty() && (t.back() == '{' || t.back() == '[');
+        if (t == "{" && depth == 0) members.emplace_back();
         std::smatch m;
-        if (members.empty() || !std::regex_match(line, m, pair)) continue;
+        const bool memberKey = depth == 1 && !opens;
+        if (opens) ++depth;
+        if (members.empty() || !memberKey || !std::regex_match(line, m, pair)) continue;
         const std::string key = m[1], v = m[2];
         PeerMember& p = members.back();
         auto unquoted = [&] { return v.size() >= 2 ? v.substr(1, v.size() - 2) : v; };
@@ -157,8 +168,70 @@ std::vector<PeerMember> parseLsarJson(const std::string& text) {
             p.date = stamp.substr(0, 10);
             p.time = stamp.size() >= 19 ? stamp.substr(11, 8) : "";
         }
-        if (key == "ZipCRC32" || key == "ARCCRC16" || key == "LHACRC16" || key == "ZooCRC16") {
-            p.crc = std::stoll(v);
+        if (key == "ZipCRC32" || key == "ARCCRC16" || key == "LHACRC16" || key == "ZooCRC16" ||
+            key == "ARJCRC32" || key == "RARCRC32" || key == "RAR5CRC32") {
+            p.crc = std::stoll(v) & 0xFFFFFFFF;  // lsar gives ARJ's as a signed number
+        }
+        if (key == "XADIsDirectory" && v != "0") p.directory = true;
+        if (key == "XADIsEncrypted" && v != "0") p.encrypted = true;
+    }
+    return members;
+}
+
+std::vector<PeerMember> parse7zTechnical(const std::string& text) {
+    // Blocks of "Key = value" lines; the members' blocks follow the line of ten dashes.
+    std::vector<PeerMember> members;
+    std::istringstream lines(text);
+    std::string line;
+    bool inMembers = false;
+    while (std::getline(lines, line)) {
+        if (line == "----------") {
+            inMembers = true;
+            continue;
+        }
+        if (!inMembers) continue;
+        const size_t equals = line.find(" = ");
+        const std::string key = equals == std::string::npos ? "" : line.substr(0, equals);
+        const std::string v = equals == std::string::npos ? "" : line.substr(equals + 3);
+        if (key == "Path") members.emplace_back();
+        if (members.empty() || key.empty()) continue;
+        PeerMember& p = members.back();
+        if (key == "Path") p.name = v;
+        if (key == "Size" && !v.empty()) p.size = std::stoll(v);
+        if (key == "Packed Size" && !v.empty()) p.compressedSize = std::stoll(v);
+        if (key == "Modified" && v.size() >= 19) {
+            p.date = v.substr(0, 10);
+            p.time = v.substr(11, 8);
+        }
+        if (key == "CRC" && !v.empty()) p.crc = std::stoll(v, nullptr, 16);
+        if (key == "Folder" && v == "+") p.directory = true;
+        if (key == "Encrypted" && v == "+") p.encrypted = true;
+    }
+    return members;
+}
+
+std::vector<PeerMember> parseArjVerbose(const std::string& text) {
+    // "001) NAME", then " REV HOST   ORIGINAL COMPRESSED RATIO YY-MM-DD HH:MM:SS ...".
+    std::vector<PeerMember> members;
+    const std::regex nameLine(R"(^(\d{3,})\) (.*)$)");
+    const std::regex figures(
+        R"(^\s*\d+ \S.*?\s+(\d+)\s+(\d+) [0-9.]+ (\d\d-\d\d-\d\d) (\d\d:\d\d:\d\d).*$)");
+    std::istringstream lines(text);
+    std::string line;
+    bool named = false;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, nameLine)) {
+            members.emplace_back();
+            members.back().name = m[2];
+            named = true;
+        } else if (named && std::regex_match(line, m, figures)) {
+            PeerMember& p = members.back();
+            p.size = std::stoll(m[1]);
+            p.compressedSize = std::stoll(m[2]);
+            p.date = m[3];  // the year within its century
+            p.time = m[4];
+            named = false;
         }
     }
     return members;

@@ -24,10 +24,14 @@ struct PeerMember {
     std::string time;    // "HH:MM" or "HH:MM:SS"
     int64_t crc = -1;    // the member's CRC as the program reports it
     std::string method;  // nomarch: the method number
+    bool directory = false, encrypted = false;
 };
 std::vector<PeerMember> parseUnzipVerbose(const std::string& text);  // unzip -Zv
 std::vector<PeerMember> parseNomarch(const std::string& text);       // nomarch -lv
 std::vector<PeerMember> parseLsarJson(const std::string& text);      // lsar -j
 std::vector<PeerMember> parseLhasa(const std::string& text);         // lhasa l: names, sizes
+std::vector<PeerMember> parse7zTechnical(const std::string& text);   // 7z l -slt
+// arj v: names, sizes, the date as "YY-MM-DD" and the time; no CRC.
+std::vector<PeerMember> parseArjVerbose(const std::string& text);
 
 }  // namespace archive_test

@@ -72,7 +72,7 @@ TEST_F(RealArchivers, ZipAgreesWithUnzip) {
     std::vector<Row> ours = rows();
     ASSERT_EQ(ours.size(), 5u);
     EXPECT_EQ(ours[0].method, "  Stored  ");  // zip does not deflate noise
-    EXPECT_EQ(ours[1].method, " Unknown  ");  // deflate came after this program's time
+    EXPECT_EQ(ours[1].method, " Deflated ");
     EXPECT_EQ(listing.memberNames[2], "SUB/PART.TXT");
     EXPECT_EQ(ours[2].shownName, "PART.TXT");
     EXPECT_EQ(ours[3].ratio, 0);

@@ -26,9 +26,10 @@ constexpr uint16_t time = (8 << 11) | (5 << 5) | 3;
 
 TEST_F(ZipReader, MethodTextsAndFields) {
     const std::vector<std::pair<int, std::string>> methods = {
-        {0, "  Stored  "}, {1, "  Shrunk  "}, {2, " Reduce(1)"},
-        {3, " Reduce(2)"}, {4, " Reduce(3)"}, {5, " Reduce(4)"},
-        {6, " Imploded "}, {8, " Unknown  "}, {99, " Unknown  "},
+        {0, "  Stored  "},  {1, "  Shrunk  "},  {2, " Reduce(1)"},  {3, " Reduce(2)"},
+        {4, " Reduce(3)"},  {5, " Reduce(4)"},  {6, " Imploded "},  {7, " Unknown  "},
+        {8, " Deflated "},  {9, " Deflate64"},  {12, "   BZip2  "}, {14, "   LZMA   "},
+        {93, "   Zstd   "}, {95, "    XZ    "}, {98, "   PPMd   "}, {99, " Unknown  "},
     };
     std::vector<ZipMember> members;
     for (auto& [method, text] : methods) {
@@ -47,7 +48,7 @@ TEST_F(ZipReader, MethodTextsAndFields) {
         EXPECT_EQ(rows[i].date, "07-04-90");
         EXPECT_EQ(rows[i].time, "08:05:06");
     }
-    EXPECT_EQ(rows[7].crc, "0008");  // the low half of the CRC-32
+    EXPECT_EQ(rows[8].crc, "0008");  // the low half of the CRC-32
 }
 
 TEST_F(ZipReader, NamesAndWalkEnds) {

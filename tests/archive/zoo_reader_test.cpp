@@ -18,15 +18,17 @@ constexpr uint16_t time = (23 << 11) | (59 << 5) | 29;
 
 const ZooMember stored{0, "STORED.TXT", date, time, 0x1234, 10, 10};
 const ZooMember packed{1, "PACKED.DOC", date, time, 0xABCD, 25, 100};
-const ZooMember unknown{2, "ODD.BIN", date, time, 0x0001, 3, 4};
+const ZooMember unknown{7, "ODD.BIN", date, time, 0x0001, 3, 4};
+const ZooMember lzh{2, "NEWER.TXT", date, time, 0x0002, 30, 90};  // ZOO 2.1's method
 
 TEST_F(ZooReader, EntriesWithTheirFields) {
-    put("t.zoo", zooArchive({stored, packed, unknown}));
+    put("t.zoo", zooArchive({stored, packed, unknown, lzh}));
     ASSERT_EQ(archive_test::readFile(readZooDirectory, listing, "t.zoo", 0), 0);
     std::vector<Row> rows = this->rows();
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(listing.memberNames,
-              (std::vector<std::string>{"STORED.TXT", "PACKED.DOC", "ODD.BIN"}));
+              (std::vector<std::string>{"STORED.TXT", "PACKED.DOC", "ODD.BIN", "NEWER.TXT"}));
+    EXPECT_EQ(rows[3].method, "   LZH    ");
     EXPECT_EQ(rows[0].method, "  Stored  ");
     EXPECT_EQ(rows[1].method, " Norm LZW ");
     EXPECT_EQ(rows[2].method, "  Unknown ");

@@ -191,6 +191,69 @@ TEST(Hostile, LzhUnixModesLandAsTheUsersOwn) {
     umask(oldMask);
 }
 
+fixtures::LzhMember lzhStored(int level, const std::string& name, const std::string& data) {
+    fixtures::LzhMember m;
+    m.level = level;
+    m.name = name;
+    m.data = data;
+    m.compressedSize = m.uncompressedSize = static_cast<uint32_t>(data.size());
+    m.crc16 = fixtures::crc16Of(bytesOf(data));
+    m.date = 0x5021;
+    m.unixTime = 1000000000;
+    return m;
+}
+
+// lhasa stops at a member without a name and says nothing of the members after it.
+TEST(Hostile, AnLzhMemberWithoutANameStopsNoOther) {
+    if (!onPath("lhasa")) GTEST_SKIP() << "lhasa is not installed";
+    for (int level : {0, 1, 2}) {
+        Scene scene;
+        const fixtures::Bytes archive = fixtures::lzhArchive(
+            {lzhStored(level, "A.TXT", "first"), lzhStored(level, "", "nameless"),
+             lzhStored(level, "B.TXT", "second"), lzhStored(level, "C.TXT", "third")});
+        const std::string lzh = scene.box.directory("src") + "/EMPTY.LZH";
+        writeFile(lzh, std::string(archive.begin(), archive.end()));
+        Outcome r = archiver("LHARC", {"x", lzh}, scene.here);
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("member 2 of the archive has no name"), std::string::npos)
+            << r.output;
+        std::vector<std::string> landed = entries(scene.here);
+        for (std::string& name : landed)
+            for (char& c : name) c = static_cast<char>(std::toupper(c));
+        EXPECT_EQ(landed, (std::vector<std::string>{"A.TXT", "B.TXT", "C.TXT"})) << r.output;
+        // Members named one by one are not troubled by it.
+        Scene named;
+        writeFile(named.box.directory("src") + "/EMPTY.LZH",
+                  std::string(archive.begin(), archive.end()));
+        r = archiver("LHARC", {"x", named.box.root() + "/src/EMPTY.LZH", "C.TXT"}, named.here);
+        EXPECT_EQ(entries(named.here), std::vector<std::string>{"C.TXT"}) << r.output;
+        EXPECT_EQ(readFile(named.here + "/C.TXT"), "third");
+    }
+}
+
+// lhasa writes a level-2 "../../Y.TXT" as ".._.._Y.TXT": it lands as Y.TXT, by a mask too.
+TEST(Hostile, LzhPathsThatLeadOutLandByTheirLastPart) {
+    if (!onPath("lhasa")) GTEST_SKIP() << "lhasa is not installed";
+    for (int level : {0, 1, 2}) {
+        Scene scene;
+        const fixtures::Bytes archive = fixtures::lzhArchive(
+            {lzhStored(level, "../../Y.TXT", "y"), lzhStored(level, "..\\..\\X.TXT", "x"),
+             lzhStored(level, "/tmp/ABS.TXT", "abs")});
+        const std::string lzh = scene.box.directory("src") + "/OUT.LZH";
+        writeFile(lzh, std::string(archive.begin(), archive.end()));
+        const auto before = snapshot(scene.box.root(), scene.here);
+        Outcome r = archiver("LHARC", {"x", lzh, "*.*"}, scene.here);
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(r.status, 0) << r.output;
+        std::vector<std::string> landed = entries(scene.here);
+        for (std::string& name : landed)
+            for (char& c : name) c = static_cast<char>(std::toupper(c));
+        EXPECT_EQ(landed, (std::vector<std::string>{"ABS.TXT", "X.TXT", "Y.TXT"})) << r.output;
+        EXPECT_EQ(snapshot(scene.box.root(), scene.here), before);
+    }
+}
+
 fixtures::ArcMember arcStored(const std::string& name, size_t size) {
     fixtures::ArcMember m;
     m.method = 2;

@@ -64,6 +64,9 @@ Settings existing() {
     return s;
 }
 
+const std::string keysText =
+    "Enter: next field  Enter on last/Ctrl-J: accept  Esc: leave  F1: help";
+
 const std::string firstRunFile = "README\r\n\r\n\r\n\r\n\r\n\r\nN\r\nN\r\n0\r\n0\r\n0\r\n0\r\n";
 
 using ConfigurationScreenTest = ScreenSandbox;
@@ -81,11 +84,47 @@ TEST_F(ConfigurationScreenTest, FirstRunAcceptedUnchangedWritesTheDefaults) {
     EXPECT_EQ(s.tempPath, "");
     EXPECT_EQ(s.defaultDescription, "");
     EXPECT_EQ(s.returnToStartPath, "N");
-    EXPECT_TRUE(statuses.empty()) << "no BBS path, no BBS type list";
+    // The keys of the form, and no BBS type list without a BBS path.
+    EXPECT_EQ(statuses, std::vector<std::string>{keysText});
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(sweeps, 0);
     EXPECT_EQ(kit::activeWindow(), 0) << "every window closed again";
     EXPECT_FALSE(kit::cursorVisible());
+}
+
+// Esc on the first run after a change asks whether to save: Y saves what was typed, N drops it,
+// Esc goes back to the form with the typed text kept. Without a change Esc asks nothing.
+TEST_F(ConfigurationScreenTest, FirstRunEscAfterAChangeAsksToSave) {
+    struct Case {
+        const char* what;
+        Keys keys;
+        bool written;
+        const char* viewer;
+    };
+    const Case cases[] = {
+        {"Y saves", text("LESS") + Keys{kit::keyEsc, 'y'}, true, "LESS"},
+        {"Enter is Y", text("LESS") + Keys{kit::keyEsc, kit::keyEnter}, true, "LESS"},
+        {"N drops", text("LESS") + Keys{kit::keyEsc, 'n'}, false, "README"},
+        {"Esc edits on", text("LESS") + Keys{kit::keyEsc, kit::keyEsc, kit::keyCtrlEnter, 'Y'},
+         true, "LESS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(host("bin/ZORBEL.DEF"));
+        Settings s = existing();
+        std::string question;
+        kit::headless::onKeyWait([&] {
+            std::string row = kit::headless::rowText(11);
+            if (row.find("Save these settings") != std::string::npos) question = row;
+        });
+        kit::headless::typeKeys(c.keys);
+        config::configurationScreen(s, services, true);
+        kit::headless::onKeyWait(nullptr);
+        EXPECT_EQ(kit::headless::keysLeft(), 0);
+        EXPECT_NE(question.find("Save these settings (Y/n)? Y"), std::string::npos) << question;
+        EXPECT_EQ(defaultsWritten(), c.written);
+        EXPECT_EQ(s.viewerCommand, c.viewer);
+    }
 }
 
 TEST_F(ConfigurationScreenTest, FirstRunLeftWithEscWritesNothingAndKeepsTheDefaultsInMemory) {

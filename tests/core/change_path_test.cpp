@@ -70,22 +70,25 @@ TEST_F(ChangePathTest, GivenPathsChangeWithoutAPrompt) {
     EXPECT_TRUE(statusSeen.empty()) << statusSeen.front();
 }
 
-TEST_F(ChangePathTest, MissingDirectoryFallsBackToTheRootOfThePreviousDrive) {
+TEST_F(ChangePathTest, MissingDirectoryLeavesTheWindowWhereItWas) {
     twoDrives();
     change("D:\\FILES");
+    int files = core::window(p, 0).lastIndex;
     kit::headless::typeKeys({kit::keySpace});
-    change("C:\\NOPE");
+    EXPECT_EQ(change("C:\\NOPE"), files);
     EXPECT_TRUE(sawStatus("Path not found...press any key"));
     EXPECT_EQ(core::window(p, 0).drive, "D:");
-    EXPECT_EQ(core::window(p, 0).path, "");
+    EXPECT_EQ(core::window(p, 0).path, "FILES");
     EXPECT_EQ(core::window(p, 0).driveNumber, 3);
-    EXPECT_EQ(dos::currentDirectoryText(), "D:\\");
+    EXPECT_EQ(dos::currentDirectoryText(), "D:\\FILES");
+    EXPECT_EQ(text(12, 9, 26), kit::fitToCells("D:\\FILES", 26));
 
     change("C:\\SUB");
+    int sub = core::window(p, 0).lastIndex;
     kit::headless::typeKeys({kit::keySpace});
-    change("GONE\\DEEPER");
-    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
-    EXPECT_EQ(core::window(p, 0).lastIndex, 0);  // the root's SUB
+    EXPECT_EQ(change("GONE\\DEEPER"), sub);
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\SUB");
+    EXPECT_EQ(core::window(p, 0).path, "SUB");
 }
 
 TEST_F(ChangePathTest, InvalidDriveLetterLeavesTheWindowWhereItWas) {
@@ -110,7 +113,7 @@ TEST_F(ChangePathTest, UnmappedDriveBelowTheLastIsNotReady) {
     kit::headless::typeKeys({kit::keySpace});
     change("E:\\");
     EXPECT_TRUE(sawStatus("Drive not ready...press any key"));
-    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\SUB");
     change("F:\\");
     EXPECT_EQ(dos::currentDirectoryText(), "F:\\");
     EXPECT_EQ(core::window(p, 0).driveNumber, 5);
@@ -132,8 +135,8 @@ TEST_F(ChangePathTest, PromptsTakeTheAnswerOrKeepTheOldValue) {
     const Case cases[] = {
         {"SUB\r", 'P', 301, "[ Default:  ]", "C:\\SUB", "*.*"},
         {"\r", 'P', 301, "[ Default: SUB ]", "C:\\SUB", "*.*"},
-        {"*.TXT\r", 'M', 1, "[ Default: *.* ]", "C:\\SUB", "*.TXT"},
-        {"\r", 'M', 1, "[ Default: *.TXT ]", "C:\\SUB", "*.TXT"},
+        {"*.TXT\r", 'M', 305, "[ Default: *.* ]", "C:\\SUB", "*.TXT"},
+        {"\r", 'M', 305, "[ Default: *.TXT ]", "C:\\SUB", "*.TXT"},
         {"d\r", 'D', 302, "[ Default: C: ]", "D:\\", "*.TXT"},
         {"\r", 'D', 302, "[ Default: D: ]", "D:\\", "*.TXT"},
         {"\\\r", 'P', 301, "[ Default:  ]", "D:\\", "*.TXT"},

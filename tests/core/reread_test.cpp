@@ -1,6 +1,7 @@
 // Reading both windows again after a child program changed their directories.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/core.h"
@@ -34,6 +35,8 @@ TEST_P(RereadTest, BothWindowsShowTheirNewEntriesAndTheActiveOneStays) {
     {
         const int active = GetParam();
         twoDirectories(active);
+        const std::string names[2] = {core::window(p, 0).entries[7]->name,
+                                      core::window(p, 1).entries[7]->name};
         tree.file('C', "AAA.NEW");
         tree.file('C', "SUB/AAB.NEW");
         tree.file('C', "SUB/AAC.NEW");
@@ -48,21 +51,58 @@ TEST_P(RereadTest, BothWindowsShowTheirNewEntriesAndTheActiveOneStays) {
         struct Expect {
             int w;
             int lastIndex;
-            const char* first;
+            int cursor;  // the same entry, moved down by the new names before it
         };
         // SUB holds "." and ".." before its files.
-        for (const Expect& e : {Expect{0, 13, "AAA.NEW"}, Expect{1, 15, "."}}) {
+        for (const Expect& e : {Expect{0, 13, 8}, Expect{1, 15, 9}}) {
+            SCOPED_TRACE(e.w);
             const core::FileWindow& fw = core::window(p, e.w);
             EXPECT_EQ(fw.lastIndex, e.lastIndex);
-            EXPECT_EQ(fw.cursor, 0);
-            EXPECT_EQ(fw.cursorRow, 0);
-            EXPECT_EQ(listRow(e.w, 0).substr(0, std::string(e.first).size()), e.first);
-            EXPECT_EQ(listAttr(e.w, 0), 112);
-            EXPECT_EQ(listAttr(e.w, 1), 14);
+            EXPECT_EQ(fw.cursor, e.cursor);
+            EXPECT_EQ(fw.cursorRow, 3);
+            EXPECT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, names[e.w]);
+            EXPECT_EQ(listRow(e.w, 3).substr(0, names[e.w].size()), names[e.w]);
+            EXPECT_EQ(listAttr(e.w, 3), 112);
+            EXPECT_EQ(listAttr(e.w, 2), 14);
         }
-        EXPECT_EQ(listRow(1, 2).substr(0, 7), "AAB.NEW");
-        EXPECT_EQ(listRow(1, 3).substr(0, 7), "AAC.NEW");
     }
+}
+
+// The highlight stays on the entry of the same name; when that one is gone, on the entry that
+// now stands in its place, with as many rows above it as the list has.
+TEST_P(RereadTest, TheHighlightKeepsItsPlace) {
+    const int active = GetParam();
+    twoDirectories(active);
+    const core::FileWindow& left = core::window(p, 0);
+    const std::string gone = left.entries[7]->name;
+    const std::string next = left.entries[8]->name;
+    std::filesystem::remove(tree.drive('C') + "/" + gone);
+    core::rereadBothWindows(p, active);
+    EXPECT_EQ(left.cursor, 7);
+    EXPECT_EQ(left.cursorRow, 3);
+    EXPECT_EQ(left.entries[7]->name, next);
+    EXPECT_EQ(listRow(0, 3).substr(0, next.size()), next);
+
+    // Near the top the rows above are as many as there are entries above.
+    core::redrawList(p, 0, 0, 2, left.lastIndex);
+    for (int i = 0; i < 2; ++i)
+        std::filesystem::remove(tree.drive('C') + "/" + left.entries[static_cast<size_t>(i)]->name);
+    const std::string third = left.entries[2]->name;
+    core::rereadBothWindows(p, active);
+    EXPECT_EQ(left.cursor, 0);
+    EXPECT_EQ(left.cursorRow, 0);
+    EXPECT_EQ(left.entries[0]->name, third);
+
+    // The last entry gone: the new last one.
+    const core::FileWindow& right = core::window(p, 1);
+    core::redrawList(p, 1, right.lastIndex - 7, 7, right.lastIndex);
+    const std::string last = right.entries[static_cast<size_t>(right.lastIndex)]->name;
+    const std::string before = right.entries[static_cast<size_t>(right.lastIndex - 1)]->name;
+    std::filesystem::remove(tree.drive('C') + "/SUB/" + last);
+    core::rereadBothWindows(p, active);
+    EXPECT_EQ(right.cursor, right.lastIndex);
+    EXPECT_EQ(right.entries[static_cast<size_t>(right.cursor)]->name, before);
+    EXPECT_EQ(right.cursorRow, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(ActiveWindow, RereadTest, testing::Values(0, 1));

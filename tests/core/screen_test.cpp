@@ -261,8 +261,9 @@ TEST_F(ScreenTest, StartPathsOpenTheWindowsRightFirst) {
         {"D:\\", "C:\\START\\SUB\\", "D:\\", "C:\\START\\SUB", ""},
         // Without a drive: from the start-up directory, wherever the right window went.
         {"SUB\\", "D:\\FILES\\", "C:\\START\\SUB", "D:\\FILES", ""},
-        {"", "D:\\NOPE\\", "C:\\START", "C:\\", "Path not found...press any key"},
-        {"C:\\NOPE\\", "", "C:\\", "C:\\START", "Path not found...press any key"},
+        // A path not found leaves the window where it opened.
+        {"", "D:\\NOPE\\", "C:\\START", "C:\\START", "Path not found...press any key"},
+        {"C:\\NOPE\\", "", "C:\\START", "C:\\START", "Path not found...press any key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left) + " | " + c.right);

@@ -145,3 +145,45 @@ TEST_F(Replacement, OneFileThroughDrivesLinksAndCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a signal handler and the end of the program do: every temporary still open goes, the
+// old files stay, and a commit afterwards renames nothing.
+TEST_F(Replacement, OpenTemporariesAreRemovedForASignalOrTheEnd) {
+    int first = dos::createReplacement("OLD.TXT");
+    int second = dos::createReplacement("NEW.TXT");
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(write(first, "new"), 3);
+    EXPECT_EQ(names("c").size(), 7u);
+    dos::removeOpenReplacements();
+    EXPECT_EQ(names("c"),
+              (std::vector<std::string>{"Link.txt", "Locked.txt", "Old.txt", "Sub", "dangling"}));
+    EXPECT_FALSE(dos::commitReplacement(first));
+    dos::discardReplacement(second);
+    EXPECT_EQ(tree.read("c/Old.txt"), "old contents, longer than the new");
+    EXPECT_EQ(names("c").size(), 5u);
+    // The table is free again for the next copy.
+    int third = dos::createReplacement("OLD.TXT");
+    EXPECT_EQ(write(third, "third"), 5);
+    EXPECT_TRUE(dos::commitReplacement(third));
+    EXPECT_EQ(tree.read("c/Old.txt"), "third");
+}
+
+// A link that leads out of every drive is replaced itself; its target is never written.
+TEST_F(Replacement, ALinkOutOfTheDrivesIsReplacedItself) {
+    tree.file("d/host.conf", "host file");
+    tree.link(tree.path("d/host.conf"), "c/Out.txt");
+    int handle = dos::createReplacement("OUT.TXT");
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(write(handle, "copied"), 6);
+    EXPECT_TRUE(dos::commitReplacement(handle));
+    EXPECT_EQ(tree.read("d/host.conf"), "host file");
+    EXPECT_EQ(tree.read("c/Out.txt"), "copied");
+    struct stat info;
+    ASSERT_EQ(lstat(tree.path("c/Out.txt").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+}
+
+}  // namespace

@@ -52,8 +52,9 @@ TEST_F(CopyTest, CopyOntoAnExistingLongerFileLeavesExactlyTheSourceBytes) {
     put('D', "SHORT.TXT", bytes(50000, 'z'));
     start();
     tag(0, {"SHORT.TXT"});
+    kit::headless::typeText("o");  // overwrite
     fileops::copyOrMoveFiles(p, 0, false);
-    EXPECT_EQ(get('D', "SHORT.TXT"), "short");
+    EXPECT_TRUE(get('D', "SHORT.TXT") == "short");
 }
 
 TEST_F(CopyTest, PassesThroughLittleMemoryKeepEveryByte) {
@@ -84,8 +85,8 @@ TEST_F(CopyTest, NoMemoryForAnyBufferStopsBeforeTheDestinationIsTouched) {
     uint64_t used = (uint64_t{1} << 40) - dos::farMemoryFree();
     dos::setFarBudget(used + 80 + 80 + 10000 + 999);
     tag(0, {"A.TXT", "B.TXT"});
-    kit::headless::typeKeys({kit::keySpace});
-    fileops::copyOrMoveFiles(p, 0, true);
+    kit::headless::typeKeys({kit::charKey('o'), kit::keySpace});
+    fileops::copyOrMoveFiles(p, 0, false);
     dos::setFarBudget(256u << 20);
     EXPECT_TRUE(sawStatus("Far memory allocation failure...press any key"));
     EXPECT_EQ(get('D', "A.TXT"), "a");
@@ -94,18 +95,19 @@ TEST_F(CopyTest, NoMemoryForAnyBufferStopsBeforeTheDestinationIsTouched) {
     EXPECT_EQ(names('C'), (std::vector<std::string>{"A.TXT", "B.TXT"}));
 }
 
-TEST_F(CopyTest, MoveDeletesTheSourcesOnlyAfterEveryFileIsCopied) {
+TEST_F(CopyTest, AnErrorInAMoveKeepsEveryFileNotYetMoved) {
     for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"}) put('C', name, name);
     // The third cannot be made at the destination: a read-only file holds its name.
     put('D', "C.TXT", "read-only");
     chmod(host('D', "C.TXT").c_str(), 0444);
     start();
     tag(0, {"A.TXT", "B.TXT", "C.TXT", "D.TXT", "E.TXT"});
-    kit::headless::typeKeys({kit::keySpace});
+    kit::headless::typeKeys({kit::charKey('o'), kit::keySpace});
     fileops::copyOrMoveFiles(p, 0, true);
     EXPECT_TRUE(sawStatus("Output file creation error...press any key"));
+    // On one file system the first two were moved whole by their renames.
     for (const char* name : {"A.TXT", "B.TXT"}) {
-        EXPECT_EQ(get('C', name), name);
+        EXPECT_FALSE(exists('C', name));
         EXPECT_EQ(get('D', name), name);
     }
     for (const char* name : {"C.TXT", "D.TXT", "E.TXT"}) EXPECT_EQ(get('C', name), name);
@@ -114,6 +116,10 @@ TEST_F(CopyTest, MoveDeletesTheSourcesOnlyAfterEveryFileIsCopied) {
 
     // Without the obstacle the move goes through and the sources go.
     chmod(host('D', "C.TXT").c_str(), 0644);
+    core::clearTags(p, 0);
+    core::window(p, 0).tagCount = 0;
+    tag(0, {"C.TXT", "D.TXT", "E.TXT"});
+    kit::headless::typeKeys({kit::charKey('o')});
     fileops::copyOrMoveFiles(p, 0, true);
     EXPECT_EQ(names('C'), std::vector<std::string>{});
     EXPECT_EQ(get('D', "C.TXT"), "C.TXT");
@@ -137,7 +143,7 @@ TEST_F(CopyTest, ATypedMaskTakesNormalFilesOnly) {
     EXPECT_EQ(names('D'), (std::vector<std::string>{"A.TXT", "IN.TXT", "LOCKED.TXT"}));
     // A mask with a directory copies from that directory.
     kit::headless::typeText("SUB\\*.TXT");
-    kit::headless::typeKeys({kit::keyEnter});
+    kit::headless::typeKeys({kit::keyEnter, kit::charKey('o')});
     fileops::copyOrMoveFiles(p, 0, false);
     EXPECT_EQ(get('D', "IN.TXT"), "in");
 }
@@ -204,17 +210,19 @@ TEST_F(CopyTest, TheSameFileThroughALinkOrAHardLinkIsRefused) {
     EXPECT_EQ(get('D', "HARD.TXT"), "hard");
 }
 
-TEST_F(CopyTest, TheCopyTakesTheTimeItWasWritten) {
+TEST_F(CopyTest, TheCopyKeepsTheSourceDates) {
     put('C', "OLD.TXT", "old");
-    struct timespec times[2] = {{631152000, 0}, {631152000, 0}};  // 1990-01-01
+    // 1990-01-01, with a fraction of a second the copy keeps too.
+    struct timespec times[2] = {{631152000, 250000000}, {631152000, 123456789}};
     ASSERT_EQ(utimensat(AT_FDCWD, host('C', "OLD.TXT").c_str(), times, 0), 0);
     start();
     tag(0, {"OLD.TXT"});
-    time_t before = time(nullptr);
     fileops::copyOrMoveFiles(p, 0, false);
     struct stat info;
     ASSERT_EQ(stat(host('D', "OLD.TXT").c_str(), &info), 0);
-    EXPECT_GE(info.st_mtime, before - 1);
+    EXPECT_EQ(info.st_mtim.tv_sec, 631152000);
+    EXPECT_EQ(info.st_mtim.tv_nsec, 123456789);
+    EXPECT_EQ(get('D', "OLD.TXT"), "old");
 }
 
 TEST_F(CopyTest, MissingSourceAndMissingDestinationDirectory) {
@@ -285,11 +293,14 @@ TEST_F(FullDestination, WriteErrorKeepsTheOldFileAndEverySource) {
     int phaseAttr = 0;
     kit::headless::onKeyWait([&] {
         statusSeen.push_back(text(23, 0, 80));
+        if (text(23, 0, 80).find("press any key") == std::string::npos) return;
         window = kit::headless::screenText(7, 25, 17, 55);
         phaseAttr = kit::cellAt(10, 33).attr;
     });
-    kit::headless::typeKeys({kit::keySpace});
-    fileops::copyOrMoveFiles(p, 0, true);
+    kit::headless::typeKeys({kit::charKey('o'), kit::keySpace});
+    // A move onto the tmpfs copies; with the file-size limit, on one file system, it would be
+    // a rename, so the copy stands in for it there.
+    fileops::copyOrMoveFiles(p, 0, mounted);
     EXPECT_TRUE(sawStatus("File write error...press any key"));
     // The bar where the write failed: 1 + 2 cells for each block of 10000 written, in full
     // blocks over the shades of the reading.
@@ -301,20 +312,20 @@ TEST_F(FullDestination, WriteErrorKeepsTheOldFileAndEverySource) {
     EXPECT_EQ(written % 2, 1) << bar;
     EXPECT_LT(written, 20) << bar;
     for (int i = written; i < 20; ++i) EXPECT_EQ(bar.substr(static_cast<size_t>(i) * 3, 3), "░");
-    EXPECT_EQ(window,
-              "╒═════════════════════════════╕\n"
-              "│     <<< Move Files >>>      │\n"
-              "│                             │\n"
-              "│       >>> Writing <<<       │\n"
-              "│                             │\n"
-              "│         D:\\BIG.BIN          │\n"
-              "│                             │\n"
-              "│     0        50       100   │\n"
-              "│     │        │         │    │\n"
-              "│     " +
-                  bar +
-                  "    │\n"
-                  "╘═════════════════════════════╛");
+    EXPECT_EQ(window, std::string("╒═════════════════════════════╕\n") +
+                          (mounted ? "│     <<< Move Files >>>      │\n"
+                                   : "│     <<< Copy Files >>>      │\n") +
+                          "│                             │\n"
+                          "│       >>> Writing <<<       │\n"
+                          "│                             │\n"
+                          "│         D:\\BIG.BIN          │\n"
+                          "│                             │\n"
+                          "│     0        50       100   │\n"
+                          "│     │        │         │    │\n"
+                          "│     " +
+                          bar +
+                          "    │\n"
+                          "╘═════════════════════════════╛");
     EXPECT_EQ(phaseAttr, 0x8E);
     std::ifstream in(dRoot + "/BIG.BIN", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old one");
@@ -367,7 +378,7 @@ TEST_F(SecondPass, TheBarOfALaterPassStartsFromItsBase) {
         bar = text(16, 31, 20);
     });
     kit::headless::typeKeys({kit::keySpace});
-    fileops::copyOrMoveFiles(p, 0, true);
+    fileops::copyOrMoveFiles(p, 0, false);
     EXPECT_TRUE(sawStatus("File write error...press any key"));
     // Pass 1 read and wrote 9 cells; pass 2 read from base 8 to 16 cells and stopped in its
     // second block of writing, after 8 + 2 cells; the last four were never reached.

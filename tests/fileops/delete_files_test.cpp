@@ -18,9 +18,12 @@ TEST_F(DeleteTest, TheAnswerDecides) {
     };
     const Case cases[] = {
         {"Y", {'Y', kit::keyEnter}, true},
-        {"a blank", {' ', kit::keyEnter}, true},
-        {"another letter", {'q', kit::keyEnter}, true},
+        {"y", {'y', kit::keyEnter}, true},
+        // Only Y deletes.
+        {"a blank", {' ', kit::keyEnter}, false},
+        {"another letter", {'q', kit::keyEnter}, false},
         {"Enter alone", {kit::keyEnter}, false},
+        {"Esc", {kit::keyEsc}, false},
         {"n", {'n', kit::keyEnter}, false},
         {"N", {'N', kit::keyEnter}, false},
     };
@@ -37,7 +40,22 @@ TEST_F(DeleteTest, TheAnswerDecides) {
         fileops::deleteFiles(p, 0);
         EXPECT_EQ(exists('C', "VICTIM.TXT"), !c.deleted);
         EXPECT_EQ(kit::headless::keysLeft(), 0);
+        if (!c.deleted) {
+            EXPECT_EQ(text(23, 10, 9), "Cancelled");
+        }
     }
+}
+
+// Esc at the file mask prompt ends the delete: not even the highlighted file goes.
+TEST_F(DeleteTest, EscAtTheMaskDeletesNothing) {
+    put('C', "VICTIM.TXT", "v");
+    start();
+    cursorTo(0, "VICTIM.TXT");
+    kit::headless::typeKeys({'y', kit::keyEnter, 'V', kit::keyEsc});
+    fileops::deleteFiles(p, 0);
+    EXPECT_TRUE(exists('C', "VICTIM.TXT"));
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_EQ(text(23, 10, 9), "Cancelled");
 }
 
 TEST_F(DeleteTest, TaggedFilesAndAMaskOfNormalFiles) {

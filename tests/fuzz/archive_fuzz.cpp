@@ -45,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 5:
             archive::readDwcDirectory(listing, source, fileName, 0);
             break;
+        case 6:
+            archive::readArjDirectory(listing, source, fileName, 0);
+            break;
+        case 7:
+            archive::readRarDirectory(listing, source, fileName, 0);
+            break;
         default:
             abort();
     }

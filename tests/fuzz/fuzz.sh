@@ -12,7 +12,7 @@ build=$source_dir/build-fuzz
 if [ $# -gt 0 ]; then seconds=$1; shift; fi
 if [ $# -gt 0 ]; then build=$1; shift; fi
 build=$(mkdir -p "$build" && cd "$build" && pwd)
-targets=${*:-detect arc zoo zip lzh dwc key_decoder files_bbs}
+targets=${*:-detect arc zoo zip lzh dwc arj rar key_decoder files_bbs}
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz.sh: clang++ is not installed (Debian: clang, libclang-rt-14-dev); fuzzing skipped"
@@ -20,7 +20,7 @@ if ! command -v clang++ >/dev/null 2>&1; then
 fi
 
 cmake -S "$source_dir" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DZORBEL_FUZZ=ON \
-    -DZORBEL_SANITIZE=ON -DZORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DZORBEL_TESTS=ON -DZORBEL_SANITIZE=ON -DZORBEL_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fuzzers=""
 for t in $targets; do fuzzers="$fuzzers ${t}_fuzz"; done
 cmake --build "$build" -j4 --target make_archive_fixtures $fuzzers >/dev/null
@@ -28,7 +28,7 @@ cmake --build "$build" -j4 --target make_archive_fixtures $fuzzers >/dev/null
 seeds="$build/fuzz/seeds"
 mkdir -p "$seeds" "$build/fuzz/artifacts"
 "$build/tests/make_archive_fixtures" "$seeds"
-shared="$source_dir/../shared/fixtures/archives"
+shared="$source_dir/../shared/fixtures"
 if [ -d "$shared" ]; then
     find "$shared" -type f -size -300k -exec cp {} "$seeds/" \;
 fi

@@ -184,7 +184,11 @@ TEST(ArchiveCommandsTerminal, F4DeletesTheChosenMemberOnYesAndNothingOnNo) {
         const char* answer;
         Strings left;
     };
-    const Case cases[] = {{"y", {"README.TXT"}}, {"n", {"FIRST.TXT", "README.TXT"}}};
+    // Only Y goes on: N, another letter and Enter alone refuse.
+    const Case cases[] = {{"y", {"README.TXT"}},
+                          {"n", {"FIRST.TXT", "README.TXT"}},
+                          {"q", {"FIRST.TXT", "README.TXT"}},
+                          {"", {"FIRST.TXT", "README.TXT"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         CommandRun r;
@@ -202,7 +206,7 @@ TEST(ArchiveCommandsTerminal, F4DeletesTheChosenMemberOnYesAndNothingOnNo) {
             r.s.type("\r");
             ASSERT_TRUE(r.afterArchiver());
         } else {
-            ASSERT_TRUE(r.mainScreen());
+            ASSERT_TRUE(r.s.waitForText(23, "Cancelled"));
         }
         EXPECT_EQ(zipMembers("T.ZIP", r.data), c.left);
         EXPECT_EQ(zipMember("T.ZIP", "README.TXT", r.data), readmeText);

@@ -101,6 +101,40 @@ TEST_F(ConfigTerminal, FirstRunScreenLeftWithEscWritesNothing) {
     EXPECT_FALSE(fileExists(defaultsPath));
 }
 
+// The first-run screen names its keys in the status line, and Esc after a change asks before
+// the typed settings go: N drops them, Y (or Enter) saves them.
+TEST_F(ConfigTerminal, FirstRunScreenAsksBeforeDroppingAChange) {
+    term::ZorbelSetup setup;
+    setup.writeDefaults = false;
+    ASSERT_TRUE(start(setup));
+    ASSERT_TRUE(atConfigurationForm({4, 28}));
+    EXPECT_TRUE(
+        s.waitForText(23, "Enter: next field  Enter on last/Ctrl-J: accept  Esc: leave  F1: help"));
+    s.type("LESS");
+    s.press(term::Key::Esc);
+    ASSERT_TRUE(s.waitForText(11, "Save these settings (Y/n)? Y"));
+    s.type("n");
+    ASSERT_TRUE(atCommandPrompt());
+    EXPECT_FALSE(fileExists(defaultsPath));
+    ASSERT_TRUE(quit());
+}
+
+TEST_F(ConfigTerminal, FirstRunScreenSavesAChangeOnYAfterEsc) {
+    term::ZorbelSetup setup;
+    setup.writeDefaults = false;
+    ASSERT_TRUE(start(setup));
+    ASSERT_TRUE(atConfigurationForm({4, 28}));
+    s.type("LESS");
+    s.press(term::Key::Esc);
+    ASSERT_TRUE(s.waitForText(11, "Save these settings (Y/n)? Y"));
+    s.press(term::Key::Enter);
+    std::vector<std::string> lines = term::firstRunDefaults();
+    lines[0] = "LESS";
+    ASSERT_TRUE(defaultsBecome(dosText(lines)));
+    ASSERT_TRUE(atCommandPrompt());
+    ASSERT_TRUE(quit());
+}
+
 TEST_F(ConfigTerminal, AltFEditsTheSettingsAndTheBbsType) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(atCommandPrompt());

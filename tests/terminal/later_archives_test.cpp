@@ -1,6 +1,6 @@
 // Archives of later years in the archive contents window of the real program: a ZIP64
-// archive with a 5 GiB member (a sparse file), a Windows self-extractor and a LArc archive of
-// the shared fixtures. Their rows keep the report's columns.
+// archive with a 5 GiB member (a sparse file), a Windows self-extractor, a LArc, an ARJ and a
+// RAR archive of the shared fixtures. Their rows keep the report's columns.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -44,9 +44,15 @@ TEST(LaterArchivesTerminal, ListedInTheContentsWindow) {
          "BIG.DAT       5242880K   Stored   5242880K  100%  03-09-10 21:04:58 2222"},
         {"a Windows self-extractor", "WINSFX.EXE", "sfx/lhasa_lhmelt_sfx_winsfx_213.exe",
          "Archive file type: LZH",
-         "gpl-2            18092   Frozen       6992   38%  01-01-10 01:00:00 00C9"},
+         "gpl-2            18092   -lh5-        6992   38%  01-01-10 01:00:00 A33A"},
         {"LArc", "GPL.LZS", "lzh/lhasa_larc333_lz5.lzs", "Archive file type: LZH",
-         "GPL-2            18092   -lz5-        8480   46%  05-06-10 23:17:54 00C3"},
+         "GPL-2            18092   -lz5-        8480   46%  05-06-10 23:17:54 A33A"},
+        {"ARJ", "TEXT.ARJ", "../arj-rar/arj/sharpcompress-venompie_ARJM1.ARJ",
+         "Archive file type: ARJ",
+         "TEXT.TXT         15498    Most        2752   17%  05-29-17 21:56:46 60FA"},
+        {"RAR 5, solid", "SOLID.RAR", "../arj-rar/rar/sharpcompress_Rar5.solid.rar",
+         "Archive file type: RAR",
+         "test.exe         45056   Normal      17911   39%  05-19-02 12:43:42 09C8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,7 @@
 // Copy, move, delete, make and remove directory in a real terminal, on real files.
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -104,7 +106,10 @@ TEST_F(FileOpsTerminal, AltMOntoAFullDiskShowsTheWriteErrorAndKeepsEverything) {
     s.alt('m');
     ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
     s.type("BIG.BIN\r");
+    ASSERT_TRUE(s.waitForText(23, "BIG.BIN exists: Overwrite, Skip, All, None, Newer only?"));
+    s.type("o");
     ASSERT_TRUE(s.waitForText(23, "File write error...press any key"));
+    EXPECT_EQ(namesIn(d), std::vector<std::string>{"BIG.BIN"}) << "a temporary waits with it";
     // The progress window: rows 7 to 17, columns 25 to 55, box style 3 in red.
     EXPECT_EQ(s.cp437At(7, 25), 0xD5);
     EXPECT_EQ(s.cp437At(17, 55), 0xBE);
@@ -124,6 +129,123 @@ TEST_F(FileOpsTerminal, AltMOntoAFullDiskShowsTheWriteErrorAndKeepsEverything) {
     EXPECT_EQ(namesIn(d), std::vector<std::string>{"BIG.BIN"});
 }
 
+struct stat statOf(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info;
+}
+
+void setTime(const std::string& path, time_t seconds) {
+    struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// A copy keeps the source's date; a move on one file system is a rename (same inode, same
+// date); a move to a tmpfs copies with the date, then deletes.
+TEST_F(FileOpsTerminal, CopyAndMoveKeepTheDates) {
+    const time_t date = 631152000;  // 1990-01-01 00:00 UTC
+    for (const char* name : {"COPY.TXT", "MOVE.TXT", "FAR.TXT"}) {
+        put(work + "/" + name, name);
+        setTime(work + "/" + name, date);
+    }
+    const ino_t moved = statOf(work + "/MOVE.TXT").st_ino;
+    std::string far = box.drive('E');
+    bool tmpfs = geteuid() == 0 && ::mount("tmpfs", far.c_str(), "tmpfs", 0, "size=1m") == 0;
+    struct Unmount {
+        std::string at;
+        bool mounted;
+        ~Unmount() {
+            if (mounted) umount2(at.c_str(), MNT_DETACH);
+        }
+    } unmount{far, tmpfs};
+    startZorbel();
+    s.alt('c');
+    ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+    s.type("COPY.TXT\r");
+    ASSERT_TRUE(s.waitForText(2, "[Entries:   1]"));
+    ASSERT_TRUE(atPrompt());
+    s.alt('m');
+    ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+    s.type("MOVE.TXT\r");
+    ASSERT_TRUE(s.waitForText(2, "[Entries:   2]"));
+    ASSERT_TRUE(atPrompt());
+    EXPECT_EQ(readAll(d + "/COPY.TXT"), "COPY.TXT");
+    EXPECT_EQ(statOf(d + "/COPY.TXT").st_mtime, date);
+    EXPECT_EQ(statOf(d + "/MOVE.TXT").st_mtime, date);
+    EXPECT_EQ(statOf(d + "/MOVE.TXT").st_ino, moved);
+    EXPECT_FALSE(fs::exists(work + "/MOVE.TXT"));
+    if (!tmpfs) return;
+    // The right window to E:, a tmpfs: another file system.
+    s.press(term::Key::Tab);
+    s.type("p");
+    ASSERT_TRUE(s.waitForText("Enter new path ==> "));
+    s.type("E:\\\r");
+    ASSERT_TRUE(atPrompt());
+    s.press(term::Key::Tab);
+    s.alt('m');
+    ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+    s.type("FAR.TXT\r");
+    ASSERT_TRUE(s.waitForText(2, "[Entries:   1]"));
+    ASSERT_TRUE(atPrompt());
+    EXPECT_EQ(readAll(far + "/FAR.TXT"), "FAR.TXT");
+    EXPECT_EQ(statOf(far + "/FAR.TXT").st_mtime, date);
+    EXPECT_FALSE(fs::exists(work + "/FAR.TXT"));
+}
+
+// The question before a file is replaced, one key each: Overwrite and Skip for one file, All,
+// None and Newer only for the rest, Esc ending the command with what was done.
+TEST_F(FileOpsTerminal, TheOverwriteQuestionOnThreeFiles) {
+    startZorbel();
+    auto reset = [&] {
+        for (const char* name : {"X1.TXT", "X2.TXT", "X3.TXT"}) {
+            put(work + "/" + name, std::string("new ") + name);
+            put(d + "/" + name, std::string("old ") + name);
+        }
+        // X2's source is older than the file it would replace.
+        setTime(work + "/X1.TXT", 900000000);
+        setTime(d + "/X1.TXT", 800000000);
+        setTime(work + "/X2.TXT", 800000000);
+        setTime(d + "/X2.TXT", 900000000);
+        setTime(work + "/X3.TXT", 900000000);
+        setTime(d + "/X3.TXT", 800000000);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> answers;  // one key for each question shown, in turn
+        std::string replaced;              // of X1, X2, X3
+    };
+    const Case cases[] = {
+        {"overwrite, skip, overwrite", {"o", "s", "o"}, "yny"},
+        {"all", {"a"}, "yyy"},
+        {"none", {"n"}, "nnn"},
+        {"newer only", {"w"}, "yny"},
+        {"overwrite, then Esc", {"o", "\x1b"}, "ynn"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        s.alt('c');
+        ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+        s.type("X*.TXT\r");
+        for (size_t i = 0; i < c.answers.size(); ++i) {
+            std::string asked = "X" + std::to_string(i + 1) +
+                                ".TXT exists: Overwrite, Skip, All, "
+                                "None, Newer only?";
+            ASSERT_TRUE(s.waitForText(23, asked));
+            s.type(c.answers[i]);
+        }
+        ASSERT_TRUE(atPrompt());
+        for (int i = 0; i < 3; ++i) {
+            std::string name = "X" + std::to_string(i + 1) + ".TXT";
+            SCOPED_TRACE(name);
+            EXPECT_EQ(readAll(d + "/" + name),
+                      (c.replaced[static_cast<size_t>(i)] == 'y' ? "new " : "old ") + name);
+            EXPECT_EQ(readAll(work + "/" + name), "new " + name);
+        }
+        EXPECT_EQ(namesIn(d), (std::vector<std::string>{"X1.TXT", "X2.TXT", "X3.TXT"}));
+    }
+}
+
 TEST_F(FileOpsTerminal, AltDAsksFirst) {
     put(work + "/OLD.TXT", "old");
     put(work + "/NEW.TXT", "new");
@@ -131,7 +253,7 @@ TEST_F(FileOpsTerminal, AltDAsksFirst) {
     s.alt('d');
     ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
     s.type("n\r");
-    ASSERT_TRUE(atPrompt());
+    ASSERT_TRUE(s.waitForText(23, "Cancelled"));  // a refusal says so until the next key
     s.alt('d');
     ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
     s.type("y\r");

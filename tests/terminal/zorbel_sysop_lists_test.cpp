@@ -1,6 +1,6 @@
 // FILES.BBS lists in a real terminal: Alt-E, Alt-A and Alt-R, then leaving the directory
-// writes FILES.BBS and FILES.BAK; a list that cannot be written is kept; a hang-up still
-// writes the changed list.
+// writes FILES.BBS and FILES.BAK; a list that cannot be written is kept; a hang-up and a
+// termination still write the changed list.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -149,6 +149,19 @@ TEST_F(ZorbelSysopLists, AHangUpStillWritesTheChangedList) {
               "-- Area one, kept as it is\r\nA.ZIP Saved on hang-up\r\nB.ZIP Bee\r\n"
               "      more about bee\r\n");
     EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+}
+
+TEST_F(ZorbelSysopLists, ATerminationWritesTheChangedListAndRestoresTheTerminal) {
+    editDescription("Saved on shutdown");
+    kill(s.pid(), SIGTERM);
+    EXPECT_EQ(s.waitForExit(), 128 + SIGTERM);
+    EXPECT_EQ(readFile(area + "/FILES.BBS"),
+              "-- Area one, kept as it is\r\nA.ZIP Saved on shutdown\r\nB.ZIP Bee\r\n"
+              "      more about bee\r\n");
+    EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+    // The normal screen is back, without the program's screen on it.
+    EXPECT_EQ(s.screenText().find("Enter command, F1 for help"), std::string::npos);
+    EXPECT_NE(s.rawOutput().find("\x1b[?1049l"), std::string::npos);
 }
 
 // Two areas side by side: a copy adds the line to the other list and keeps it here, a move
