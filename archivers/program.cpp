@@ -18,7 +18,8 @@ const Program programs[] = {
     {"PKZIP", pkzip, true},     {"PKUNZIP", pkunzip, true},  {"ZIP2EXE", zip2exe, false},
     {"LHARC", lharc, true},     {"ARC", arcFamily, true},    {"PAK", arcFamily, true},
     {"PKARC", arcFamily, true}, {"PKXARC", arcFamily, true}, {"ZOO", zoo, true},
-    {"SEZ", sez, false},        {"README", readme, false},
+    {"SEZ", sez, false},        {"README", readme, false},   {"ARJ", arj, true},
+    {"RAR", rar, true},
 };
 
 }  // namespace

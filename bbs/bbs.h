@@ -1,5 +1,5 @@
 // The BBS's own records with no screen: the file areas its control files name, the lines of
-// a FILES.BBS that go with one entry, and the six area-list readers.
+// a FILES.BBS that go with one entry, and the area-list readers.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,12 @@ inline constexpr int maxAreas = 255;
 struct BbsArea {
     std::string path;  // the area's directory as the BBS's files give it, whole
     std::string name;  // may be empty
+    // The area's list of files where it is kept outside the directory (a DOS path); empty
+    // for the directory's own FILES.BBS.
+    std::string listFile = {};
+    // False when no mapped drive holds the directory or its list: the area is listed, marked,
+    // and cannot be picked. `path` and `listFile` then hold the texts the BBS gives.
+    bool onDrive = true;
 };
 
 // The lines of a FILES.BBS that belong to one entry besides its own: the comment lines in
@@ -42,6 +48,9 @@ struct ListState {
     // someone else (the other window on the same directory, the BBS itself) meanwhile.
     std::string onDisk;
     bool wasOnDisk = false;
+    // The list's own file where its area keeps it outside the directory (a DOS path); empty
+    // for the directory's FILES.BBS.
+    std::string listFile;
 };
 
 namespace areas {
@@ -64,6 +73,11 @@ struct AreaList {
     std::vector<BbsArea> areas;
     Stop stop = Stop::none;
     std::string missingFile;
+    // More areas followed the maxAreas kept (said for the text configurations of today's
+    // packages, whose lists run longer).
+    bool more = false;
+    // An included file that could not be read (the first one), as its line names it.
+    std::string missingInclude;
 };
 
 // The readers, one per BbsType, on the control files in bbsPath (which ends in a backslash
@@ -74,6 +88,10 @@ AreaList readMaxiAreas(const std::string& bbsPath);      // AREA.DAT
 AreaList readQbbsAreas(const std::string& bbsPath);      // *.MNU
 AreaList readFlsearchAreas(const std::string& bbsPath);  // FLSEARCH.CTL
 AreaList readGenericAreas(const std::string& bbsPath);   // GENERIC.CTL, as tovlin writes it
+// Maximus 3: the BBS path names the directory holding FILEAREA.CTL, or the file itself.
+AreaList readMaximusAreas(const std::string& bbsPath);
+// Husky: the BBS path names the fidoconfig file, or its directory holding `config`.
+AreaList readHuskyAreas(const std::string& bbsPath);
 
 }  // namespace areas
 

@@ -147,7 +147,8 @@ void chooseBbsType(Settings& settings, const Services& services) {
     kit::PickListStyle style;
     style.top = 5;
     style.left = 34;
-    style.bottom = 13;
+    // Every type in view at once, one row each inside the frame.
+    style.bottom = style.top + static_cast<int>(names.size()) + 1;
     style.right = -1;
     style.boxStyle = kit::boxDoubleVertical;
     style.borderAttr = 4;

@@ -18,12 +18,14 @@ enum BbsType : int {
     bbsQbbs264 = 4,
     bbsFlsearch = 5,
     bbsGeneric = 6,
+    bbsMaximus3 = 7,
+    bbsHusky = 8,
 };
 
 // The names the "Select BBS Type" list shows, in BbsType order.
 inline constexpr const char* bbsTypeNames[] = {"    None   ", " Opus 1.03 ", " Opus 1.10 ",
                                                " Maxi 1.00 ", " QBBS 2.64 ", " FLSEARCH  ",
-                                               "  Generic  "};
+                                               "  Generic  ", " Maximus 3 ", " Husky fidoconfig "};
 
 struct Settings {
     std::string viewerCommand;       // at most 80 characters

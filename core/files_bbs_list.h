@@ -25,7 +25,8 @@ struct SysopState {
 // The list of window w into its entries: the index of the last entry, or -1 when the window
 // is to show the plain directory (no FILES.BBS and none made, or one without entries).
 int readFilesBbs(core::Program& p, int w);
-// Writes w's list as FILES.BBS (the old one kept as FILES.BAK) and clears descriptionsChanged;
+// Writes w's list as FILES.BBS (the old one kept as FILES.BAK), or as the list its area keeps
+// elsewhere, and clears descriptionsChanged;
 // on failure says so and leaves both the file and the flag as they were. True when written.
 bool writeFilesBbs(core::Program& p, int w);
 // Before w's entries are replaced: writes its list when it has changed. False when the list
@@ -34,6 +35,16 @@ bool writeChangedList(core::Program& p, int w);
 // The terminal is gone: each changed list is written in its window's directory, as quitting
 // does, with nothing shown and nothing asked.
 void writeListsOnLoss(core::Program& p);
+
+// The list file that an area of the area list names for the current directory; empty when
+// none does and the directory's own FILES.BBS is the list.
+std::string outsideListFile(core::Program& p);
+// The file a list is read from and written to, and its name alone for the messages.
+std::string listPath(const ListState& list);
+std::string listName(const ListState& list);
+// Where the old list is kept when a new one is written: FILES.BAK beside FILES.BBS, and a
+// list kept outside its area beside itself, under its own name with the extension BAK.
+std::string backupPath(const ListState& list);
 
 // Two file names alike but for the case of ASCII letters.
 bool sameName(const std::string& a, const std::string& b);

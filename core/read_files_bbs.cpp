@@ -74,7 +74,7 @@ std::string maskName(const std::string& typed) {
 
 int makeNewList(core::Program& p, int w) {
     core::beep(p);
-    core::showStatus(p, "FILES.BBS not found...make one (y/N) ? ");
+    core::showStatus(p, listName(core::window(p, w).list) + " not found...make one (y/N) ? ");
     int key = kit::readConsoleKey();
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return -1;
     auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "",
@@ -82,25 +82,31 @@ int makeNewList(core::Program& p, int w) {
     if (core::cancelledHere(p)) return -1;  // no list made: the plain directory
 
     core::FileWindow& fw = core::window(p, w);
-    ListState& state = core::window(p, w).list;
-    const std::map<std::string, dos::FoundEntry> none;
-    ListedEntry self;
-    self.name = "FILES.BBS";
-    self.description = p.settings.defaultDescription;
-    if (!appendEntry(p, w, std::move(self), none)) {
-        core::messageAndWait(p, "Not enough memory for a FILES.BBS list...press any key");
-        return -1;
-    }
-    fw.descriptionsChanged = true;
-    fw.descriptionsShown = true;
-    if (!mask || maskName(*mask).empty()) {
-        core::showFreeMemory(p);
-        return lastIndexOf(p, w);
+    ListState& state = fw.list;
+    std::string pattern = mask ? maskName(*mask) : std::string();
+    if (state.listFile.empty()) {
+        const std::map<std::string, dos::FoundEntry> none;
+        ListedEntry self;
+        self.name = "FILES.BBS";
+        self.description = p.settings.defaultDescription;
+        if (!appendEntry(p, w, std::move(self), none)) {
+            core::messageAndWait(p, "Not enough memory for a FILES.BBS list...press any key");
+            return -1;
+        }
+        fw.descriptionsChanged = true;
+        fw.descriptionsShown = true;
+        if (pattern.empty()) {
+            core::showFreeMemory(p);
+            return lastIndexOf(p, w);
+        }
+    } else if (pattern.empty()) {
+        // A list kept elsewhere is no file of the area: without a mask it lists them all.
+        pattern = "*.*";
     }
 
     auto files = normalFiles();
     dos::FindData found;
-    for (int status = dos::findFirst(maskName(*mask), 0, found); status == 0;
+    for (int status = dos::findFirst(pattern, 0, found); status == 0;
          status = dos::findNext(found)) {
         ListedEntry listed;
         listed.name = found.name;
@@ -110,6 +116,8 @@ int makeNewList(core::Program& p, int w) {
             state.tooLong = true;
             break;
         }
+        fw.descriptionsChanged = true;
+        fw.descriptionsShown = true;
     }
     core::showFreeMemory(p);
     if (state.tooLong) core::messageAndWait(p, shownPartText(fw.entries.size()));
@@ -120,17 +128,21 @@ int makeNewList(core::Program& p, int w) {
 
 int readFilesBbs(core::Program& p, int w) {
     ListState& state = core::window(p, w).list;
+    std::string shownList = std::move(state.listFile);
     state = ListState();
-    int handle = dos::openFile("FILES.BBS", dos::OpenMode::read);
+    state.listFile = outsideListFile(p);
+    // The path line names the list when it lies outside the directory.
+    if (state.listFile != shownList) core::writePathField(p, w, dos::currentDirectoryText());
+    int handle = dos::openFile(listPath(state), dos::OpenMode::read);
     if (handle < 0) return makeNewList(p, w);
 
-    core::showStatus(p, "Reading FILES.BBS...");
+    core::showStatus(p, "Reading " + listName(state) + "...");
     std::string text;
     bool read = dos::readText(handle, text);
     dos::closeFile(handle);
     if (!read) {
         // Part of a list shown would be written back as the whole of it.
-        core::messageAndWait(p, "Error reading FILES.BBS...press any key");
+        core::messageAndWait(p, "Error reading " + listName(state) + "...press any key");
         return -1;
     }
     state.onDisk = text;

@@ -43,6 +43,18 @@ std::string roomFigure(int room) {
     return kit::formatText("%03d", room < -999 ? -999 : room);
 }
 
+// The end of a text in `cells` cells, "..." in front when its start is cut: the end of a
+// path names the file.
+std::string lastCells(std::string_view text, int cells) {
+    if (kit::displayWidth(text) <= cells) return kit::fitToCells(text, cells);
+    size_t start = 0;
+    while (start < text.size() && kit::displayWidth(text.substr(start)) > cells - 3) {
+        ++start;
+        while (start < text.size() && (static_cast<uint8_t>(text[start]) & 0xC0) == 0x80) ++start;
+    }
+    return kit::fitToCells("..." + std::string(text.substr(start)), cells);
+}
+
 }  // namespace
 
 void showStatus(Program& p, std::string_view text) {
@@ -153,8 +165,15 @@ void clearPathField(Program& p, int w) {
 void writePathField(Program& p, int w, std::string_view fullDirectory) {
     clearPathField(p, w);
     const ScreenGeometry& g = p.geometry;
-    int col = g.pathCol[w];
-    put(g.pathRow, col, valueAttr, kit::fitToCells(fullDirectory, g.pathWidth - 1));
+    // A list kept outside the directory is named instead: that is the file edited here.
+    const std::string& list = window(p, w).list.listFile;
+    bool outside = p.sysopMode && !list.empty();
+    int col = g.pathLabelCol[w];
+    put(g.pathRow, col, labelAttr, outside ? "List: " : "Path: ");
+    col = g.pathCol[w];
+    int cells = g.pathWidth - 1;
+    put(g.pathRow, col, valueAttr,
+        outside ? lastCells(list, cells) : kit::fitToCells(fullDirectory, cells));
     kit::textAttribute(labelAttr);
 }
 

@@ -36,9 +36,9 @@ bool readBytes(const std::string& name, std::string& bytes) {
 }
 
 // The old list under its backup name, byte for byte. A failure here costs only the backup.
-void keepBackup(const std::string& bytes) {
-    dos::deleteFile("FILES.BAK");
-    int handle = dos::createFile("FILES.BAK");
+void keepBackup(const std::string& backup, const std::string& bytes) {
+    dos::deleteFile(backup);
+    int handle = dos::createFile(backup);
     if (handle < 0) return;
     dos::writeFile(handle, bytes.data(), bytes.size());
     dos::closeFile(handle);
@@ -63,17 +63,18 @@ Written writeListFile(core::Program& p, int w) {
         return Written::yes;
     }
     std::string old;
-    bool hadOld = readBytes("FILES.BBS", old);
+    const std::string list = listPath(state);
+    bool hadOld = readBytes(list, old);
     // Written over, the lines someone else put there since this list was read would be gone.
     if (hadOld != state.wasOnDisk || (hadOld && listText(old) != state.onDisk))
         return Written::changedMeanwhile;
     // The new list goes beside the old one and takes its name only when complete, so a
     // failure leaves the old FILES.BBS as it was.
-    if (!dos::writeTextLines("FILES.BBS", composeFilesBbs(fw.entries, state.trailing)))
+    if (!dos::writeTextLines(list, composeFilesBbs(fw.entries, state.trailing)))
         return Written::failed;
-    if (hadOld) keepBackup(old);
+    if (hadOld) keepBackup(backupPath(state), old);
     std::string now;
-    state.wasOnDisk = readBytes("FILES.BBS", now);
+    state.wasOnDisk = readBytes(list, now);
     state.onDisk = listText(now);
     fw.descriptionsChanged = false;
     return Written::yes;
@@ -82,17 +83,18 @@ Written writeListFile(core::Program& p, int w) {
 }  // namespace
 
 bool writeFilesBbs(core::Program& p, int w) {
-    core::showStatus(p, "Writing new FILES.BBS...");
+    const std::string name = listName(core::window(p, w).list);
+    core::showStatus(p, "Writing new " + name + "...");
     switch (writeListFile(p, w)) {
         case Written::yes:
             return true;
         case Written::changedMeanwhile:
-            core::messageAndWait(p, "FILES.BBS was changed since it was read...press any key");
+            core::messageAndWait(p, name + " was changed since it was read...press any key");
             return false;
         case Written::failed:
             break;
     }
-    core::messageAndWait(p, "Error making FILES.BBS...press any key");
+    core::messageAndWait(p, "Error making " + name + "...press any key");
     return false;
 }
 
@@ -112,7 +114,8 @@ bool writeChangedList(core::Program& p, int w) {
     if (writeFilesBbs(p, w) || p.ended) return true;
     // The changes live only in the window now: they go only when the sysop says so.
     core::beep(p);
-    core::showStatus(p, "FILES.BBS not written...drop the changes (y/N) ? ");
+    core::showStatus(
+        p, listName(core::window(p, w).list) + " not written...drop the changes (y/N) ? ");
     int key = kit::readConsoleKey();
     core::showStatus(p, " ");
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return false;

@@ -37,6 +37,13 @@ int takeAreas(core::Program& p, Reader reader) {
     list = std::move(read.areas);
     switch (read.stop) {
         case areas::Stop::none:
+            // The text configurations of today's packages say what they left out.
+            if (!read.missingInclude.empty())
+                core::messageAndWait(
+                    p, "Included file " + read.missingInclude + " not read...press any key");
+            if (read.more)
+                core::messageAndWait(
+                    p, "More than 255 areas...the first 255 are listed...press any key");
             return list.empty() ? -1 : 0;
         case areas::Stop::missingFile:
             core::messageAndWait(p, read.missingFile + " not found...press any key");
@@ -70,9 +77,15 @@ int readFlsearchAreas(core::Program& p) {
 int readGenericAreas(core::Program& p) {
     return takeAreas(p, areas::readGenericAreas);
 }
+int readMaximusAreas(core::Program& p) {
+    return takeAreas(p, areas::readMaximusAreas);
+}
+int readHuskyAreas(core::Program& p) {
+    return takeAreas(p, areas::readHuskyAreas);
+}
 
 bool knownBbsType(int bbsType) {
-    return bbsType > bbsNone && bbsType <= bbsGeneric;
+    return bbsType > bbsNone && bbsType <= bbsHusky;
 }
 
 int readAreaList(core::Program& p) {
@@ -89,6 +102,10 @@ int readAreaList(core::Program& p) {
             return readFlsearchAreas(p);
         case bbsGeneric:
             return readGenericAreas(p);
+        case bbsMaximus3:
+            return readMaximusAreas(p);
+        case bbsHusky:
+            return readHuskyAreas(p);
         default:
             // No reader: nothing is read, and sysop mode is not offered for such a type.
             return -1;

@@ -12,6 +12,8 @@ namespace {
 constexpr int pathCells = 35;
 constexpr int nameCells = 35;
 constexpr int lineCells = 70;
+// In front of an area that no mapped drive holds: it is listed, and refused when picked.
+const std::string offDriveMark = "[no drive] ";
 
 // The first `cells` cells of a text, not padded.
 std::string firstCells(const std::string& text, int cells) {
@@ -24,7 +26,7 @@ std::string firstCells(const std::string& text, int cells) {
 std::string systemDirectoryLine(const BbsArea& area) {
     // "%-35s " and at most 35 cells of the name, cut to 70: a longer path is shown whole up
     // to there, and still picked whole.
-    std::string line = area.path;
+    std::string line = area.onDrive ? area.path : offDriveMark + area.path;
     int width = kit::displayWidth(line);
     if (width < pathCells) line.append(static_cast<size_t>(pathCells - width), ' ');
     line += ' ';
@@ -54,14 +56,26 @@ std::optional<std::string> selectSystemDirectory(core::Program& p) {
     style.onOpen = [] {
         kit::windowTitle("Select BBS System Directory", kit::titleCentre, kit::attrYellowOnBlack);
     };
-    int chosen = kit::pickList(lines, style);
-    core::fallingSweep(p);
-    if (chosen == kit::pickNoWindow) {
-        core::fatalExit(p, "\r\nError - Could not open a window...\r\n");
-        return std::nullopt;
+    while (true) {
+        int chosen = kit::pickList(lines, style);
+        if (chosen == kit::pickNoWindow) {
+            core::fallingSweep(p);
+            core::fatalExit(p, "\r\nError - Could not open a window...\r\n");
+            return std::nullopt;
+        }
+        if (chosen < 0 || static_cast<size_t>(chosen) >= areas.size()) break;
+        const BbsArea& area = areas[static_cast<size_t>(chosen)];
+        if (area.onDrive) {
+            core::fallingSweep(p);
+            return area.path;
+        }
+        // Its text is no DOS path: taken as one, it would name some other directory.
+        core::messageAndWait(p, "That area is on no mapped drive...press any key");
+        core::showStatus(p, "Select system directory");
+        style.firstItem = chosen;
     }
-    if (chosen < 0 || static_cast<size_t>(chosen) >= areas.size()) return std::nullopt;
-    return areas[static_cast<size_t>(chosen)].path;
+    core::fallingSweep(p);
+    return std::nullopt;
 }
 
 }  // namespace sysop

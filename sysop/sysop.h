@@ -43,8 +43,10 @@ int readMaxiAreas(core::Program& p);
 int readQbbsAreas(core::Program& p);
 int readFlsearchAreas(core::Program& p);
 int readGenericAreas(core::Program& p);
+int readMaximusAreas(core::Program& p);  // Maximus 3: FILEAREA.CTL and its includes
+int readHuskyAreas(core::Program& p);    // Husky: the fidoconfig file and its includes
 
-// bbsType 1 to 6: a BBS with a reader.
+// A BBS type with a reader (1 to 8).
 bool knownBbsType(int bbsType);
 // The reader of settings.bbsType; -1 for a type without one.
 int readAreaList(core::Program& p);

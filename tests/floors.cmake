@@ -18,9 +18,10 @@ set(floors
     "fileops 5 -"
     "sysop 5 -"
     "zorbel 6 -"
-    # The helper programs: tovlin and the archiver adapters stand on the DOS layer alone.
+    # The helper programs: tovlin stands on the DOS layer alone; the archiver adapters read the
+    # member lists of ARJ and RAR archives with the archive readers.
     "tovlin 2 -"
-    "archivers 1 -"
+    "archivers 4 platform/kit"
     "tools 6 -"
 )
 

@@ -236,6 +236,13 @@ TEST_F(ConfigurationScreenTest, BbsTypeComesFromTheListWhenABbsPathIsSet) {
          3,
          true,
          true},
+        {"the two types after the six are picked and saved as 7 and 8",
+         "C:\\MAX",
+         config::bbsMaximus3,
+         {kit::keyCtrlEnter, enter, down, enter},
+         config::bbsHusky,
+         true,
+         true},
         {"Esc in the list keeps the type",
          "C:\\OPUS",
          2,
@@ -247,7 +254,7 @@ TEST_F(ConfigurationScreenTest, BbsTypeComesFromTheListWhenABbsPathIsSet) {
          "C:\\OPUS",
          1,
          {esc, kit::keyEnd, enter},
-         6,
+         config::bbsHusky,
          true,
          false},
     };
@@ -325,6 +332,27 @@ TEST_F(ConfigurationScreenTest, VideoAnswersStartFromTheKit) {
     kit::headless::typeKeys({kit::keyEsc});
     config::configurationScreen(s, services, false);
     EXPECT_EQ(shown, "Y\nY\nN");
+}
+
+TEST_F(ConfigurationScreenTest, TheBbsTypeListShowsAllNineTypesAtOnce) {
+    std::string list;
+    kit::headless::onKeyWait([&] { list = kit::headless::screenText(5, 34, 15, 53); });
+    Settings s = existing();
+    s.bbsPath = "C:\\MAX\\";
+    kit::headless::typeKeys({kit::keyCtrlEnter, kit::keyEnter, kit::keyEsc});
+    config::configurationScreen(s, services, false);
+    EXPECT_EQ(list,
+              "╓──────────────────╖\n"
+              "║    None          ║\n"
+              "║ Opus 1.03        ║\n"
+              "║ Opus 1.10        ║\n"
+              "║ Maxi 1.00        ║\n"
+              "║ QBBS 2.64        ║\n"
+              "║ FLSEARCH         ║\n"
+              "║  Generic         ║\n"
+              "║ Maximus 3        ║\n"
+              "║ Husky fidoconfig ║\n"
+              "╙──────────────────╜");
 }
 
 TEST_F(ConfigurationScreenTest, DrawsLabelsFieldsTitleAndQuestion) {

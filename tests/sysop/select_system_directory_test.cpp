@@ -83,6 +83,35 @@ TEST_F(SelectSystemDirectoryTest, ListDrawnWithTitleAndThePickedPathWhole) {
     EXPECT_TRUE(checked);
 }
 
+TEST(SystemDirectoryLine, AnAreaOnNoDriveIsMarked) {
+    sysop::BbsArea off{"/srv/fido/echo", "Echo", "", false};
+    const std::string marked = "[no drive] /srv/fido/echo";
+    EXPECT_EQ(sysop::systemDirectoryLine(off),
+              marked + std::string(35 - marked.size(), ' ') + " Echo");
+    sysop::BbsArea listed{"C:\\CD", "CD", "C:\\LISTS\\CD.BBS", true};
+    EXPECT_EQ(sysop::systemDirectoryLine(listed).substr(0, 6), "C:\\CD ");
+}
+
+TEST_F(SelectSystemDirectoryTest, AnAreaOnNoDriveIsRefusedAndTheListShownAgain) {
+    setAreas({{"/srv/fido/echo", "Echo", "", false},
+              {"C:\\FILES\\", "Files", "", true},
+              {"C:\\CD", "CD, list off the drives", "/srv/lists/cd.bbs", false}});
+    std::vector<int> barRows;
+    kit::headless::onKeyWait([&] {
+        statusSeen.push_back(text(23, 10, 69));
+        for (int r = 6; r <= 8; ++r)
+            if (kit::cellAt(r, 3).attr == 127) barRows.push_back(r);
+    });
+    kit::headless::typeKeys({kit::keyEnter, kit::keySpace, kit::keyDown, kit::keyDown,
+                             kit::keyEnter, kit::keySpace, kit::keyUp, kit::keyEnter});
+    EXPECT_EQ(sysop::selectSystemDirectory(p), std::optional<std::string>("C:\\FILES\\"));
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
+    EXPECT_TRUE(sawStatus("That area is on no mapped drive...press any key"));
+    // The list is closed while the message waits, and comes back with the bar on the
+    // refused area.
+    EXPECT_EQ(barRows, (std::vector<int>{6, 6, 7, 8, 8, 7}));
+}
+
 TEST_F(SelectSystemDirectoryTest, EscapePicksNothing) {
     setAreas({{"C:\\ONE\\", "One"}});
     kit::headless::typeKeys({kit::keyEsc});

@@ -63,7 +63,7 @@ TEST_F(ToggleSysopModeTest, StartsInNormalMode) {
 
 TEST_F(ToggleSysopModeTest, NoBbsTypeStaysInNormalMode) {
     put("BBS/GENERIC.CTL", std::string("C:\\ONE One\r\n"));
-    for (int type : {0, 7, -1}) {
+    for (int type : {0, 9, -1}) {
         SCOPED_TRACE(type);
         statusSeen.clear();
         p.settings.bbsType = type;
@@ -88,6 +88,8 @@ TEST_F(ToggleSysopModeTest, EveryReaderThatFindsNothingKeepsNormalMode) {
         {4, {error}},
         {5, {"FLSEARCH.CTL not found...press any key", error}},
         {6, {"GENERIC.CTL not found...press any key", error}},
+        {7, {"FILEAREA.CTL not found...press any key", error}},
+        {8, {"config not found...press any key", error}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

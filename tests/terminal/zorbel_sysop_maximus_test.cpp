@@ -1,0 +1,112 @@
+// A Maximus 3 board in a real terminal: its FILEAREA.CTL names a CD-ROM area on drive D by a
+// Linux path, with the area's list kept on drive C (FileList). Picking it with P, editing one
+// description and leaving writes that list and its backup; the area's own directory is left
+// as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/terminal/harness.h"
+#include "tests/terminal/zorbel_launch.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const std::string cdList =
+    "-- Games CD, disc one\r\n"
+    "DOOM.ZIP Old description\r\n"
+    "KEEN.ZIP Commander Keen\r\n";
+const std::string discOwnList = "DOOM.ZIP the disc's own list, never written\r\n";
+
+TEST(ZorbelSysopMaximus, AnAreasListKeptElsewhereIsEditedInItsOwnFile) {
+    term::Sandbox box;
+    const std::string c = box.drive('C');
+    const std::string d = box.drive('D');
+    const std::string outside = box.root() + "/nodrive";
+    ASSERT_TRUE(term::makeTree(
+        d, {term::file("cdrom/games/DOOM.ZIP", 1000), term::file("cdrom/games/KEEN.ZIP", 2000),
+            term::textFile("cdrom/games/FILES.BBS", discOwnList)}));
+    ASSERT_TRUE(term::makeTree(
+        c, {term::textFile("MAX/FILEAREA.CTL",
+                           "% The file areas of a test board\r\n"
+                           "FileArea 1\r\n"
+                           "    Desc     Uploads\r\n"
+                           "    Download file\\uploads\\\r\n"
+                           "End FileArea\r\n"
+                           "Include etc\\cdareas.ctl\r\n"),
+            term::textFile("MAX/ETC/CDAREAS.CTL",
+                           "FileArea cd.1\r\n"
+                           "    Desc     Games CD\r\n"
+                           "    Download " +
+                               d +
+                               "/cdrom/games\r\n"
+                               "    FileList lists\\cd1.bbs\r\n"
+                               "    Type     CD\r\n"
+                               "End FileArea\r\n"
+                               "FileArea gone\r\n"
+                               "    Desc     Elsewhere\r\n"
+                               "    Download " +
+                               outside +
+                               "\r\n"
+                               "End FileArea\r\n"),
+            term::dir("MAX/file/uploads"), term::textFile("MAX/lists/cd1.bbs", cdList),
+            term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
+    term::ZorbelSetup setup;
+    setup.defaults[4] = "C:\\MAX\\";
+    setup.defaults[8] = "7";
+    term::Session s;
+    ASSERT_TRUE(s.start(term::zorbelOptions(box, setup))) << s.error();
+    ASSERT_TRUE(term::passOpeningBox(s));
+    ASSERT_TRUE(term::enterSysopMode(s));
+
+    s.type("p");
+    ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+    ASSERT_TRUE(s.waitForText(6, "C:\\MAX\\file\\uploads"));
+    ASSERT_TRUE(s.waitForText(7, "D:\\cdrom\\games"));
+    ASSERT_TRUE(s.waitForText(8, "[no drive] " + outside.substr(0, 24)));
+    s.press(term::Key::Down);
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(12, "List:  C:\\MAX\\lists\\cd1.bbs"));
+    ASSERT_TRUE(s.waitForText(20, "Old description"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+
+    s.alt('e');
+    ASSERT_TRUE(s.waitForText("[ Enter Description ]"));
+    s.type("Doom, shareware episode");
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(20, "Doom, shareware episode"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(c + "/MAX/lists/cd1.bbs"), cdList) << "nothing written before leaving";
+
+    // Leaving the area writes its list: P, Esc in the list, and the root of C typed.
+    s.type("p");
+    ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+    s.press(term::Key::Esc);
+    ASSERT_TRUE(s.waitForText("Enter new path ==> "));
+    s.type("C:\\");
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(23, "FILES.BBS not found...make one (y/N) ?"));
+    s.type("n");
+    ASSERT_TRUE(s.waitForText(12, "Path:  C:\\"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+
+    EXPECT_EQ(readFile(c + "/MAX/lists/cd1.bbs"),
+              "-- Games CD, disc one\r\n"
+              "DOOM.ZIP Doom, shareware episode\r\n"
+              "KEEN.ZIP Commander Keen\r\n");
+    EXPECT_EQ(readFile(c + "/MAX/lists/cd1.BAK"), cdList);
+    EXPECT_EQ(readFile(d + "/cdrom/games/FILES.BBS"), discOwnList);
+    EXPECT_FALSE(std::filesystem::exists(d + "/cdrom/games/FILES.BAK"));
+    ASSERT_TRUE(term::quitZorbel(s));
+}
+
+}  // namespace
