@@ -67,7 +67,7 @@ bool crashed(int status) {
 int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
               bool runInStaging, const std::vector<std::string>& names, int worstKept,
               const std::vector<std::string>& storedNames,
-              const std::vector<std::string>& toolSpellings) {
+              const std::vector<std::string>& toolSpellings, const FallbackTool* fallback) {
     std::string pattern = currentDirectory() + "/.zorbel-extract-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         complain(program, std::string("cannot make a work directory here: ") + strerror(errno));
@@ -92,11 +92,53 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
         status = runTool(program, arguments, how);
     }
 
+    // A second tool may recover what the first could not read (a ZIP without its central
+    // directory, methods unzip lacks); it names the members it failed on, which stay behind.
+    std::vector<std::string> failedPaths;
+    bool recovered = false;
+    if (status > worstKept && fallback != nullptr && !fallback->arguments.empty() &&
+        !findTool(fallback->arguments.front()).empty()) {
+        std::vector<std::string> second = fallback->arguments;
+        for (std::string& argument : second) {
+            if (argument == "{}") argument = staging;
+        }
+        complain(program, arguments.front() + " failed; trying " + second.front());
+        removeTree(staging);
+        if (mkdir(staging.c_str(), 0700) == 0) {
+            std::string said;
+            ToolRun recovery;
+            recovery.confinedTo = staging;
+            recovery.output = &said;
+            int secondStatus = runTool(program, second, recovery);
+            for (int again = 1; again <= 3 && crashed(secondStatus); ++again) {
+                removeTree(staging);
+                if (mkdir(staging.c_str(), 0700) != 0) break;
+                recovery.fixedLayout = again == 1;
+                said.clear();
+                secondStatus = runTool(program, second, recovery);
+            }
+            if (secondStatus == 0 || secondStatus == 1) {
+                failedPaths = fallback->failed(said);
+                recovered = true;
+                status = 0;
+            }
+        }
+    }
     std::vector<Staged> found;
     if (status <= worstKept) {
         walk(staging, "", found);
     } else {
         complain(program, "nothing extracted: " + arguments.front() + " failed");
+    }
+    bool lost = false;
+    for (const std::string& path : failedPaths) {
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (found[i].path != path) continue;
+            complain(program, "not recovered (damaged): " + shown(path));
+            found.erase(found.begin() + static_cast<long>(i));
+            lost = true;
+            break;
+        }
     }
     std::vector<std::string> members;
     for (const Staged& staged : found) {
@@ -178,7 +220,7 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
     std::fflush(stdout);
     removeTree(staging);
     if (status != 0) return status;
-    return trouble ? 1 : 0;
+    return trouble || lost || (recovered && !failedPaths.empty()) ? 1 : 0;
 }
 
 }  // namespace
@@ -186,11 +228,12 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names, int worstKept,
                           const std::vector<std::string>& storedNames,
-                          const std::vector<std::string>& toolSpellings) {
+                          const std::vector<std::string>& toolSpellings,
+                          const FallbackTool* fallback) {
     // Ctrl-C stops the tool, not the clean-up of the staging directory.
     return ignoringInterrupts([&] {
         return extractIn(program, toolArguments, runInStaging, names, worstKept, storedNames,
-                         toolSpellings);
+                         toolSpellings, fallback);
     });
 }
 
