@@ -235,7 +235,11 @@ TEST_F(FileOpsTerminal, TheOverwriteQuestionOnThreeFiles) {
             ASSERT_TRUE(s.waitForText(23, asked));
             s.type(c.answers[i]);
         }
-        ASSERT_TRUE(atPrompt());
+        // Esc's word stays until the next key.
+        if (c.answers.back() == "\x1b")
+            ASSERT_TRUE(s.waitForText(23, "Cancelled"));
+        else
+            ASSERT_TRUE(atPrompt());
         for (int i = 0; i < 3; ++i) {
             std::string name = "X" + std::to_string(i + 1) + ".TXT";
             SCOPED_TRACE(name);
