@@ -3,7 +3,7 @@
 
 # What the programs need to build and run (the demo), and what the tests and benchmarks add.
 ZORBEL_PROGRAM_PACKAGES="cmake make g++ pkg-config libncurses-dev zip unzip arc lhasa jlha-utils unar
-nomarch less bubblewrap arj unrar-free"
+nomarch less bubblewrap arj unrar-free zlib1g-dev liblhasa-dev"
 ZORBEL_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev fish bindfs p7zip-full
 clang-tidy"
 ZORBEL_PACKAGES="$ZORBEL_PROGRAM_PACKAGES $ZORBEL_TEST_PACKAGES"

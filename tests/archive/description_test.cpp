@@ -1,0 +1,259 @@
+// Descriptions taken from archives: the text rules on plain bytes, then FILE_ID.DIZ and
+// DESC.SDI read out of archives that zip and jlha make at test time, and damaged ones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "archive/description_member.h"
+#include "archive/description_text.h"
+#include "tests/archive/archive_test_support.h"
+#include "tests/archive/peer_tools.h"
+
+namespace {
+
+using namespace archive;
+using namespace archive_test;
+using Lines = std::vector<std::string>;
+
+std::string numberedLines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+Lines firstNumbered(int count) {
+    Lines lines;
+    for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+}
+
+std::string sauceRecord(int comments) {
+    std::string record = "SAUCE00" + std::string(121, ' ');
+    record[104] = static_cast<char>(comments);
+    return record;
+}
+
+struct TextCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+};
+
+// Cases are named in test names; the same name when one fails.
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DescriptionText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(DescriptionText, Lines) {
+    EXPECT_EQ(descriptionLines(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DescriptionText,
+    ::testing::Values(
+        TextCase{"OneLine", "A fine utility\r\n", {"A fine utility"}},
+        TextCase{"TenLines", numberedLines(10), firstNumbered(10)},
+        TextCase{"TwelveKeepTen", numberedLines(12), firstNumbered(10)},
+        TextCase{"CtrlZEnds", "Before\r\n\x1A junk\r\nmore junk", {"Before"}},
+        TextCase{"SauceAfterCtrlZ", "Art\r\n\x1A" + sauceRecord(0), {"Art"}},
+        TextCase{"SauceWithoutCtrlZ", "Art\r\n" + sauceRecord(0), {"Art"}},
+        TextCase{"SauceComments", "Art\r\nCOMNT" + std::string(64, 'c') + sauceRecord(1), {"Art"}},
+        TextCase{"ControlBytesGoTabStays", "A\aB\tC\x1B[1mD\x7F\x01", {"AB\tC[1mD"}},
+        TextCase{"BlankEdgesTrailingBlanks",
+                 "\r\n  \r\n\tFirst  \r\n\r\nThird\t \r\n \r\n\r\n",
+                 {"\tFirst", "", "Third"}},
+        TextCase{"BlankAfterTenthGoes", numberedLines(9) + "\r\n\r\nline 12\r\n", firstNumbered(9)},
+        TextCase{"Cp437Kept",
+                 "\xC9\xCD\xCD\xBB Box \xB0\xB1\xB2",
+                 {"\xC9\xCD\xCD\xBB Box \xB0\xB1\xB2"}},
+        TextCase{
+            "Utf8Kept", "Gr\xC3\xBC\xC3\x9F \xE2\x95\x94", {"Gr\xC3\xBC\xC3\x9F \xE2\x95\x94"}},
+        TextCase{"LoneCrAndLf", "one\rtwo\nthree", {"one", "two", "three"}},
+        TextCase{"NothingLeft", "\x1A\r\nall after", {}},
+        TextCase{"OnlyBlanks", " \r\n\t\r\n", {}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(DescriptionTextLimit, ReadsAtMost64KiB) {
+    std::string text(100 * 1024, 'x');
+    Lines lines = descriptionLines(text);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].size(), descriptionReadLimit);
+}
+
+// Archives made by the real archivers.
+struct Packer {
+    const char* name;
+    std::vector<std::string> command;  // the archive's name and the members follow
+    const char* archive;
+};
+
+void PrintTo(const Packer& packer, std::ostream* out) {
+    *out << packer.name;
+}
+
+const Packer packers[] = {
+    {"Zip", {"zip", "-q", "-X"}, "T.ZIP"},
+    {"ZipStored", {"zip", "-q", "-X", "-0"}, "T.ZIP"},
+    {"Jlha", {"jlha", "a"}, "T.LZH"},
+};
+
+class ArchiveDescriptions : public ArchiveTest, public ::testing::WithParamInterface<Packer> {
+  protected:
+    void write(const std::string& name, const std::string& text) {
+        std::filesystem::path path = hostPath(name);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // Packs the members (written first), returns the archive's DOS name.
+    std::string pack(const std::vector<std::pair<std::string, std::string>>& members) {
+        const Packer& packer = GetParam();
+        std::vector<std::string> command = packer.command;
+        command.push_back(packer.archive);
+        for (const auto& [name, text] : members) {
+            write(name, text);
+            command.push_back(name);
+        }
+        EXPECT_EQ(runProgram(command, directory_).status, 0);
+        return packer.archive;
+    }
+    std::string bytesOf(const std::string& name) {
+        std::ifstream in(hostPath(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        if (!onPath(GetParam().command[0])) GTEST_SKIP() << GetParam().command[0] << " missing";
+    }
+};
+
+const std::string readme = "Read me first\r\n";
+const std::string art = "\xC9\xCD\xBB ART \xB2\xB2\r\n\x1Ajunk after the end\r\n" + sauceRecord(0);
+
+struct MemberCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> members;
+    DescriptionFound found;
+    Lines lines;
+};
+
+const MemberCase memberCases[] = {
+    {"OneLine",
+     {{"README.TXT", readme}, {"FILE_ID.DIZ", "Super tool v1.0\r\n"}},
+     DescriptionFound::found,
+     {"Super tool v1.0"}},
+    {"TenLines", {{"FILE_ID.DIZ", numberedLines(10)}}, DescriptionFound::found, firstNumbered(10)},
+    {"TwelveLines",
+     {{"FILE_ID.DIZ", numberedLines(12)}},
+     DescriptionFound::found,
+     firstNumbered(10)},
+    {"BoxCtrlZSauce",
+     {{"FILE_ID.DIZ", art}},
+     DescriptionFound::found,
+     {"\xC9\xCD\xBB ART \xB2\xB2"}},
+    {"LowerCase", {{"file_id.diz", "small letters\n"}}, DescriptionFound::found, {"small letters"}},
+    {"InSubdirectoryIgnored",
+     {{"SUB/FILE_ID.DIZ", "deep\r\n"}, {"README.TXT", readme}},
+     DescriptionFound::none,
+     {}},
+    {"DescSdiOnly",
+     {{"DESC.SDI", "One line from SDI\r\n"}},
+     DescriptionFound::found,
+     {"One line from SDI"}},
+    {"DizWinsOverSdi",
+     {{"DESC.SDI", "from sdi\r\n"}, {"FILE_ID.DIZ", "from diz\r\n"}},
+     DescriptionFound::found,
+     {"from diz"}},
+    {"None", {{"README.TXT", readme}}, DescriptionFound::none, {}},
+    {"LargeDeflatable",
+     {{"FILE_ID.DIZ", std::string(200000, 'z') + "\r\n"}},
+     DescriptionFound::found,
+     {std::string(descriptionReadLimit, 'z')}},
+};
+
+TEST_P(ArchiveDescriptions, Members) {
+    for (const MemberCase& c : memberCases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(hostPath(GetParam().archive));
+        ArchiveDescription description = readArchiveDescription(pack(c.members));
+        EXPECT_EQ(description.found, c.found);
+        EXPECT_EQ(description.lines, c.lines);
+    }
+}
+
+TEST_P(ArchiveDescriptions, DamagedMemberGivesUnreadable) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += "varied text " + std::to_string(i * 7919) + "\r\n";
+    std::string name = pack({{"FILE_ID.DIZ", text}});
+    std::string bytes = bytesOf(name);
+    // the member's data sits behind its local header: spoil it in the middle
+    size_t at = bytes.find("FILE_ID.DIZ") + 11 + 40;
+    ASSERT_LT(at, bytes.size());
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x55);
+    bytes[at + 1] = static_cast<char>(bytes[at + 1] ^ 0x55);
+    std::ofstream(hostPath(name), std::ios::binary) << bytes;
+    ArchiveDescription description = readArchiveDescription(name);
+    EXPECT_NE(description.found, DescriptionFound::found);
+    EXPECT_TRUE(description.lines.empty());
+}
+
+TEST_P(ArchiveDescriptions, TruncatedArchiveNeverFound) {
+    std::string name = pack({{"README.TXT", readme}, {"FILE_ID.DIZ", numberedLines(10)}});
+    std::string bytes = bytesOf(name);
+    for (size_t keep : {size_t{0}, size_t{10}, bytes.size() / 2, bytes.size() - 3}) {
+        std::ofstream(hostPath(name), std::ios::binary) << bytes.substr(0, keep);
+        EXPECT_NE(readArchiveDescription(name).found, DescriptionFound::found) << keep;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Packers, ArchiveDescriptions, ::testing::ValuesIn(packers),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ZIP faults that zip itself does not make: sizes edited in the central directory, encryption.
+class ZipDescriptionFaults : public ArchiveTest {
+  protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        if (!onPath("zip")) GTEST_SKIP() << "zip missing";
+        std::ofstream(hostPath("FILE_ID.DIZ"), std::ios::binary) << numberedLines(200);
+    }
+    std::string bytesOf(const std::string& name) {
+        std::ifstream in(hostPath(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The central record's uncompressed size set to `size`.
+    void declareSize(const std::string& name, uint32_t size) {
+        std::string bytes = bytesOf(name);
+        size_t at = bytes.find("PK\1\2");
+        ASSERT_NE(at, std::string::npos);
+        for (int i = 0; i < 4; ++i) bytes[at + 24 + i] = static_cast<char>(size >> (8 * i));
+        std::ofstream(hostPath(name), std::ios::binary) << bytes;
+    }
+};
+
+TEST_F(ZipDescriptionFaults, EncryptedIsUnreadable) {
+    ASSERT_EQ(runProgram({"zip", "-q", "-P", "secret", "E.ZIP", "FILE_ID.DIZ"}, directory_).status,
+              0);
+    EXPECT_EQ(readArchiveDescription("E.ZIP").found, DescriptionFound::unreadable);
+}
+
+TEST_F(ZipDescriptionFaults, DeclaredSizesThatLie) {
+    ASSERT_EQ(runProgram({"zip", "-q", "D.ZIP", "FILE_ID.DIZ"}, directory_).status, 0);
+    ASSERT_EQ(readArchiveDescription("D.ZIP").found, DescriptionFound::found);
+    // far beyond what a description is, and smaller than the stream unpacks to
+    for (uint32_t size : {1024u * 1024 * 1024, 0xFFFFFFFFu, 100u, 0u}) {
+        declareSize("D.ZIP", size);
+        EXPECT_EQ(readArchiveDescription("D.ZIP").found, DescriptionFound::unreadable) << size;
+    }
+}
+
+TEST_F(ZipDescriptionFaults, NotAnArchiveOrMissing) {
+    std::ofstream(hostPath("PLAIN.TXT"), std::ios::binary) << "just text\r\n";
+    EXPECT_EQ(readArchiveDescription("PLAIN.TXT").found, DescriptionFound::none);
+    EXPECT_EQ(readArchiveDescription("NOSUCH.ZIP").found, DescriptionFound::none);
+}
+
+}  // namespace
