@@ -73,6 +73,9 @@ struct Choice {
 std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
                                   const std::vector<std::string>& arguments,
                                   std::vector<std::string>* unmatched = nullptr);
+// Says of each argument that names more than one member how many, and `which` is extracted.
+void reportDuplicates(const std::string& program, const std::vector<std::string>& members,
+                      const std::vector<std::string>& arguments, const std::string& which);
 // Says "no member matches" for each; true when there was one.
 bool reportUnmatched(const std::string& program, const std::vector<std::string>& unmatched);
 
@@ -152,13 +155,21 @@ bool makeExecutable(const std::string& path);
 // `executable`; never setuid, setgid or sticky.
 unsigned userFileMode(bool executable);
 void removeFile(const std::string& path);
+// A directory and everything in it, links not followed.
+void removeTree(const std::string& path);
+// A fresh directory `stem`XXXXXX in `directory`, only the user's; "" when it cannot be made.
+std::string makePrivateDirectory(const std::string& directory, const std::string& stem);
+// A second name for a file (a hard link), else a copy of it.
+bool linkOrCopy(const std::string& from, const std::string& to);
 bool moveFile(const std::string& from, const std::string& to);  // a rename; never copies
 // A name that a tool cannot take for an option: "./-x" for "-x".
 std::string asOperand(const std::string& name);
 
 // --- member lists read from the archive itself (member_lists.cpp) ---
 
-bool zipMemberNames(const std::string& path, std::vector<std::string>& names);
+// The central directory's names, in order; `utf8` gets each one's UTF-8 flag.
+bool zipMemberNames(const std::string& path, std::vector<std::string>& names,
+                    std::vector<bool>* utf8 = nullptr);
 // Where bytes of a stored name sit in the archive file.
 struct NameField {
     size_t at = 0, length = 0;
@@ -197,6 +208,12 @@ bool leadsOut(const std::string& stored);
 // A member without a name is left out of the copy (lhasa stops at one, silently dropping every
 // member after it), and said so. `body` gets the archive to hand the tool (the original when
 // nothing needed a change); the copy is removed afterwards.
+// A name DOS archivers take as it is: a stem of 1 to 8 and an extension of up to 3 characters,
+// no blank, control byte or character DOS refuses in a name (case aside).
+bool isDosName(const std::string& name);
+// The DOS 8.3 form of a name, upper case, not sameName as any of `taken`: cut to 8.3, what DOS
+// refuses as '_', and a "~N" tail where the cut name is taken.
+std::string dosNameFor(const std::string& name, const std::vector<std::string>& taken);
 // "NAME~1.EXT": the DOS form of a second name, the stem cut to keep eight characters.
 std::string tildeName(const std::string& name, int n);
 int withNamesDefused(const std::string& program, const std::string& archive,
@@ -208,10 +225,14 @@ int withNamesDefused(const std::string& program, const std::string& archive,
 // The files named by the arguments: a name of the current directory (exact, else
 // case-insensitive; of a name with a directory part, its last part), or a DOS mask over its
 // files. Names that match nothing are reported. The archive itself is never among them.
-// A hidden (dot) file a mask matches is left out, and named so.
+// A hidden (dot) file a mask matches is left out, and named so. `unmatched` counts the
+// arguments that took no file.
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& archive);
+                                    const std::string& archive, int* unmatched = nullptr);
+// After an add: when some arguments took no file, says how many were added of how many asked
+// and gives 1 for a status of 0.
+int addStatus(const std::string& program, int status, size_t added, int unmatched);
 
 // --- extraction through a staging directory (staging.cpp) ---
 
@@ -226,6 +247,10 @@ std::vector<std::string> filesToAdd(const std::string& program,
 // mask too.
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names,
-                          int worstKept = 0, const std::vector<std::string>& storedNames = {});
+                          int worstKept = 0, const std::vector<std::string>& storedNames = {},
+                          const std::vector<std::string>& toolSpellings = {});
+// `toolSpellings`, when given, holds for each stored name the name the tool writes it under
+// (unzip turns the CP437 names of DOS archives into Latin-1): a file of that spelling is taken
+// for the stored name, which finds it and which it lands under.
 
 }  // namespace archivers

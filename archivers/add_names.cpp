@@ -8,7 +8,7 @@ namespace archivers {
 
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& archive) {
+                                    const std::string& archive, int* unmatched) {
     std::vector<std::string> files;
     std::vector<std::string> here = currentDirectoryFiles();
     auto add = [&](const std::string& name) {
@@ -26,6 +26,7 @@ std::vector<std::string> filesToAdd(const std::string& program,
             given.find_first_of("/\\") == std::string::npos ? given : lastPart(given);
         if (argument.empty()) {
             complain(program, "no file matches " + shown(given));
+            if (unmatched != nullptr) ++*unmatched;
             continue;
         }
         if (isRegularFile(argument)) {
@@ -40,7 +41,10 @@ std::vector<std::string> filesToAdd(const std::string& program,
                 if (!hasWildcard(argument)) break;
             }
         }
-        if (!matched) complain(program, "no file matches " + shown(given));
+        if (!matched) {
+            complain(program, "no file matches " + shown(given));
+            if (unmatched != nullptr) ++*unmatched;
+        }
         if (!hasWildcard(argument)) continue;
         // A mask leaves hidden files out; a member unpacked under such a name is one of them.
         for (const std::string& name : currentDirectoryEntries()) {
@@ -51,6 +55,14 @@ std::vector<std::string> filesToAdd(const std::string& program,
         }
     }
     return files;
+}
+
+int addStatus(const std::string& program, int status, size_t added, int unmatched) {
+    if (unmatched == 0) return status;
+    complain(program, std::to_string(added) + " of " +
+                          std::to_string(added + static_cast<size_t>(unmatched)) +
+                          " names asked for added");
+    return status == 0 ? 1 : status;
 }
 
 }  // namespace archivers

@@ -1,5 +1,7 @@
 // ARC, PAK, PKARC and PKXARC with arc (add, extract, delete), and unar for the PAK
 // methods arc (and nomarch) cannot unpack.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -36,16 +38,100 @@ std::string existingArchive(const Invocation& call) {
     return exists(extended) ? extended : call.archive;
 }
 
+// arc asks on its terminal before it cuts a name longer than DOS allows, and cuts the
+// archive's own name silently: the files go to it under DOS names of their own, from a
+// private directory, and the archive is worked on under a private DOS name beside itself.
+int addUnderDosNames(const Invocation& call, const std::string& archive,
+                     const std::vector<std::string>& files, bool refused) {
+    std::vector<std::string> dosNames, changes;
+    for (const std::string& file : files) {
+        std::string name = file;
+        if (!isDosName(file)) {
+            std::vector<std::string> taken = dosNames;
+            for (const std::string& other : files) {
+                if (other != file && isDosName(other)) taken.push_back(other);
+            }
+            name = dosNameFor(file, taken);
+            changes.push_back(shown(file) + " as " + name);
+        }
+        dosNames.push_back(name);
+    }
+    const std::string here = currentDirectory();
+    const std::string whole = absolute(archive);
+    const std::string archiveDirectory = whole.substr(0, whole.rfind('/'));
+    const std::string names = makePrivateDirectory(here, ".zorbel-add-");
+    const std::string beside = makePrivateDirectory(archiveDirectory, ".zorbel-arc-");
+    int status = 0;
+    auto fail = [&](const std::string& why) {
+        complain(call.program, why);
+        status = 1;
+    };
+    const std::string work = beside + "/WORK" + extensionOf(call.program);
+    const bool existed = exists(whole);
+    if (names.empty() || beside.empty()) {
+        fail("cannot make a work directory: the archive is not changed");
+    } else if (existed && (!isRegularFile(whole) || !moveFile(whole, work))) {
+        fail("cannot set " + shown(archive) + " aside to update it: it is not changed");
+    }
+    for (size_t i = 0; status == 0 && i < files.size(); ++i) {
+        if (!linkOrCopy(files[i], names + "/" + dosNames[i]))
+            fail("cannot read " + shown(files[i]) + ": the archive is not changed");
+    }
+    if (status == 0) {
+        if (!changes.empty()) {
+            std::string line = "stored under DOS names: ";
+            for (size_t i = 0; i < changes.size(); ++i) line += (i ? ", " : "") + changes[i];
+            complain(call.program, line);
+        }
+        std::vector<std::string> arguments = {"arc", "a", work};
+        for (const std::string& name : dosNames) arguments.push_back(asOperand(name));
+        ToolRun how;
+        how.directory = names;
+        status = runTool(call.program, arguments, how);
+        std::vector<ArcEntry> members;
+        size_t stored = 0;
+        if (arcMembers(work, members)) {
+            for (const std::string& name : dosNames) {
+                for (const ArcEntry& member : members) {
+                    if (sameName(member.name, name)) {
+                        ++stored;
+                        break;
+                    }
+                }
+            }
+        }
+        if (stored < dosNames.size()) {
+            complain(call.program, std::to_string(stored) + " of " +
+                                       std::to_string(dosNames.size()) + " files added");
+            if (status == 0) status = 1;
+        }
+        if (!existed && members.empty()) removeFile(work);  // no archive without a member
+    }
+    if (exists(work)) {
+        // Never over a file that took the archive's name meanwhile.
+        if ((!existed && exists(whole)) || !moveFile(work, whole)) {
+            complain(call.program, "the archive is left as " + shown(work));
+            status = status == 0 ? 1 : status;
+        }
+    } else if (existed && status == 0) {
+        fail("the archive " + shown(archive) + " is not where it should be");
+    }
+    if (!names.empty()) removeTree(names);
+    if (!beside.empty()) rmdir(beside.c_str());
+    return status != 0 ? status : (refused ? 1 : 0);
+}
+
 int addToArc(const Invocation& call) {
     if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
     std::string archive = withExtension(call.archive, extensionOf(call.program));
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
+    int unmatched = 0;
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &unmatched);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
     }
-    std::vector<std::string> arguments = {"arc", "a", asOperand(archive)};
     std::vector<std::string> here = currentDirectoryFiles();
+    std::vector<std::string> taken;
     bool refused = false;
     for (const std::string& file : files) {
         // arc expands '*' and '?' in a file name itself: "a*b" would add "axb" too.
@@ -59,11 +145,11 @@ int addToArc(const Invocation& call) {
             refused = true;
             continue;
         }
-        arguments.push_back(asOperand(file));
+        taken.push_back(file);
     }
-    if (arguments.size() == 3) return 1;  // nothing left to add
-    int status = runTool(arguments);
-    return status != 0 ? status : (refused ? 1 : 0);
+    if (taken.empty()) return 1;  // nothing left to add
+    return addStatus(call.program, addUnderDosNames(call, archive, taken, refused), taken.size(),
+                     unmatched);
 }
 
 int extractFromArc(const Invocation& call) {

@@ -454,10 +454,47 @@ bool makeExecutable(const std::string& path) {
     return chmod(path.c_str(), (info.st_mode & 07777) | 0111) == 0;
 }
 
+void removeTree(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return;
+    if (S_ISDIR(info.st_mode)) {
+        chmod(path.c_str(), (info.st_mode & 07777) | 0700);
+        if (DIR* directory = opendir(path.c_str())) {
+            std::vector<std::string> names;
+            while (dirent* entry = readdir(directory)) {
+                std::string name = entry->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            closedir(directory);
+            for (const std::string& name : names) removeTree(path + "/" + name);
+        }
+        rmdir(path.c_str());
+    } else {
+        unlink(path.c_str());
+    }
+}
+
 unsigned userFileMode(bool executable) {
     mode_t mask = umask(0);
     umask(mask);
     return (0666 | (executable ? 0111 : 0)) & ~mask & 0777;
+}
+
+std::string makePrivateDirectory(const std::string& directory, const std::string& stem) {
+    std::string pattern = directory + "/" + stem + "XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return "";
+    return pattern;
+}
+
+bool linkOrCopy(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) == 0) return true;
+    bool ok = false;
+    std::string bytes = readWholeFile(from, ok);
+    if (!ok) return false;
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return static_cast<bool>(out);
 }
 
 std::string asOperand(const std::string& name) {

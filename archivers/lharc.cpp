@@ -77,7 +77,8 @@ int runJlha(const std::string& program, const std::vector<std::string>& argument
 int addToLzh(const Invocation& call) {
     if (findTool("jlha").empty()) return toolMissing(call.program, "jlha", "jlha-utils");
     std::string archive = withExtension(call.archive, ".LZH");
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
+    int unmatched = 0;
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &unmatched);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
@@ -85,7 +86,8 @@ int addToLzh(const Invocation& call) {
     // jlha reads options from its first argument only: a name after the archive is a name.
     std::vector<std::string> arguments = {"jlha", "a", asOperand(archive)};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    return runJlha(call.program, arguments, archive);
+    return addStatus(call.program, runJlha(call.program, arguments, archive), files.size(),
+                     unmatched);
 }
 
 int deleteFromLzh(const Invocation& call) {

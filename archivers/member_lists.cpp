@@ -2,6 +2,7 @@
 // tools show control bytes in their own notation, which no tool then takes back.
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,30 +21,44 @@ uint32_t little(const std::string& bytes, size_t at, int width) {
 
 }  // namespace
 
-bool zipMemberNames(const std::string& path, std::vector<std::string>& names) {
-    bool ok = false;
-    std::string bytes = readWholeFile(path, ok);
-    if (!ok || bytes.size() < 22) return false;
+bool zipMemberNames(const std::string& path, std::vector<std::string>& names,
+                    std::vector<bool>* utf8) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const int64_t length = static_cast<int64_t>(in.tellg());
+    if (length < 22) return false;
+    // The end record lies within the last 64 KiB and 22 bytes (its comment at most 65535).
+    const int64_t tailAt = std::max<int64_t>(0, length - 22 - 65535);
+    std::string tail(static_cast<size_t>(length - tailAt), '\0');
+    in.seekg(tailAt);
+    if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) return false;
     size_t end = std::string::npos;
-    for (size_t at = bytes.size() - 22 + 1; at-- > 0 && bytes.size() - at <= 22 + 65535;) {
-        if (bytes.compare(at, 4, "PK\x05\x06") == 0) {
+    for (size_t at = tail.size() - 22 + 1; at-- > 0;) {
+        if (tail.compare(at, 4, "PK\x05\x06") == 0) {
             end = at;
             break;
         }
     }
     if (end == std::string::npos) return false;
-    uint32_t count = little(bytes, end + 10, 2);
-    uint32_t size = little(bytes, end + 12, 4);
+    uint32_t count = little(tail, end + 10, 2);
+    uint32_t size = little(tail, end + 12, 4);
     // Found from the end record's place, so that a stub in front changes nothing.
-    if (size > end) return false;
-    size_t at = end - size;
+    const int64_t endAt = tailAt + static_cast<int64_t>(end);
+    if (size > endAt) return false;
+    std::string bytes(size, '\0');
+    in.seekg(endAt - size);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return false;
+    size_t at = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (at + 46 > end || bytes.compare(at, 4, "PK\x01\x02") != 0) return false;
+        if (at + 46 > bytes.size() || bytes.compare(at, 4, "PK\x01\x02") != 0) return false;
+        size_t flags = little(bytes, at + 8, 2);
         size_t nameLength = little(bytes, at + 28, 2);
         size_t extraLength = little(bytes, at + 30, 2);
         size_t commentLength = little(bytes, at + 32, 2);
-        if (at + 46 + nameLength > end) return false;
+        if (at + 46 + nameLength > bytes.size()) return false;
         names.push_back(bytes.substr(at + 46, nameLength));
+        if (utf8 != nullptr) utf8->push_back((flags & 0x800) != 0);
         at += 46 + nameLength + extraLength + commentLength;
     }
     return true;

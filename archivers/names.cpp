@@ -188,6 +188,71 @@ std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
     return chosen;
 }
 
+namespace {
+
+bool refusedInDosName(char c) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    return byte <= 32 || byte == 127 || std::string("\"+,/:;<=>[\\]|").find(c) != std::string::npos;
+}
+
+}  // namespace
+
+bool isDosName(const std::string& name) {
+    size_t dot = name.find('.');
+    std::string base = name.substr(0, dot);
+    std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || extension.size() > 3) return false;
+    if (extension.find('.') != std::string::npos) return false;
+    for (char c : name) {
+        if (c != '.' && refusedInDosName(c)) return false;
+    }
+    return true;
+}
+
+std::string dosNameFor(const std::string& name, const std::vector<std::string>& taken) {
+    size_t dot = name.rfind('.');
+    std::string base, extension;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == ' ' || c == '.') continue;
+        c = refusedInDosName(c) ? '_' : upper(c);
+        (dot != std::string::npos && i > dot ? extension : base).push_back(c);
+    }
+    if (dot == 0) {  // ".profile": the part after the dot is the stem
+        base = extension;
+        extension.clear();
+    }
+    if (base.empty()) base = "_";
+    if (base.size() > 8) base.resize(8);
+    if (extension.size() > 3) extension.resize(3);
+    auto free = [&](const std::string& candidate) {
+        for (const std::string& other : taken) {
+            if (sameName(other, candidate)) return false;
+        }
+        return true;
+    };
+    std::string tail = extension.empty() ? "" : "." + extension;
+    if (free(base + tail)) return base + tail;
+    for (int n = 1;; ++n) {
+        std::string mark = "~" + std::to_string(n);
+        std::string candidate =
+            base.substr(0, std::min(base.size(), 8 - mark.size())) + mark + tail;
+        if (free(candidate)) return candidate;
+    }
+}
+
+void reportDuplicates(const std::string& program, const std::vector<std::string>& members,
+                      const std::vector<std::string>& arguments, const std::string& which) {
+    for (const std::string& argument : arguments) {
+        if (hasWildcard(argument)) continue;
+        int count = 0;
+        for (const std::string& member : members) count += sameName(member, argument) ? 1 : 0;
+        if (count > 1)
+            complain(program, "the archive holds " + shown(argument) + " " + std::to_string(count) +
+                                  " times: " + which);
+    }
+}
+
 bool reportUnmatched(const std::string& program, const std::vector<std::string>& unmatched) {
     for (const std::string& argument : unmatched)
         complain(program, "no member matches " + shown(argument));

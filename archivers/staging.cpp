@@ -47,26 +47,6 @@ void walk(const std::string& root, const std::string& below, std::vector<Staged>
     }
 }
 
-void removeTree(const std::string& path) {
-    struct stat info;
-    if (lstat(path.c_str(), &info) != 0) return;
-    if (S_ISDIR(info.st_mode)) {
-        chmod(path.c_str(), (info.st_mode & 07777) | 0700);
-        if (DIR* directory = opendir(path.c_str())) {
-            std::vector<std::string> names;
-            while (dirent* entry = readdir(directory)) {
-                std::string name = entry->d_name;
-                if (name != "." && name != "..") names.push_back(name);
-            }
-            closedir(directory);
-            for (const std::string& name : names) removeTree(path + "/" + name);
-        }
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
-}
-
 bool crashed(int status) {
     for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) {
         if (status == 128 + signal) return true;
@@ -76,7 +56,8 @@ bool crashed(int status) {
 
 int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
               bool runInStaging, const std::vector<std::string>& names, int worstKept,
-              const std::vector<std::string>& storedNames) {
+              const std::vector<std::string>& storedNames,
+              const std::vector<std::string>& toolSpellings) {
     std::string pattern = currentDirectory() + "/.zorbel-extract-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         complain(program, std::string("cannot make a work directory here: ") + strerror(errno));
@@ -110,7 +91,14 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
     std::vector<std::string> members;
     for (const Staged& staged : found) {
         std::string member = staged.path;
+        for (size_t i = 0; i < toolSpellings.size() && i < storedNames.size(); ++i) {
+            if (toolSpellings[i] != storedNames[i] && staged.path == toolSpellings[i]) {
+                member = storedNames[i];
+                break;
+            }
+        }
         for (const std::string& stored : storedNames) {
+            if (member != staged.path) break;
             if (leadsOut(stored) && sameName(defusedName(staged.path), defusedName(stored))) {
                 member = stored;
                 break;
@@ -178,10 +166,12 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
 
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names, int worstKept,
-                          const std::vector<std::string>& storedNames) {
+                          const std::vector<std::string>& storedNames,
+                          const std::vector<std::string>& toolSpellings) {
     // Ctrl-C stops the tool, not the clean-up of the staging directory.
     return ignoringInterrupts([&] {
-        return extractIn(program, toolArguments, runInStaging, names, worstKept, storedNames);
+        return extractIn(program, toolArguments, runInStaging, names, worstKept, storedNames,
+                         toolSpellings);
     });
 }
 

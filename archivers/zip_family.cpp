@@ -1,5 +1,6 @@
 // PKZIP, PKUNZIP and ZIP2EXE with Info-ZIP's zip, unzip and unzipsfx.
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ std::string existingArchive(const std::string& archive, const std::string& exten
 int addToZip(const Invocation& call) {
     if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");
     std::string archive = withExtension(call.archive, ".ZIP");
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
+    int unmatched = 0;
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &unmatched);
     if (files.empty()) {
         complain(call.program, "nothing to add");
         return 1;
@@ -27,7 +29,7 @@ int addToZip(const Invocation& call) {
     // -nw: '*', '?' and '[' in a name are that name's own characters.
     std::vector<std::string> arguments = {"zip", "-nw", asOperand(archive), "--"};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    return runTool(arguments);
+    return addStatus(call.program, runTool(arguments), files.size(), unmatched);
 }
 
 int deleteFromZip(const Invocation& call) {
@@ -62,8 +64,25 @@ int pkunzip(const Invocation& call) {
     if (letter != "X" && letter != "E") return usage(call.program, "-x archive [names...]");
     if (findTool("unzip").empty()) return toolMissing(call.program, "unzip", "unzip");
     std::string archive = absolute(existingArchive(call.archive, ".ZIP"));
+    std::vector<std::string> stored, spellings;
+    std::vector<bool> utf8;
+    if (zipMemberNames(archive, stored, &utf8)) {
+        // unzip writes the CP437 names of DOS archives in Latin-1; it lists them as it writes.
+        bool converted = false;
+        for (size_t i = 0; i < stored.size() && !converted; ++i) {
+            for (char c : stored[i]) converted = converted || (!utf8[i] && (c & 0x80) != 0);
+        }
+        std::string listing;
+        if (converted && runTool({"unzip", "-Z1", archive}, "", &listing) == 0) {
+            std::istringstream lines(listing);
+            std::string line;
+            while (std::getline(lines, line)) spellings.push_back(line);
+            if (spellings.size() != stored.size()) spellings.clear();
+        }
+        reportDuplicates(call.program, stored, call.names, "the later one is extracted");
+    }
     return extractThroughStaging(call.program, {"unzip", "-q", "-o", archive, "-d", "{}"}, false,
-                                 call.names, 1);
+                                 call.names, 1, stored, spellings);
 }
 
 int zip2exe(const Invocation& call) {

@@ -226,7 +226,9 @@ int selectMember(Program& p) {
                 up(p, s);
                 break;
             case kit::keyScan(kit::keyIns):
+                // As in the file windows: the next key moves down, so Ins runs down a list.
                 toggleMemberTag(p, s);
+                kit::pushKey(kit::keyDown);
                 break;
             case kit::keyScan(kit::keyDel):
                 untagAllMembers(p, s);

@@ -34,6 +34,8 @@ void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found) {
     entry.dateText = kit::formatText("%02d-%02d-%02d", when.month, when.day, when.year % 100);
     entry.size = static_cast<int64_t>(found.size & INT64_MAX);
     entry.description.clear();
+    entry.stamp = static_cast<uint32_t>(found.date) << 16 | found.time;
+    entry.diskOrder = found.diskOrder;
 }
 
 void emptyList(Program& p, int w) {

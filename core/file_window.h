@@ -35,7 +35,15 @@ struct FileEntry {
     // tagBlank or tagMark, shown right after the name; kept with the entry, so that a sort or
     // a removal takes it along.
     uint8_t tag = tagBlank;
+    // For the orders other than by name: the DOS date and time words as one figure, and the
+    // place the host's listing gave the entry (-1 for "." and "..").
+    uint32_t stamp = 0;
+    int diskOrder = -1;
 };
+
+// The order of a window's plain directory list. In every order "." and ".." come first, then
+// the directories, then the files (Name alone keeps them mixed, in byte order).
+enum class SortOrder { name, extension, size, date, unsorted };
 
 // Exactly the directory attribute: 0x10 plus other bits counts as a file.
 inline bool isDirectory(const FileEntry& entry) {
@@ -61,8 +69,9 @@ struct FileWindow {
     std::string drive;  // "C:"
     std::string path;   // below the root, no leading or trailing backslash; "" at the root
     std::string mask = "*.*";
-    int driveNumber = 0;  // A = 0
-    int listHandle = -1;  // kit window of the list area
+    int driveNumber = 0;                    // A = 0
+    int listHandle = -1;                    // kit window of the list area
+    SortOrder sortOrder = SortOrder::name;  // kept until the user picks another
 };
 
 int readDirectory(Program& p, int w, const std::string& mask);
@@ -75,7 +84,12 @@ void leaveSysopView(Program& p, int w);
 bool takeFreshEntries(Program& p, int w);
 // Name, attributes, date, time and size of an entry from the directory search; no description.
 void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
+// Sorts that range of fw's entries in fw's order.
 void sortEntries(FileWindow& fw, int lo, int hi);
+// S: the "Sort by" pick list for the active window.
+void sortCommand(Program& p);
+// The window's order in the top line of the frame; nothing (the frame) for Name.
+void drawSortMark(Program& p, int w);
 void redrawList(Program& p, int w, int first, int row, int last);
 void drawLine(Program& p, int w, int row, int index, bool highlighted);
 // An entry's row: the name in a column of nameWidth cells, the tag, size (or <DIR>), date, time.
@@ -92,6 +106,11 @@ void moveCursor(Program& p, int w, int key, int n);
 void toggleTag(Program& p, int w);
 void untagAll(Program& p, int w, int n);
 void clearTags(Program& p, int w);
+// + and -: the files matching a typed mask tagged or untagged; *: every file's tag inverted.
+// Directories are never tagged.
+void tagMatching(Program& p, int w);
+void untagMatching(Program& p, int w);
+void invertTags(Program& p, int w);
 void showDescription(Program& p, std::string_view text);
 // The description box: opened (or shown again) in front, hidden, or closed for good.
 void ensureDescriptionBox(Program& p);

@@ -15,5 +15,6 @@ inline constexpr int helpFileMask = 306;  // the names a command works on
 inline constexpr int helpNewName = 307;   // a name to make: archive, directory, new name
 inline constexpr int helpQuestion = 308;  // a question before something is destroyed
 inline constexpr int helpNewList = 309;   // the mask of a new FILES.BBS
+inline constexpr int helpTagMask = 310;   // + and -: the files to tag or untag
 
 }  // namespace core

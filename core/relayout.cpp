@@ -46,6 +46,7 @@ void relayoutScreen(Program& p) {
         drawMarker(p, p.activeWindow);
         drawMemberStatus(p, p.memberRoomUsed);
         if (!p.modeTitle.empty()) showModeTitle(p, p.modeTitle);
+        for (int w : {0, 1}) drawSortMark(p, w);
         showFreeMemory(p);
         showStatus(p, p.statusText);
         if (p.sysopMode && p.descriptionBox > 0) {

@@ -40,6 +40,7 @@ ScreenGeometry screenGeometry(int rows, int cols) {
     g.split = s;
     g.titleCol = cols / 2 - 6;
     g.modeTitleCol = cols - 24;
+    g.sortMarkCol[1] = s + 6;
     g.memoryCol = cols - 24;
     g.markerCol[1] = s + 4;
     g.driveLabelCol[1] = s + 10;

@@ -14,7 +14,8 @@ struct ScreenGeometry {
     int split = 39;     // column of the divider
     int titleCol = 34;  // "[ Zorbel ]"
     int modeTitleCol = 56;
-    int memoryCol = 56;  // "[ Mem: ... ]" on the bottom frame
+    int sortMarkCol[2] = {2, 45};  // a window's order other than Name, on the top line
+    int memoryCol = 56;            // "[ Mem: ... ]" on the bottom frame
 
     // Row 1: marker, drive and mask of each window.
     int markerCol[2] = {2, 43};

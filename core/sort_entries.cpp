@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/core.h"
 
@@ -9,26 +10,69 @@ namespace {
 
 // Byte order as unsigned characters, so "." and ".." come before digits and letters and
 // bytes above 0x7F come after them.
-bool nameBefore(const std::unique_ptr<FileEntry>& a, const std::unique_ptr<FileEntry>& b) {
-    const std::string& x = a->name;
-    const std::string& y = b->name;
+int compareBytes(std::string_view x, std::string_view y) {
     size_t common = x.size() < y.size() ? x.size() : y.size();
     int order = std::memcmp(x.data(), y.data(), common);
-    if (order != 0) return order < 0;
-    return x.size() < y.size();
+    if (order != 0) return order;
+    if (x.size() == y.size()) return 0;
+    return x.size() < y.size() ? -1 : 1;
 }
+
+// "." and ".." on top, then directories, then files.
+int group(const FileEntry& e) {
+    if (e.name == ".") return 0;
+    if (e.name == "..") return 1;
+    return isDirectory(e) ? 2 : 3;
+}
+
+std::string_view extension(const std::string& name) {
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return {};
+    return std::string_view(name).substr(dot + 1);
+}
+
+struct Before {
+    SortOrder order;
+    bool operator()(const std::unique_ptr<FileEntry>& a,
+                    const std::unique_ptr<FileEntry>& b) const {
+        const FileEntry& x = *a;
+        const FileEntry& y = *b;
+        const int byName = compareBytes(x.name, y.name);
+        if (order == SortOrder::name) return byName < 0;
+        if (group(x) != group(y)) return group(x) < group(y);
+        switch (order) {
+            case SortOrder::extension:
+                if (int e = compareBytes(extension(x.name), extension(y.name)); e != 0)
+                    return e < 0;
+                break;
+            case SortOrder::size:  // the largest first
+                if (x.size != y.size) return x.size > y.size;
+                break;
+            case SortOrder::date:  // the newest first
+                if (x.stamp != y.stamp) return x.stamp > y.stamp;
+                break;
+            case SortOrder::unsorted:
+                if (x.diskOrder != y.diskOrder) return x.diskOrder < y.diskOrder;
+                break;
+            case SortOrder::name:
+                break;
+        }
+        return byName < 0;
+    }
+};
 
 }  // namespace
 
-// The references move, never the records. The directory search hands its names over in this
+// The references move, never the records. The directory search hands its names over in name
 // order already, so the usual read costs one pass; any other order is sorted in n log n,
 // whatever the names.
 void sortEntries(FileWindow& fw, int lo, int hi) {
     if (hi - lo <= 0) return;
     auto first = fw.entries.begin() + lo;
     auto last = fw.entries.begin() + hi + 1;
-    if (std::is_sorted(first, last, nameBefore)) return;
-    std::sort(first, last, nameBefore);
+    const Before before{fw.sortOrder};
+    if (std::is_sorted(first, last, before)) return;
+    std::sort(first, last, before);
 }
 
 }  // namespace core

@@ -35,6 +35,7 @@ bool takeFreshEntries(Program& p, int w) {
     }
     showStatus(p, "Sorting directory...");
     fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
+    sortEntries(fw, 0, fw.lastIndex);  // w may keep another order than o
     return true;
 }
 

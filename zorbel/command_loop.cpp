@@ -112,6 +112,22 @@ void tagCommand(Program& p) {
     toggleTag(p, p.activeWindow);
 }
 
+void tagMatchingCommand(Program& p) {
+    tagMatching(p, p.activeWindow);
+}
+
+void untagMatchingCommand(Program& p) {
+    untagMatching(p, p.activeWindow);
+}
+
+void invertTagsCommand(Program& p) {
+    invertTags(p, p.activeWindow);
+}
+
+void sortByCommand(Program& p) {
+    sortCommand(p);
+}
+
 void untagAllCommand(Program& p) {
     untagAll(p, p.activeWindow, active(p).lastIndex);
 }

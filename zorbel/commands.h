@@ -45,6 +45,10 @@ void downCommand(Program& p);           // Down
 void pageDownCommand(Program& p);       // PgDn
 void tagCommand(Program& p);            // Ins
 void untagAllCommand(Program& p);       // Del
+void tagMatchingCommand(Program& p);    // +
+void untagMatchingCommand(Program& p);  // -
+void invertTagsCommand(Program& p);     // *
+void sortByCommand(Program& p);         // S
 void viewFileCommand(Program& p);       // E
 void dosShellCommand(Program& p);       // Alt-O
 void tempAreaCommand(Program& p);       // Alt-W

@@ -34,6 +34,10 @@ constexpr KeyBinding bindings[] = {
     typed('M', maskCommand),
     typed('P', pathCommand),
     typed('R', rereadCommand),
+    typed('S', sortByCommand),  // sort order of the window
+    typed('+', tagMatchingCommand),
+    typed('-', untagMatchingCommand),
+    typed('*', invertTagsCommand),
     typed('V', viewMemberCommand),            // view archive member
     extended(kit::keyAltW, tempAreaCommand),  // temporary work directory
     extended(kit::keyAltE, sysop::editDescriptionCommand),

@@ -131,6 +131,9 @@ struct FoundEntry {
     uint16_t time = 0;  // DOS time word
     uint16_t date = 0;  // DOS date word
     uint64_t size = 0;
+    // The place of the entry in the directory as the host lists it (entries come sorted by
+    // name); "." and ".." have none (-1).
+    int diskOrder = -1;
     // "." is the searched directory; ".." carries none (0, 0): the search does not look at the
     // parent. A dangling link is the link itself.
     FileIdentity identity;

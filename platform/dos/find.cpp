@@ -17,6 +17,7 @@ bool hasWildcard(const std::string& text) {
 struct Listed {
     std::string name;
     unsigned char type;  // d_type
+    int position = 0;    // where the host's listing had it
 };
 
 // Attribute bits a directory entry's type settles without a stat: a link or an unknown type
@@ -51,7 +52,7 @@ bool admittedNames(DIR* listing, const std::string& mask, uint8_t refused,
         if (entry == nullptr) break;
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        Listed listed{name, entry->d_type};
+        Listed listed{name, entry->d_type, static_cast<int>(names.size())};
         if ((certainAttributes(listed) & refused) != 0) continue;
         if (matchWildcard(listed.name, mask)) names.push_back(std::move(listed));
     }
@@ -98,6 +99,7 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
         if (attributes < 0 || (attributes & refused) != 0) continue;  // gone, or refused
         FoundEntry entry;
         entry.name = std::move(listed.name);
+        entry.diskOrder = listed.position;
         entry.attributes = static_cast<uint8_t>(attributes);
         entry.size = S_ISREG(info.st_mode) && (attributes & attrSystem) == 0
                          ? static_cast<uint64_t>(info.st_size)

@@ -1,6 +1,7 @@
 // ARC, PAK, PKARC and PKXARC against arc, with nomarch for PAK's own methods.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include "tests/archivers/archiver_run.h"
 #include "tests/fixtures/archive_fixtures.h"
@@ -39,6 +40,71 @@ TEST(ArcFamily, AddGivesTheArchiveTheProgramsExtension) {
         EXPECT_EQ(arcNames(here + "/" + c.made), (std::vector<std::string>{"-x", "A.TXT"}))
             << r.output;
     }
+}
+
+// arc asks on its terminal before it cuts a long name (and asks for ever at the end of its
+// input); the files go in under DOS names instead, and the line says which.
+TEST(ArcFamily, NamesBeyondDosGoInUnderDosNames) {
+    struct Case {
+        std::string program;
+        std::vector<std::string> files;
+        std::vector<std::string> members;  // as arc l lists them
+        std::string said;
+    } cases[] = {
+        {"ARC",
+         {"verylongname.txt", "verylongname2.txt", "long name.txt", "ok.txt"},
+         {"LONGNAME.TXT", "VERYLONG.TXT", "VERYLO~1.TXT", "ok.txt"},
+         "stored under DOS names: long name.txt as LONGNAME.TXT, verylongname.txt as "
+         "VERYLONG.TXT, verylongname2.txt as VERYLO~1.TXT"},
+        {"PAK", {"a.b.c", "README.md"}, {"AB.C", "README.md"}, "a.b.c as AB.C"},
+        {"PKARC", {"ABCDEFGHI"}, {"ABCDEFGH"}, "ABCDEFGHI as ABCDEFGH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + " " + c.files.front());
+        Sandbox box;
+        std::string here = box.directory("w");
+        for (const std::string& file : c.files) writeFile(here + "/" + file, file);
+        Outcome r = archiver(c.program, {c.program == "PKARC" ? "-a" : "a", "NEW", "*.*"}, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(c.said), std::string::npos) << r.output;
+        std::string made = here + (c.program == "PAK" ? "/NEW.PAK" : "/NEW.ARC");
+        std::vector<std::string> members = arcNames(made);
+        std::sort(members.begin(), members.end());
+        EXPECT_EQ(members, c.members) << r.output;
+        // Only the archive and the files stay: no work directory, no link.
+        std::vector<std::string> left = c.files;
+        left.push_back(made.substr(made.rfind('/') + 1));
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(entries(here), left);
+    }
+}
+
+// arc cuts an archive's own name to 8.3: two archives of long names would be one.
+TEST(ArcFamily, AnArchiveKeepsTheNameAskedFor) {
+    Sandbox box;
+    std::string here = box.directory("w");
+    std::string there = box.directory("elsewhere");
+    writeFile(here + "/A.TXT", "a");
+    writeFile(here + "/B.TXT", "b");
+    struct Step {
+        std::string program, archive, file;
+        std::vector<std::string> members;
+    } steps[] = {
+        {"ARC", "verylongname.arc", "A.TXT", {"A.TXT"}},
+        {"ARC", there + "/verylongname2.arc", "B.TXT", {"B.TXT"}},
+        {"PAK", "Upload-2024-01.PAK", "A.TXT", {"A.TXT"}},
+        {"ARC", "verylongname.arc", "B.TXT", {"A.TXT", "B.TXT"}},  // an update
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.archive + " " + step.file);
+        Outcome r = archiver(step.program, {"a", step.archive, step.file}, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        std::string path = step.archive[0] == '/' ? step.archive : here + "/" + step.archive;
+        EXPECT_EQ(arcNames(path), step.members) << r.output;
+    }
+    EXPECT_EQ(entries(here), (std::vector<std::string>{"A.TXT", "B.TXT", "Upload-2024-01.PAK",
+                                                       "verylongname.arc"}));
+    EXPECT_EQ(entries(there), std::vector<std::string>{"verylongname2.arc"});
 }
 
 TEST(ArcFamily, DeleteTakesMembersByNameOrDosMask) {

@@ -259,5 +259,78 @@ TEST(Zip2exe, LeavesNoProgramBehindWhenTheFileIsNoZip) {
     EXPECT_EQ(entries(here), std::vector<std::string>{"TEXT.ZIP"});
 }
 
+// Name bytes replaced in place (same length) in the local and central headers; with `dos`, the
+// central headers say the archive was made on DOS, whose names are CP437.
+void patchZip(const std::string& archive, const std::string& from, const std::string& to,
+              bool dos) {
+    std::string bytes = readFile(archive);
+    for (size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1))
+        bytes.replace(at, from.size(), to);
+    for (size_t at = bytes.find("PK\x01\x02"); dos && at != std::string::npos;
+         at = bytes.find("PK\x01\x02", at + 4))
+        bytes[at + 5] = 0;
+    writeFile(archive, bytes);
+}
+
+// unzip writes the CP437 names of a DOS archive in Latin-1; the stored name still finds its
+// member, which lands under that name.
+TEST(Pkunzip, ACp437NameOfADosArchiveIsFound) {
+    Sandbox box;
+    std::string here = box.directory("w");
+    writeFile(here + "/UXXB.TXT", "umlauts");
+    writeFile(here + "/PLAIN.TXT", "plain");
+    run({"zip", "-q", "-m", "MADE.ZIP", "UXXB.TXT", "PLAIN.TXT"}, here);
+    const std::string cp437 =
+        "\x81\x9a\xe1"
+        "B.TXT";  // u-umlaut, U-umlaut, sharp s
+    patchZip(here + "/MADE.ZIP", "UXXB.TXT", cp437, true);
+    Outcome r = archiver("PKUNZIP", {"-x", "MADE.ZIP", cp437, "PLAIN.TXT"}, here);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(readFile(here + "/" + cp437), "umlauts") << r.output;
+    EXPECT_EQ(readFile(here + "/PLAIN.TXT"), "plain");
+    EXPECT_EQ(entries(here), (std::vector<std::string>{"MADE.ZIP", "PLAIN.TXT", cp437}));
+}
+
+// unzip extracts both members of one name, the later over the first: it is said so.
+TEST(Pkunzip, ANameHeldTwiceIsSaid) {
+    Sandbox box;
+    std::string here = box.directory("w");
+    writeFile(here + "/DUP.TXT", "first");
+    writeFile(here + "/DUQ.TXT", "second");
+    run({"zip", "-q", "-m", "MADE.ZIP", "DUP.TXT", "DUQ.TXT"}, here);
+    patchZip(here + "/MADE.ZIP", "DUQ.TXT", "DUP.TXT", false);
+    Outcome r = archiver("PKUNZIP", {"-x", "MADE.ZIP", "DUP.TXT"}, here);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("PKUNZIP: the archive holds DUP.TXT 2 times: the later one is "
+                            "extracted"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(readFile(here + "/DUP.TXT"), "second");
+}
+
+// An add that takes fewer files than it was asked for fails, with the count.
+TEST(ArchiverAdd, NamesThatTakeNoFileFailTheAdd) {
+    struct Case {
+        std::string program, command, archive;
+    } cases[] = {
+        {"PKZIP", "-a", "NEW.ZIP"},
+        {"LHARC", "a", "NEW.LZH"},
+        {"ARC", "a", "NEW.ARC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Sandbox box;
+        std::string here = box.directory("w");
+        writeFile(here + "/A.TXT", "a");
+        Outcome r = archiver(c.program, {c.command, c.archive, "A.TXT", "MISSING.TXT"}, here);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.program + ": no file matches MISSING.TXT"), std::string::npos)
+            << r.output;
+        EXPECT_NE(r.output.find(c.program + ": 1 of 2 names asked for added"), std::string::npos)
+            << r.output;
+        EXPECT_TRUE(exists(here + "/" + c.archive));
+    }
+}
+
 }  // namespace
 }  // namespace archivers_test

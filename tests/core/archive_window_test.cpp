@@ -184,12 +184,13 @@ TEST_F(ArchiveWindow, InsAndDelTagMembersAndCountTheirRoom) {
         const char* room;
         const char* tags;  // the tag column of rows 0..2
     };
+    // Ins moves down after tagging, as in the file windows (past the last member it wraps).
     const std::vector<Step> steps = {
-        {{}, "01", "096", "\u221a  "},                      // A.TXT and its blank
-        {{keyDown, keyIns}, "02", "080", "\u221a\u221a "},  // SUB/LONGER.NAME: 16
-        {{keyIns}, "01", "096", "\u221a  "},                // untagged again
-        {{keyEnd, keyIns}, "02", "094", "\u221a \u221a"},   // C: 2
-        {{keyDel}, "00", "102", "   "},                     // all untagged, from the top
+        {{}, "01", "096", "\u221a  "},               // A.TXT and its blank
+        {{keyIns}, "02", "080", "\u221a\u221a "},    // SUB/LONGER.NAME: 16
+        {{keyUp, keyIns}, "01", "096", "\u221a  "},  // untagged again
+        {{keyIns}, "02", "094", "\u221a \u221a"},    // C: 2
+        {{keyDel}, "00", "102", "   "},              // all untagged, from the top
     };
     std::vector<int> keys = {keyIns};
     std::vector<Seen> after;
@@ -207,10 +208,10 @@ TEST_F(ArchiveWindow, InsAndDelTagMembersAndCountTheirRoom) {
     keys.push_back(keyEnter);
     kit::headless::typeKeys(keys);
     core::runKey(p, kit::charKey('C'));
-    // Waits: before Ins, after Ins, after Down, after Ins, after Ins, after End, after Ins,
-    // after Del (and its Home), which is the wait for Enter.
-    const std::vector<size_t> waitAfter = {1, 3, 4, 6, 7};
-    ASSERT_EQ(after.size(), 8u);
+    // Waits: before Ins, after Ins, after Ins, after Up, after Ins, after Ins, after Del (and
+    // its Home), which is the wait for Enter.
+    const std::vector<size_t> waitAfter = {1, 2, 4, 5, 6};
+    ASSERT_EQ(after.size(), 7u);
     for (const Step& s : steps) {
         SCOPED_TRACE(step);
         const Seen& seenNow = after[waitAfter[step]];
@@ -221,14 +222,15 @@ TEST_F(ArchiveWindow, InsAndDelTagMembersAndCountTheirRoom) {
         EXPECT_EQ(tagColumns[waitAfter[step]], s.tags);
         ++step;
     }
-    EXPECT_EQ(after[3].highlighted, 1);  // Ins does not move the highlight
-    EXPECT_EQ(after[7].highlighted, 0);  // Del ends at Home
+    EXPECT_EQ(after[1].highlighted, 1);  // Ins moved the highlight down
+    EXPECT_EQ(after[5].highlighted, 0);  // from the last member to the first
+    EXPECT_EQ(after[6].highlighted, 0);  // Del ends at Home
     EXPECT_EQ(p.listing.taggedMemberCount, 0);
 }
 
 TEST_F(ArchiveWindow, TagsStayWithTheListingAfterEnter) {
     archiveFile("T.ZIP", zipOf(numbered(3)));
-    examine({keyIns, keyDown, keyDown, keyIns, keyEnter});
+    examine({keyIns, keyDown, keyIns, keyEnd, keyEnter});  // Ins moves down by itself
     EXPECT_EQ(core::window(p, 0).archiveMember, 2);
     EXPECT_EQ(p.listing.taggedMemberCount, 2);
     EXPECT_EQ(p.listing.memberTags,

@@ -98,3 +98,63 @@ TEST(SortEntries, SortsOnlyTheGivenRange) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Made {
+    const char* name;
+    bool directory;
+    int64_t size;
+    uint32_t stamp;
+    int diskOrder;
+};
+
+core::FileWindow windowMade(const std::vector<Made>& made) {
+    core::FileWindow fw;
+    for (const Made& m : made) {
+        auto entry = std::make_unique<core::FileEntry>();
+        entry->name = m.name;
+        entry->attributes = m.directory ? 0x10 : 0x20;
+        entry->size = m.size;
+        entry->stamp = m.stamp;
+        entry->diskOrder = m.diskOrder;
+        fw.entries.push_back(std::move(entry));
+    }
+    fw.lastIndex = static_cast<int>(made.size()) - 1;
+    return fw;
+}
+
+}  // namespace
+
+// Extension, Size (largest first), Date (newest first) and Unsorted (as the host listed them):
+// "." and ".." on top, then the directories, then the files, each part in the order; equal keys
+// by name. A directory with other attribute bits counts as a file, as everywhere.
+TEST(SortEntries, EveryOtherOrderKeepsDotsAndDirectoriesFirst) {
+    const std::vector<Made> made = {
+        {"B.ZIP", false, 300, 0x58210000, 4}, {"..", true, 0, 0, -1},
+        {"A.TXT", false, 300, 0x59210000, 2}, {"SUB", true, 0, 0x50210000, 5},
+        {"C.ARJ", false, 100, 0x59210001, 0}, {".", true, 0, 0, -1},
+        {"D", false, 900, 0x40210000, 1},     {"OLD.DIR", true, 0, 0x60210000, 3},
+    };
+    struct Case {
+        core::SortOrder order;
+        std::vector<std::string> sorted;
+    };
+    const Case cases[] = {
+        {core::SortOrder::name, {".", "..", "A.TXT", "B.ZIP", "C.ARJ", "D", "OLD.DIR", "SUB"}},
+        {core::SortOrder::extension, {".", "..", "SUB", "OLD.DIR", "D", "C.ARJ", "A.TXT", "B.ZIP"}},
+        {core::SortOrder::size, {".", "..", "OLD.DIR", "SUB", "D", "A.TXT", "B.ZIP", "C.ARJ"}},
+        {core::SortOrder::date, {".", "..", "OLD.DIR", "SUB", "C.ARJ", "A.TXT", "B.ZIP", "D"}},
+        {core::SortOrder::unsorted, {".", "..", "OLD.DIR", "SUB", "C.ARJ", "D", "A.TXT", "B.ZIP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.order));
+        core::FileWindow fw = windowMade(made);
+        fw.sortOrder = c.order;
+        core::sortEntries(fw, 0, fw.lastIndex);
+        EXPECT_EQ(namesOf(fw), c.sorted);
+        // Sorting again in the same order changes nothing.
+        core::sortEntries(fw, 0, fw.lastIndex);
+        EXPECT_EQ(namesOf(fw), c.sorted);
+    }
+}

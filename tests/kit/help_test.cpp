@@ -195,7 +195,7 @@ TEST(ShippedHelpFile, HoldsEveryCategoryTheProgramAsksFor) {
         << error;
     HelpFile file;
     ASSERT_TRUE(file.open("C:\\ZORBEL.HLP")) << built;
-    std::vector<int> wanted = {1, 201, 301, 302, 303, 304, 305, 306, 307, 308, 309};
+    std::vector<int> wanted = {1, 201, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310};
     for (int field = 101; field <= 111; ++field) wanted.push_back(field);
     for (int category : wanted) {
         uint32_t offset = 0;

@@ -145,8 +145,7 @@ TEST(ArchiveCommandsTerminal, F2ExtractsTheTaggedMembersOfTheOtherWindowsArchive
     ASSERT_TRUE(r.mainScreen());
     r.s.press(term::Key::F2);
     ASSERT_TRUE(r.selection());
-    r.s.press(term::Key::Ins);
-    r.s.press(term::Key::Down);
+    r.s.press(term::Key::Ins);  // moves down by itself
     r.s.press(term::Key::Ins);
     r.s.press(term::Key::Enter);
     ASSERT_TRUE(r.afterArchiver());
@@ -227,8 +226,7 @@ TEST(ArchiveCommandsTerminal, F5TransfersArcMembersIntoTheZipAtTheOtherCursor) {
     ASSERT_TRUE(r.mainScreen());
     r.s.press(term::Key::F5);
     ASSERT_TRUE(r.selection());
-    r.s.press(term::Key::Ins);
-    r.s.press(term::Key::Down);
+    r.s.press(term::Key::Ins);  // moves down by itself
     r.s.press(term::Key::Ins);
     r.s.press(term::Key::Enter);
     ASSERT_TRUE(r.prompt("Create a new file ? (Y/n): "));

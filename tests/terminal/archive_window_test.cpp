@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/core/recording_viewer.h"
+#include "tests/fixtures/archive_fixtures.h"
 #include "tests/terminal/harness.h"
 #include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
@@ -210,6 +211,85 @@ TEST(ArchiveWindowTerminal, HostileMemberNamesStayInsideTheWorkDirectory) {
         EXPECT_EQ(term::hostFileText(r.log + "/seen"), "payload\n");
         EXPECT_EQ(entriesOf(data), std::vector<std::string>{"T.ZIP"});
         EXPECT_EQ(entriesOf(r.box.drive('C')), (std::vector<std::string>{"DATA", "ZORBEL"}));
+    }
+}
+
+// Hostile archives as an uploader makes them: a ZOO whose long name climbs out to a file of the
+// sandbox, and an ARC member named with a window-title sequence. Viewing the harmless member
+// overwrites nothing, the list shows the name extraction would use, and the title sequence never
+// reaches the terminal.
+TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
+    auto stored = [](const std::string& name, const std::string& data) {
+        fixtures::ZooMember m;
+        m.name = name;
+        m.date = 0x5021;
+        m.data = data;
+        m.compressedSize = m.uncompressedSize = static_cast<uint32_t>(data.size());
+        m.fileCrc = fixtures::crc16Of(fixtures::Bytes(data.begin(), data.end()));
+        return m;
+    };
+    // From the tool's directory (C:\DATA\$TMPDIR$\.zorbel-extract-X) up to the sandbox.
+    term::Sandbox layout;
+    const std::string below =
+        fs::relative(layout.drive('C') + "/DATA/$TMPDIR$/.zorbel-extract-X", layout.root());
+    std::string climb;
+    for (const auto& part : fs::path(below)) {
+        (void)part;
+        climb += "..\\";
+    }
+    fixtures::ZooMember climber = stored("VICTIM.TXT", "PWNED\n");
+    climber.longName = climb + "victim.txt";
+    const fixtures::Bytes zoo =
+        fixtures::zooArchive({climber, stored("README.TXT", "read me, zoo\n")});
+    fixtures::ArcMember title;
+    title.method = 2;
+    title.name = "\x1b]2;PWN\x07";
+    title.date = 0x5021;
+    title.compressedSize = title.uncompressedSize = 4;
+    title.crc = fixtures::crc16Of(fixtures::Bytes(4, 0x55));  // the fixtures' filler
+    fixtures::ArcMember readme = title;
+    readme.name = "README.TXT";
+    const fixtures::Bytes arc = fixtures::arcArchive({title, readme});
+    struct Case {
+        const char* what;
+        const char* archive;
+        const fixtures::Bytes* bytes;
+        bool arcFamily;
+        std::string firstRow;  // the first member's row, from the name on
+    };
+    const std::vector<Case> cases = {
+        {"zoo", "T.ZOO", &zoo, false, "victim.txt"},
+        {"arc", "T.ARC", &arc, true, "\u2190]2;PWN\u2022"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewRun r;
+        const std::string data = r.box.drive('C') + "/DATA";
+        fs::create_directories(data);
+        term::writeHostFile(data + "/" + c.archive, std::string(c.bytes->begin(), c.bytes->end()));
+        const std::string victim = r.box.root() + "/victim.txt";
+        term::writeHostFile(victim, "precious\n");
+        ASSERT_TRUE(r.start());
+        r.s.press(term::Key::End);
+        r.s.type("c");
+        ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"));
+        const std::string first = c.firstRow;
+        EXPECT_TRUE(r.s.waitUntil(
+            [&first](const term::Session& t) {
+                const std::string row = t.rowText(17);
+                return row.size() >= 5 && row.substr(5, first.size()) == first;
+            },
+            "the first member's name on the list row"))
+            << r.s.dump();
+        r.s.press(term::Key::Esc);
+        ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));
+        ASSERT_TRUE(r.viewMember(1, c.arcFamily, false));
+        std::vector<coretest::ViewerCall> calls = r.recorder->calls();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"README.TXT"});
+        EXPECT_EQ(term::hostFileText(victim), "precious\n");
+        EXPECT_EQ(entriesOf(data), std::vector<std::string>{c.archive});
+        EXPECT_EQ(r.s.rawOutput().find("\x1b]2;PWN"), std::string::npos);
     }
 }
 

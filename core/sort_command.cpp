@@ -1,0 +1,81 @@
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
+#include "platform/kit/pick_list.h"
+
+namespace core {
+
+namespace {
+
+constexpr int frameAttr = 113;
+constexpr int markAttr = 23;  // as the mode title
+constexpr int markWidth = 10;
+
+struct OrderName {
+    SortOrder order;
+    const char* item;  // in the pick list
+    const char* mark;  // on the top line
+};
+
+constexpr OrderName orderNames[] = {
+    {SortOrder::name, " Name      ", ""},
+    {SortOrder::extension, " Extension ", "[Ext]"},
+    {SortOrder::size, " Size      ", "[Size]"},
+    {SortOrder::date, " Date      ", "[Date]"},
+    {SortOrder::unsorted, " Unsorted  ", "[Unsorted]"},
+};
+
+}  // namespace
+
+void drawSortMark(Program& p, int w) {
+    const int col = p.geometry.sortMarkCol[w];
+    std::string frame;
+    for (int i = 0; i < markWidth; ++i) frame += "\u2550";
+    kit::writeScreenGlyphs(0, col, frameAttr, frame);
+    for (const OrderName& o : orderNames)
+        if (o.order == window(p, w).sortOrder && o.mark[0] != '\0')
+            kit::writeScreenGlyphs(0, col, markAttr, o.mark);
+    kit::textAttribute(2);
+}
+
+void sortCommand(Program& p) {
+    const int w = p.activeWindow;
+    FileWindow& fw = window(p, w);
+    // A FILES.BBS list is written back in the order it is shown.
+    if (p.sysopMode && fw.descriptionsShown) {
+        messageAndWait(p, "A FILES.BBS list keeps its own order...press any key");
+        return;
+    }
+    std::vector<std::string> items;
+    int current = 0;
+    for (const OrderName& o : orderNames) {
+        if (o.order == fw.sortOrder) current = static_cast<int>(items.size());
+        items.emplace_back(o.item);
+    }
+    showStatus(p, "Sort by");
+    kit::PickListStyle style;
+    style.top = 4;
+    style.left = w == 0 ? 12 : p.geometry.split + 12;
+    style.boxStyle = kit::boxDoubleHorizontal;
+    style.borderAttr = 31;
+    style.textAttr = kit::attrYellowOnBlack;
+    style.barAttr = kit::attrBlackOnGrey;
+    style.firstItem = current;
+    style.onOpen = [] { kit::windowTitle(" Sort by ", kit::titleCentre, 31); };
+    const int chosen = kit::pickList(items, style);
+    kit::activateWindow(fw.listHandle);
+    if (chosen < 0 || chosen >= static_cast<int>(items.size())) {
+        showCancelled(p);
+        return;
+    }
+    fw.sortOrder = orderNames[static_cast<size_t>(chosen)].order;
+    const ListPlace place = listPlace(fw);
+    sortEntries(fw, 0, fw.lastIndex);
+    redrawAtPlace(p, w, place);
+    drawSortMark(p, w);
+}
+
+}  // namespace core

@@ -1,0 +1,59 @@
+#include <string>
+
+#include "core/core.h"
+#include "core/help_topics.h"
+#include "platform/dos/dos.h"
+#include "platform/kit/kit.h"
+
+namespace core {
+
+namespace {
+
+void setTag(FileWindow& fw, FileEntry& entry, uint8_t tag) {
+    if (isDirectory(entry) || entry.tag == tag) return;
+    const int share = static_cast<int>(entry.name.size()) + 1;
+    const int sign = tag == tagMark ? 1 : -1;
+    fw.tagCount += sign;
+    fw.tagNameChars += sign * share;
+    fw.taggedBytes += sign * entry.size;
+    entry.tag = tag;
+}
+
+void redrawTags(Program& p, int w) {
+    FileWindow& fw = window(p, w);
+    drawTagStatus(p, w);
+    redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
+}
+
+// Tags (or untags) the files whose names match a typed DOS mask; directories never.
+void tagByMask(Program& p, int w, bool tag) {
+    FileWindow& fw = window(p, w);
+    if (fw.lastIndex < 0) return;
+    auto typed =
+        promptWithDefault(p, 80, tag ? "Tag files matching ==> " : "Untag files matching ==> ",
+                          defaultTitle("*.*"), helpTagMask);
+    if (cancelledHere(p) || p.ended) return;
+    const std::string mask = typed ? *typed : "*.*";
+    for (auto& entry : fw.entries)
+        if (dos::matchWildcard(entry->name, mask)) setTag(fw, *entry, tag ? tagMark : tagBlank);
+    redrawTags(p, w);
+}
+
+}  // namespace
+
+void tagMatching(Program& p, int w) {
+    tagByMask(p, w, true);
+}
+
+void untagMatching(Program& p, int w) {
+    tagByMask(p, w, false);
+}
+
+void invertTags(Program& p, int w) {
+    FileWindow& fw = window(p, w);
+    if (fw.lastIndex < 0) return;
+    for (auto& entry : fw.entries) setTag(fw, *entry, entry->tag == tagMark ? tagBlank : tagMark);
+    redrawTags(p, w);
+}
+
+}  // namespace core
