@@ -454,6 +454,10 @@ class TerminalBackend final : public Backend {
                 } else if (eraseRowEnd(r, c)) {
                     break;
                 }
+                if (const int erased = eraseRun(r, c); erased > 0) {
+                    c += erased - 1;
+                    continue;
+                }
                 moveTo(r, c);
                 setLook(lookOf(cell.attr));
                 glyph(cell);
@@ -525,6 +529,31 @@ class TerminalBackend final : public Backend {
         for (int c = col; c < screenCols(); ++c)
             shown_[first + static_cast<size_t>(c)] = want_[first + static_cast<size_t>(c)];
         return true;
+    }
+
+    // A run of blanks of one erasable look inside a row (the rest of a wide name column under a
+    // moving bar) goes out as ECH, which leaves the cursor where it is, when that is shorter
+    // than the blanks and the cursor move past them. Returns the cells erased, 0 for none.
+    int eraseRun(int row, int col) {
+        if (facts_.ech.empty()) return 0;
+        const size_t first = static_cast<size_t>(row * screenCols());
+        const Cell& start = want_[first + static_cast<size_t>(col)];
+        const Look l = lookOf(start.attr);
+        if (!blank(start) || !erasesAs(l)) return 0;
+        int end = col;
+        while (end < screenCols() && blank(want_[first + static_cast<size_t>(end)]) &&
+               lookOf(want_[first + static_cast<size_t>(end)].attr) == l)
+            ++end;
+        const int count = end - col;
+        const std::string erase = fillCapability(facts_.ech, count);
+        // The move past the run costs about as much as the erase again.
+        if (static_cast<size_t>(count) <= 2 * erase.size()) return 0;
+        moveTo(row, col);
+        setLook(l);
+        out_buffer_ += erase;
+        for (int c = col; c < end; ++c)
+            shown_[first + static_cast<size_t>(c)] = want_[first + static_cast<size_t>(c)];
+        return count;
     }
 
     void moveTo(int row, int col) {
