@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
@@ -12,6 +14,7 @@ constexpr int valueAttr = kit::attrYellowOnBlack;
 constexpr int pieceAttr = 18;   // green on blue
 constexpr int figureAttr = 26;  // light green on blue
 constexpr int titleAttr = 23;   // light grey on blue
+constexpr int frameAttr = 113;  // the frame's lines
 
 // Status fields go straight into the screen's cells, so they never reach the user's terminal
 // while a child program has it; the console attribute is left at the labels' colour.
@@ -61,10 +64,33 @@ void showStatus(Program& p, std::string_view text) {
     p.statusHeld = false;  // a later word replaces a held one
     int previous = kit::activeWindow();
     p.statusText = text;
+    p.commandPromptShown = false;
     kit::activateWindow(p.handles.statusLine);
     kit::clearWindow();
     kit::writeAt(0, 0, kit::windowAttribute(), text);
     if (previous > 0) kit::activateWindow(previous);
+}
+
+void showCommandPrompt(Program& p) {
+    static constexpr std::string_view prompt = "Enter command, F1 for help";
+    const FileWindow& fw = window(p, p.activeWindow);
+    if (fw.lastIndex < 0 || fw.cursor > fw.lastIndex ||
+        kit::displayWidth(fw.entries[static_cast<size_t>(fw.cursor)]->name) <=
+            p.geometry.nameWidth) {
+        showStatus(p, prompt);
+        p.commandPromptShown = true;
+        return;
+    }
+    const std::string& name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    const int room =
+        p.geometry.statusRight - p.geometry.statusLeft + 1 - static_cast<int>(prompt.size()) - 2;
+    std::string text(prompt);
+    text += "  ";
+    text += room > 12 ? listNameField(name, room) : nameField(name, std::max(room, 1));
+    // Trailing blanks of the field would only cost bytes.
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    showStatus(p, text);
+    p.commandPromptShown = true;
 }
 
 int messageAndWait(Program& p, std::string_view text) {
@@ -115,6 +141,11 @@ void drawTagStatus(Program& p, int w) {
     const FileWindow& fw = window(p, w);
     const ScreenGeometry& g = p.geometry;
     std::string count = twoDigits(fw.tagCount);
+    // A wider count drawn before may reach past this one: its stretch of the frame is drawn
+    // again first (the same cells as the frame's own at two digits).
+    int from = w == 0 ? g.taggedCol[0] : g.roomCol[1] + 15;
+    int to = w == 0 ? g.roomCol[0] : g.cols - 1;
+    for (int col = from; col < to; ++col) kit::putCell(g.tagRow, col, 0xCD, frameAttr);
     bracketed(g.tagRow, tagCountColumn(g, g.taggedCol[w], count), "[Tagged:", count);
     bracketed(g.tagRow, g.roomCol[w], "[CmdSpace:", roomFigure(tagCommandRoom(p, w)));
     bracketed(g.bytesRow, g.bytesCol[w], "[Bytes:", fitFigure(fw.taggedBytes, 9));
