@@ -64,7 +64,7 @@ bool readZipMembers(ByteSource& file, std::vector<ZipMember>& members) {
         }
     }
     if (at == std::string::npos) return false;
-    auto* e = reinterpret_cast<const uint8_t*>(end.data() + at);
+    const auto* e = reinterpret_cast<const uint8_t*>(end.data() + at);
     uint32_t count = le16(e + 10), directorySize = le32(e + 12), directoryOffset = le32(e + 16);
     int64_t directoryAt = length - tail + static_cast<int64_t>(at) - directorySize;
     if (directoryAt < 0 || !file.seek(directoryAt)) return false;
