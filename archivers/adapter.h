@@ -236,6 +236,15 @@ int addStatus(const std::string& program, int status, size_t added, int unmatche
 
 // --- extraction through a staging directory (staging.cpp) ---
 
+// A second tool for what the first failed on; its standard output goes to `failed`, which
+// gives the staged paths it could not unpack whole (they are not moved).
+struct FallbackTool {
+    std::vector<std::string> arguments;  // "{}" the staging directory
+    std::function<std::vector<std::string>(const std::string& output)> failed;
+};
+// unar's lines "  PATH  (SIZE B)... Failed! (why)": the paths.
+std::vector<std::string> unarFailures(const std::string& output);
+
 // Runs the tool in a fresh directory inside the current one, where it extracts everything,
 // then moves the chosen regular files up under their landing names, asking before one
 // replaces a file. Links and devices are never moved; the staging directory is removed.
@@ -248,7 +257,8 @@ int addStatus(const std::string& program, int status, size_t added, int unmatche
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names,
                           int worstKept = 0, const std::vector<std::string>& storedNames = {},
-                          const std::vector<std::string>& toolSpellings = {});
+                          const std::vector<std::string>& toolSpellings = {},
+                          const FallbackTool* fallback = nullptr);
 // `toolSpellings`, when given, holds for each stored name the name the tool writes it under
 // (unzip turns the CP437 names of DOS archives into Latin-1): a file of that spelling is taken
 // for the stored name, which finds it and which it lands under.

@@ -475,8 +475,11 @@ void removeTree(const std::string& path) {
 }
 
 unsigned userFileMode(bool executable) {
-    mode_t mask = umask(0);
-    umask(mask);
+    static const mode_t mask = [] {
+        mode_t value = umask(0);
+        umask(value);
+        return value;
+    }();
     return (0666 | (executable ? 0111 : 0)) & ~mask & 0777;
 }
 

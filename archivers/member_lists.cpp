@@ -174,6 +174,23 @@ bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members) {
     return true;
 }
 
+std::vector<std::string> unarFailures(const std::string& output) {
+    std::vector<std::string> paths;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(start, end - start);
+        start = end + 1;
+        const size_t failed = line.rfind(")... Failed!");
+        if (line.rfind("  ", 0) != 0 || failed == std::string::npos) continue;
+        const size_t size = line.rfind("  (", failed);
+        if (size == std::string::npos || size < 2) continue;
+        paths.push_back(line.substr(2, size - 2));
+    }
+    return paths;
+}
+
 std::vector<std::string> namesOf(const std::vector<ArcEntry>& members) {
     std::vector<std::string> names;
     for (const ArcEntry& member : members) names.push_back(member.name);

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace {
 struct Staged {
     std::string path;  // relative to the staging directory
     bool regular = false;
+    mode_t mode = 0;
 };
 
 // Everything below `root`, links not followed.
@@ -42,9 +44,17 @@ void walk(const std::string& root, const std::string& below, std::vector<Staged>
             chmod((root + "/" + relative).c_str(), (info.st_mode & 07777) | 0700);
             walk(root, relative, found);
         } else {
-            found.push_back({relative, S_ISREG(info.st_mode)});
+            found.push_back({relative, S_ISREG(info.st_mode), info.st_mode});
         }
     }
+}
+
+std::string upperName(const std::string& name) {
+    std::string text = name;
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
 }
 
 bool crashed(int status) {
@@ -57,7 +67,7 @@ bool crashed(int status) {
 int extractIn(const std::string& program, const std::vector<std::string>& toolArguments,
               bool runInStaging, const std::vector<std::string>& names, int worstKept,
               const std::vector<std::string>& storedNames,
-              const std::vector<std::string>& toolSpellings) {
+              const std::vector<std::string>& toolSpellings, const FallbackTool* fallback) {
     std::string pattern = currentDirectory() + "/.zorbel-extract-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         complain(program, std::string("cannot make a work directory here: ") + strerror(errno));
@@ -82,11 +92,53 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
         status = runTool(program, arguments, how);
     }
 
+    // A second tool may recover what the first could not read (a ZIP without its central
+    // directory, methods unzip lacks); it names the members it failed on, which stay behind.
+    std::vector<std::string> failedPaths;
+    bool recovered = false;
+    if (status > worstKept && fallback != nullptr && !fallback->arguments.empty() &&
+        !findTool(fallback->arguments.front()).empty()) {
+        std::vector<std::string> second = fallback->arguments;
+        for (std::string& argument : second) {
+            if (argument == "{}") argument = staging;
+        }
+        complain(program, arguments.front() + " failed; trying " + second.front());
+        removeTree(staging);
+        if (mkdir(staging.c_str(), 0700) == 0) {
+            std::string said;
+            ToolRun recovery;
+            recovery.confinedTo = staging;
+            recovery.output = &said;
+            int secondStatus = runTool(program, second, recovery);
+            for (int again = 1; again <= 3 && crashed(secondStatus); ++again) {
+                removeTree(staging);
+                if (mkdir(staging.c_str(), 0700) != 0) break;
+                recovery.fixedLayout = again == 1;
+                said.clear();
+                secondStatus = runTool(program, second, recovery);
+            }
+            if (secondStatus == 0 || secondStatus == 1) {
+                failedPaths = fallback->failed(said);
+                recovered = true;
+                status = 0;
+            }
+        }
+    }
     std::vector<Staged> found;
     if (status <= worstKept) {
         walk(staging, "", found);
     } else {
         complain(program, "nothing extracted: " + arguments.front() + " failed");
+    }
+    bool lost = false;
+    for (const std::string& path : failedPaths) {
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (found[i].path != path) continue;
+            complain(program, "not recovered (damaged): " + shown(path));
+            found.erase(found.begin() + static_cast<long>(i));
+            lost = true;
+            break;
+        }
     }
     std::vector<std::string> members;
     for (const Staged& staged : found) {
@@ -113,6 +165,8 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
 
     bool trouble = false;
     if (status <= worstKept) trouble = reportUnmatched(program, unmatched);
+    std::map<std::string, std::string> here;  // the current directory's names by upper case
+    bool hereRead = false;
     for (const Choice& choice : chosen) {
         const Staged& staged = found[choice.member];
         if (!staged.regular) {
@@ -121,17 +175,23 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
             continue;
         }
         std::string target = choice.landAs;
-        // As on DOS, a file whose name differs only in case is the same file.
-        if (!exists(target)) {
-            for (const std::string& name : currentDirectoryEntries()) {
-                if (sameName(name, target)) {
-                    target = name;
-                    break;
-                }
+        struct stat info;
+        bool taken = lstat(target.c_str(), &info) == 0;
+        // As on DOS, a file whose name differs only in case is the same file. The directory
+        // is read once; what lands is added to what was read.
+        if (!taken) {
+            if (!hereRead) {
+                for (const std::string& name : currentDirectoryEntries())
+                    here.emplace(upperName(name), name);
+                hereRead = true;
+            }
+            auto same = here.find(upperName(target));
+            if (same != here.end()) {
+                target = same->second;
+                taken = lstat(target.c_str(), &info) == 0;
             }
         }
-        struct stat info;
-        if (lstat(target.c_str(), &info) == 0) {
+        if (taken) {
             if (S_ISDIR(info.st_mode)) {
                 complain(program, "not extracted, a directory has its name: " + shown(target));
                 trouble = true;
@@ -139,27 +199,28 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
             }
             if (!askYes("Overwrite " + shown(target) + " (y/N)? ")) continue;
         }
-        // The archive's own modes (setuid, world-writable, 0000) are not the user's.
+        // The archive's own modes (setuid, world-writable, 0000) are not the user's. The tool
+        // has ended and the directory is this program's alone: the walk's modes still hold.
         const std::string from = staging + "/" + staged.path;
-        struct stat stagedInfo;
-        if (lstat(from.c_str(), &stagedInfo) != 0 || !S_ISREG(stagedInfo.st_mode) ||
-            chmod(from.c_str(), userFileMode((stagedInfo.st_mode & 0111) != 0)) != 0) {
+        const mode_t userMode = userFileMode((staged.mode & 0111) != 0);
+        if ((staged.mode & 07777) != userMode && chmod(from.c_str(), userMode) != 0) {
             complain(program, "cannot write " + shown(target) + ": " + strerror(errno));
             trouble = true;
             continue;
         }
         // rename() replaces a link named `target` itself, never what it points to.
-        if (rename((staging + "/" + staged.path).c_str(), target.c_str()) != 0) {
+        if (rename(from.c_str(), target.c_str()) != 0) {
             complain(program, "cannot write " + shown(target) + ": " + strerror(errno));
             trouble = true;
             continue;
         }
+        if (hereRead) here.emplace(upperName(target), target);
         std::printf("  extracted: %s\n", shown(target).c_str());
     }
     std::fflush(stdout);
     removeTree(staging);
     if (status != 0) return status;
-    return trouble ? 1 : 0;
+    return trouble || lost || (recovered && !failedPaths.empty()) ? 1 : 0;
 }
 
 }  // namespace
@@ -167,11 +228,12 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names, int worstKept,
                           const std::vector<std::string>& storedNames,
-                          const std::vector<std::string>& toolSpellings) {
+                          const std::vector<std::string>& toolSpellings,
+                          const FallbackTool* fallback) {
     // Ctrl-C stops the tool, not the clean-up of the staging directory.
     return ignoringInterrupts([&] {
         return extractIn(program, toolArguments, runInStaging, names, worstKept, storedNames,
-                         toolSpellings);
+                         toolSpellings, fallback);
     });
 }
 

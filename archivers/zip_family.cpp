@@ -81,8 +81,10 @@ int pkunzip(const Invocation& call) {
         }
         reportDuplicates(call.program, stored, call.names, "the later one is extracted");
     }
+    // unar reads ZIPs without a central directory and the reduced methods unzip refuses.
+    FallbackTool unar{{"unar", "-D", "-r", "-o", "{}", archive}, unarFailures};
     return extractThroughStaging(call.program, {"unzip", "-q", "-o", archive, "-d", "{}"}, false,
-                                 call.names, 1, stored, spellings);
+                                 call.names, 1, stored, spellings, &unar);
 }
 
 int zip2exe(const Invocation& call) {

@@ -1,7 +1,7 @@
-// From C to the complete listing on screen, in a real terminal: a ZIP of 250 members and an
-// LZH of 250 members inside a self-extracting program, against `unzip -l` and `lhasa l` of
-// the same files run in the same kind of terminal, in one run. Prints the median and best
-// wall time of RUNS rounds per command.
+// From C to the complete listing on screen, in a real terminal: a ZIP of 250 members, a ZIP of
+// 5,000 members and an LZH of 250 members inside a self-extracting program, against `unzip -l`
+// and `lhasa l` of the same files run in the same kind of terminal, in one run. Prints the
+// median and best wall time of RUNS rounds per command.
 //   archive_window_bench [RUNS]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,9 +59,10 @@ Figures peer(const std::string& program, const std::vector<std::string>& argumen
     return figures(times);
 }
 
-// zorbel with window 0 on the archive: C until the selection shows the first members, then
-// Esc, RUNS times.
-Figures zorbel(term::Sandbox& box, int runs) {
+// zorbel with window 0 on the archive: C until the selection shows the first member (named
+// `first`), then Esc, RUNS times. The listing is complete by then: every member is read
+// before the selection starts.
+Figures zorbel(term::Sandbox& box, int runs, const std::string& first = "M000.TXT") {
     term::ZorbelSetup setup;
     setup.defaults[2] = "C:\\DATA";
     term::Options o = term::zorbelOptions(box, setup);
@@ -75,9 +76,9 @@ Figures zorbel(term::Sandbox& box, int runs) {
         Clock::time_point start = Clock::now();
         s.type("c");
         bool shown = s.waitUntil(
-            [](const term::Session& t) {
+            [&first](const term::Session& t) {
                 return t.rowText(23).find("<Enter> selects file") != std::string::npos &&
-                       t.rowText(17).find("M000.TXT") != std::string::npos;
+                       t.rowText(17).find(first) != std::string::npos;
             },
             "the listing");
         double took = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -118,6 +119,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zip or jlha failed\n");
         return 1;
     }
+    // A software collection's size of ZIP.
+    term::Sandbox bigBox;
+    const std::string bigData = bigBox.drive('C') + "/DATA";
+    fs::create_directories(bigData);
+    const std::string bigMembers = bigBox.directory("members");
+    std::vector<std::string> bigCommand = {"zip", "-q", bigData + "/T.ZIP"};
+    for (int i = 0; i < 5000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "N%04d.TXT", i);
+        bigCommand.push_back(name);
+        std::ofstream(bigMembers + "/" + name) << "member " << i << "\n";
+    }
+    if (!term::makeWith(bigCommand, bigMembers)) {
+        std::fprintf(stderr, "zip failed\n");
+        return 1;
+    }
     // The LZH behind a DOS program image, as a self-extracting program carries it.
     std::ifstream in(members + "/T.LZH", std::ios::binary);
     fixtures::Bytes lzh{std::istreambuf_iterator<char>(in), {}};
@@ -127,15 +144,22 @@ int main(int argc, char** argv) {
 
     Figures zipOurs = zorbel(zipBox, runs);
     Figures zipPeer = peer("unzip", {"-l", zipData + "/T.ZIP"}, zipData, "M249.TXT", runs);
+    Figures bigOurs = zorbel(bigBox, runs, "N0000.TXT");
+    Figures bigPeer = peer("unzip", {"-l", bigData + "/T.ZIP"}, bigData, "N4999.TXT", runs);
     Figures lzhOurs = zorbel(lzhBox, runs);
     Figures lzhPeer = peer("lhasa", {"l", lzhData + "/T.EXE"}, lzhData, "m249.txt", runs);
 
     std::printf("%-34s %12s %10s\n", "from the command to the listing", "median (ms)", "best (ms)");
     std::printf("%-34s %12.2f %10.2f\n", "zorbel C, ZIP of 250", zipOurs.median, zipOurs.best);
     std::printf("%-34s %12.2f %10.2f\n", "unzip -l, same ZIP", zipPeer.median, zipPeer.best);
+    std::printf("%-34s %12.2f %10.2f\n", "zorbel C, ZIP of 5,000", bigOurs.median, bigOurs.best);
+    std::printf("%-34s %12.2f %10.2f\n", "unzip -l, same ZIP", bigPeer.median, bigPeer.best);
     std::printf("%-34s %12.2f %10.2f\n", "zorbel C, LZH of 250 in a program", lzhOurs.median,
                 lzhOurs.best);
     std::printf("%-34s %12.2f %10.2f\n", "lhasa l, same program", lzhPeer.median, lzhPeer.best);
+    if (bigPeer.median > 0)
+        std::printf("ZIP of 5,000: %.2f of unzip -l's median (target: at most 0.5)\n",
+                    bigOurs.median / bigPeer.median);
     if (zipPeer.median > 0 && lzhPeer.median > 0) {
         std::printf("share of the peer's median: ZIP %.2f, LZH %.2f (target: below 1)\n",
                     zipOurs.median / zipPeer.median, lzhOurs.median / lzhPeer.median);

@@ -5,13 +5,10 @@ namespace config {
 
 namespace {
 
-// Normal attributes: a directory of that name does not count.
+// The program's file under its own name, as the shell finds it in a PATH directory: a
+// regular file (a directory of that name does not count), looked at directly.
 bool holdsProgram(const std::string& directory) {
-    std::string name = directory;
-    appendBackslash(name);
-    name += programFileName;
-    dos::FindData found;
-    return dos::findFirst(name, 0, found) == 0;
+    return dos::holdsRegularFileAs(directory, programFileName);
 }
 
 // PATH holds host directories separated by colons, as everywhere on this system. A relative
@@ -27,16 +24,15 @@ std::string dosDirectoryOf(const std::string& element) {
 
 // The current directory is usually a browsed one (an upload area, say): a file of the program's
 // name there counts only when it is the running program itself, never a text file that would
-// bring its own ZORBEL.DEF, and the viewer command with it.
+// bring its own ZORBEL.DEF, and the viewer command with it. The kernel tells which file runs;
+// the two usual spellings of the name are looked at directly, so that a start in a directory
+// of 100,000 files does not list them to find one.
 bool holdsRunningProgram(const std::string& directory) {
-    std::string name = directory;
-    appendBackslash(name);
-    dos::FindData found;
-    for (int result = dos::findFirst(name + programFileName, 0, found); result == 0;
-         result = dos::findNext(found)) {
-        if (dos::isRunningProgram(name + found.name)) return true;
-    }
-    return false;
+    std::string upper = programFileName;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return dos::holdsRunningProgramAs(directory, programFileName) ||
+           dos::holdsRunningProgramAs(directory, upper);
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
     const char* verb = move ? "Moving" : "Copying";
     FileList handled, renamed, copied;
     std::vector<dos::FileState> copiedStates;
-    bool stopped = false;
+    bool stopped = false, cancelled = false;
     {
         ProgressWindow progress(move);
         Transfer t{p, progress, move};
@@ -282,7 +282,8 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
             std::string destination = core::buildFullName(other.drive, other.path, name.text);
             dos::FileState state;
             Outcome outcome = copyFile(t, w, name, destination, state);
-            if (outcome == Outcome::stopped) stopped = true;
+            stopped = outcome == Outcome::stopped;
+            cancelled = outcome == Outcome::cancelled;
             if (outcome == Outcome::stopped || outcome == Outcome::cancelled) break;
             if (outcome == Outcome::skipped) continue;
             handled.push_back(name);
@@ -306,6 +307,7 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
     if (move) deleteCopiedSources(p, copied, copiedStates);
     core::rereadBothWindows(p, w);
     core::clearViewArea(p);
+    if (cancelled) core::showCancelled(p);
 }
 
 }  // namespace fileops

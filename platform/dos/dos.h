@@ -302,6 +302,10 @@ int runShell();
 std::string runningProgramPath();
 // True when the DOS path leads to the running program file itself (same device and inode).
 bool isRunningProgram(const std::string& dosPath);
+// The file of exactly that name (no case folding, so no listing of the directory) in a DOS
+// directory: whether it is the running program file, and whether it is a regular file at all.
+bool holdsRunningProgramAs(const std::string& dosDirectory, const std::string& name);
+bool holdsRegularFileAs(const std::string& dosDirectory, const std::string& name);
 // Names a host directory of the program's own files that may lie on no drive (its help in the
 // install's data directory, its settings below the user's configuration directory). The result,
 // "//ZORBEL/NAME\", is a DOS path for every file call of this layer but no drive: no current

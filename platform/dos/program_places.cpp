@@ -90,6 +90,33 @@ bool isRunningProgram(const std::string& dosPath) {
            candidate.st_ino == running.st_ino;
 }
 
+namespace {
+
+// The host file `name` in the DOS directory, looked at without a search; false when there is
+// none (or the directory cannot be resolved).
+bool statIn(const std::string& dosDirectory, const std::string& name, struct stat& info) {
+    if (name.empty() || name.find('/') != std::string::npos) return false;
+    std::string host = hostPath(dosDirectory);
+    if (host.empty()) return false;
+    if (host.back() != '/') host.push_back('/');
+    return stat((host + name).c_str(), &info) == 0;
+}
+
+}  // namespace
+
+bool holdsRunningProgramAs(const std::string& dosDirectory, const std::string& name) {
+    struct stat candidate, running;
+    if (!statIn(dosDirectory, name, candidate) || stat("/proc/self/exe", &running) != 0)
+        return false;
+    return S_ISREG(candidate.st_mode) && candidate.st_dev == running.st_dev &&
+           candidate.st_ino == running.st_ino;
+}
+
+bool holdsRegularFileAs(const std::string& dosDirectory, const std::string& name) {
+    struct stat info;
+    return statIn(dosDirectory, name, info) && S_ISREG(info.st_mode);
+}
+
 std::string mapProgramPlace(const std::string& name, const std::string& hostDirectory) {
     if (name.empty() || name.find_first_of("\\/:") != std::string::npos || hostDirectory.empty() ||
         hostDirectory[0] != '/') {

@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
 #include "tests/archivers/archiver_run.h"
 
 namespace archivers_test {
@@ -329,6 +333,56 @@ TEST(ArchiverAdd, NamesThatTakeNoFileFailTheAdd) {
         EXPECT_NE(r.output.find(c.program + ": 1 of 2 names asked for added"), std::string::npos)
             << r.output;
         EXPECT_TRUE(exists(here + "/" + c.archive));
+    }
+}
+
+// What unzip cannot read at all (no central directory; the reduced methods) unar recovers;
+// what unar fails on is said and does not land, even as the partial file unar leaves.
+TEST(Pkunzip, ADamagedArchiveLandsWhatASecondToolRecovers) {
+    if (!onPath("unar")) GTEST_SKIP() << "unar is not installed";
+    const std::string fixtures = std::string(ZORBEL_SHARED_FIXTURES) + "/archives";
+    struct Case {
+        std::string archive;
+        std::vector<std::string> lost;      // as unar names them
+        std::vector<std::string> mustLand;  // among what lands
+        size_t landed;                      // how many files land
+    } cases[] = {
+        {"broken/softpanorama_sp74b_truncated.zip",
+         {"BENEFIC/TWSK20A.SHR/TCPMAN.EXE"},
+         {"LICENSE.TXT"},
+         0},
+        {"zip/sharpcompress_Zip.reduce1.zip", {"TEST.EXE", "TEST.JPG"}, {"TECT.TXT"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        Sandbox box;
+        std::string here = box.directory("w");
+        Outcome r = archiver("PKUNZIP", {"-x", fixtures + "/" + c.archive}, here);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("PKUNZIP: unzip failed; trying unar"), std::string::npos);
+        for (const std::string& lost : c.lost) {
+            EXPECT_NE(r.output.find("PKUNZIP: not recovered (damaged): " + lost), std::string::npos)
+                << r.output;
+            EXPECT_FALSE(exists(here + "/" + lost.substr(lost.rfind('/') + 1)));
+        }
+        std::vector<std::string> landed = entries(here);
+        for (const std::string& name : c.mustLand)
+            EXPECT_NE(std::find(landed.begin(), landed.end(), name), landed.end()) << name;
+        if (c.landed != 0) {
+            EXPECT_EQ(landed.size(), c.landed);
+            continue;
+        }
+        // Every member unar reads whole lands, one file per last part (the first of a part
+        // that repeats; the question to replace it is answered no).
+        Outcome peer =
+            run({"unar", "-D", "-o", box.directory("peer"), fixtures + "/" + c.archive}, here);
+        std::set<std::string> parts;
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(box.root() + "/peer"))
+            if (entry.is_regular_file()) parts.insert(entry.path().filename().string());
+        for (const std::string& lost : c.lost) parts.erase(lost.substr(lost.rfind('/') + 1));
+        EXPECT_EQ(landed.size(), parts.size()) << r.output;
+        EXPECT_GT(landed.size(), 150u);
     }
 }
 

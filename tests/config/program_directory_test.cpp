@@ -83,6 +83,15 @@ TEST_F(ProgramDirectoryTest, CurrentDirectoryFirstThenPathInOrder) {
     }
 }
 
+// PATH directories are searched as the shell does: the program under its own name.
+TEST_F(ProgramDirectoryTest, APathDirectoryCountsForTheExactNameOnly) {
+    writeHost("upper/ZORBEL", "binary");
+    writeHost("lower/zorbel", "binary");
+    startIn("work");
+    setenv("PATH", ((root / "upper").string() + ":" + (root / "lower").string()).c_str(), 1);
+    EXPECT_EQ(config::locateProgramDirectory(), "C:\\lower\\");
+}
+
 TEST_F(ProgramDirectoryTest, DirectoryNamedLikeTheProgramDoesNotCount) {
     std::filesystem::create_directories(host("work/zorbel"));
     writeHost("bin/zorbel", "binary");
@@ -106,6 +115,9 @@ TEST_F(ProgramDirectoryTest, CurrentDirectoryCountsOnlyForTheRunningProgram) {
         {"a copy of the program", "copy", "zorbel", "C:\\bin\\"},
         {"a link to the running program", "link", "zorbel", "C:\\upload\\"},
         {"the running program in another case", "link", "ZORBEL", "C:\\upload\\"},
+        // Only the two usual spellings are looked at, each directly: no listing of a
+        // directory that may hold 100,000 files.
+        {"the running program in a mixed case", "link", "Zorbel", "C:\\bin\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -345,6 +345,8 @@ TEST_F(CopyChecks, EscAtTheQuestionKeepsWhatWasDoneAndRereads) {
     EXPECT_EQ(get('D', "B.TXT"), "old b");
     EXPECT_EQ(get('C', "B.TXT"), "b");
     EXPECT_EQ(core::window(p, 1).lastIndex, 1);  // read again: A.TXT and B.TXT
+    EXPECT_NE(text(23, 0, 80).find("Cancelled"), std::string::npos) << text(23, 0, 80);
+    EXPECT_TRUE(p.statusHeld);
 }
 
 // A sparse source stays sparse: its holes are not written.
@@ -364,6 +366,30 @@ TEST_F(CopyChecks, ASparseFileStaysSparse) {
     EXPECT_EQ(copy.st_size, 16 << 20);
     EXPECT_LT(copy.st_blocks * 512, 1 << 20) << "the holes were written";
     EXPECT_TRUE(get('D', "SPARSE.IMG") == get('C', "SPARSE.IMG"));
+}
+
+}  // namespace
+
+namespace {
+
+// The budget is charged with each pass while the file is copied, as the memory shown has
+// always counted it, and given back after; the bytes themselves pass through no such buffer.
+TEST_F(CopyChecks, ThePassIsChargedToTheBudgetWhileTheFileIsCopied) {
+    put('C', "BIG.BIN", bytes(70000, 'm'));
+    start();
+    const uint64_t before = dos::farMemoryFree();
+    uint64_t during = 0;
+    kit::headless::onPresent([&] {
+        if (during == 0 && text(10, 26, 29).find(">>> Writing <<<") != std::string::npos)
+            during = dos::farMemoryFree();
+    });
+    tag(0, {"BIG.BIN"});
+    fileops::copyOrMoveFiles(p, 0, false);
+    kit::headless::onPresent(nullptr);
+    EXPECT_EQ(before - during, 80u + 80u + 10000u + 70000u);
+    // Given back: what stays taken is the windows' new entries.
+    EXPECT_LT(before - dos::farMemoryFree(), 1000u);
+    EXPECT_TRUE(get('D', "BIG.BIN") == bytes(70000, 'm'));
 }
 
 }  // namespace

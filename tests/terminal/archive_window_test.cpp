@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,6 +213,53 @@ TEST(ArchiveWindowTerminal, HostileMemberNamesStayInsideTheWorkDirectory) {
         EXPECT_EQ(entriesOf(data), std::vector<std::string>{"T.ZIP"});
         EXPECT_EQ(entriesOf(r.box.drive('C')), (std::vector<std::string>{"DATA", "ZORBEL"}));
     }
+}
+
+// A ZIP of 5,000 members made by zip: every member is listed, End reaches the last one and
+// Enter views it.
+TEST(ArchiveWindowTerminal, EveryMemberOfALargeZipIsListedAndTheLastViewed) {
+    ViewRun r;
+    const std::string data = r.box.drive('C') + "/DATA";
+    fs::create_directories(data);
+    std::vector<std::string> make = {"zip", "-q", "T.ZIP"};
+    for (int i = 0; i < 5000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "M%04d.TXT", i);
+        term::writeHostFile(data + "/" + name, i == 4999 ? "the last member\n" : "a member\n");
+        make.push_back(name);
+    }
+    ASSERT_TRUE(term::makeWith(make, data));
+    for (size_t i = 3; i < make.size(); ++i) fs::remove(data + "/" + make[i]);
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::End);
+    r.s.type("v");
+    ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"))
+        << r.s.dump();
+    EXPECT_EQ(r.s.screenText().find("Too many archive members"), std::string::npos);
+    r.s.press(term::Key::End);
+    // The last of the five rows holds the last member, highlighted.
+    ASSERT_TRUE(r.s.waitUntil(
+        [](const term::Session& t) { return t.rowText(21).find("M4999.TXT") != std::string::npos; },
+        "the last member on the bottom row"))
+        << r.s.dump();
+    EXPECT_NE(r.s.rowText(17).find("M4995.TXT"), std::string::npos) << r.s.dump();
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.s.waitUntil(
+        [](const term::Session& t) {
+            return t.screenText().find("Press any key to continue...") != std::string::npos &&
+                   t.rowText(0).find("[ Zorbel ]") == std::string::npos;
+        },
+        "the viewer's key wait"))
+        << r.s.dump();
+    for (int tries = 0; tries < 20; ++tries) {
+        r.s.type(" ");
+        if (r.s.waitForText(23, "Enter command, F1 for help", term::Millis(500))) break;
+    }
+    std::vector<coretest::ViewerCall> calls = r.recorder->calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"M4999.TXT"});
+    EXPECT_EQ(term::hostFileText(r.log + "/seen"), "the last member\n");
+    EXPECT_EQ(entriesOf(data), std::vector<std::string>{"T.ZIP"});
 }
 
 // Hostile archives as an uploader makes them: a ZOO whose long name climbs out to a file of the

@@ -1,5 +1,6 @@
 // Copy, move, delete, make and remove directory in a real terminal, on real files.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,7 +235,11 @@ TEST_F(FileOpsTerminal, TheOverwriteQuestionOnThreeFiles) {
             ASSERT_TRUE(s.waitForText(23, asked));
             s.type(c.answers[i]);
         }
-        ASSERT_TRUE(atPrompt());
+        // Esc's word stays until the next key.
+        if (c.answers.back() == "\x1b")
+            ASSERT_TRUE(s.waitForText(23, "Cancelled"));
+        else
+            ASSERT_TRUE(atPrompt());
         for (int i = 0; i < 3; ++i) {
             std::string name = "X" + std::to_string(i + 1) + ".TXT";
             SCOPED_TRACE(name);
@@ -244,6 +249,32 @@ TEST_F(FileOpsTerminal, TheOverwriteQuestionOnThreeFiles) {
         }
         EXPECT_EQ(namesIn(d), (std::vector<std::string>{"X1.TXT", "X2.TXT", "X3.TXT"}));
     }
+}
+
+// SIGTERM while a copy writes (a shutdown, SIGKILL soon after): the program ends by the signal
+// with no temporary left, the old destination whole or the copy complete, never torn.
+TEST_F(FileOpsTerminal, ATerminationDuringACopyLeavesNoTemporary) {
+    const size_t mib = size_t{1} << 20, size = 300 * mib;
+    {
+        std::string block(mib, '\0');
+        for (size_t i = 0; i < mib; ++i) block[i] = static_cast<char>('a' + i % 23);
+        std::ofstream out(work + "/BIG.BIN", std::ios::binary);
+        for (size_t done = 0; done < size; done += mib) out << block;
+    }
+    put(d + "/BIG.BIN", "old");
+    startZorbel();
+    s.alt('c');
+    ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+    s.type("BIG.BIN\r");
+    ASSERT_TRUE(s.waitForText(23, "BIG.BIN exists: Overwrite, Skip, All, None, Newer only?"));
+    s.type("o");
+    ASSERT_TRUE(s.waitForText(10, ">>> Writing <<<"));
+    kill(s.pid(), SIGTERM);
+    EXPECT_EQ(s.waitForExit(), 128 + SIGTERM);
+    EXPECT_EQ(namesIn(d), std::vector<std::string>{"BIG.BIN"});
+    uintmax_t left = fs::file_size(d + "/BIG.BIN");
+    EXPECT_TRUE(left == 3 || left == size) << left;
+    EXPECT_EQ(fs::file_size(work + "/BIG.BIN"), size);
 }
 
 TEST_F(FileOpsTerminal, AltDAsksFirst) {
