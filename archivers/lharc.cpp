@@ -110,13 +110,46 @@ int deleteFromLzh(const Invocation& call) {
     return status != 0 ? status : (someUnmatched ? 1 : 0);
 }
 
+// lhasa unpacks the members whose names its arguments match, spelled as lhasa spells them: an
+// all upper-case DOS name in lower case. Where every chosen member has a plain name (printable
+// ASCII, no wildcard, separator or path that leads out), the tool gets both spellings of each
+// and unpacks those alone; else it unpacks the whole archive and the choice is made afterwards.
+std::vector<std::string> lhasaPatterns(const std::vector<ArcEntry>& members,
+                                       const std::vector<std::string>& names) {
+    std::vector<std::string> patterns;
+    if (names.empty() || members.empty()) return patterns;
+    for (const std::string& name : names) {
+        if (hasWildcard(name)) return {};
+    }
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(namesOf(members), names, &unmatched);
+    if (chosen.empty() || chosen.size() >= members.size() || !unmatched.empty()) return {};
+    for (const Choice& choice : chosen) {
+        const std::string& name = members[choice.member].name;
+        if (name.empty() || name[0] == '-' || leadsOut(name)) return {};
+        std::string lower = name;
+        for (char& c : lower) {
+            unsigned char byte = static_cast<unsigned char>(c);
+            if (byte <= 32 || byte >= 127 || std::string("*?[]\\:").find(c) != std::string::npos)
+                return {};
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        patterns.push_back(name);
+        if (lower != name) patterns.push_back(lower);
+    }
+    return patterns;
+}
+
 int extractFromLzh(const Invocation& call) {
     if (findTool("lhasa").empty()) return toolMissing(call.program, "lhasa", "lhasa");
     std::string archive = absolute(existingArchive(call.archive));
     std::vector<ArcEntry> members;
     lzhMembers(archive, members);
+    const std::vector<std::string> patterns = lhasaPatterns(members, call.names);
     return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
-        return extractThroughStaging(call.program, {"lhasa", "xf", given}, true, call.names, 0,
+        std::vector<std::string> arguments = {"lhasa", "xf", given};
+        arguments.insert(arguments.end(), patterns.begin(), patterns.end());
+        return extractThroughStaging(call.program, arguments, true, call.names, 0,
                                      namesOf(members));
     });
 }

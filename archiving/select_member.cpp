@@ -15,42 +15,44 @@ constexpr int memberAttr = kit::attrYellowOnBlack;
 constexpr int highlightAttr = kit::attrBlackOnGrey;
 
 struct Selection {
-    int count = 0;      // lineCount
-    int top = 0;        // index on the first row
-    int row = 0;        // highlighted row, 0..4
-    int lastShown = 0;  // index on the bottom row; may be count (a blank row)
-    int roomUsed = 0;   // tagged names, each with its blank
-    int pageRows = 5;   // rows of the list area
+    int count = 0;       // lineCount
+    int top = 0;         // index on the first row
+    int row = 0;         // highlighted row, 0..4
+    int lastShown = 0;   // index on the bottom row; may be count (a blank row)
+    int roomUsed = 0;    // tagged names, each with its blank
+    int pageRows = 5;    // rows of the list area
+    int nameWidth = 12;  // the name column: as wide as the longest name needs, if there is room
     int current() const { return top + row; }
 };
 
 // One row of the list: the tag byte and the report line, from column 1. A name longer than
 // twelve cells, which the report puts on a row of its own, is cut visibly (eleven cells and
 // '~') so that every member keeps one row and its figures.
-std::string memberRow(const Program& p, int index) {
+std::string memberRow(const Program& p, int index, int nameWidth) {
     const archive::ArchiveListing& listing = p.listing;
     const archive::MemberRecord& member = listing.members[static_cast<size_t>(index)];
     std::string row(1, static_cast<char>(listing.memberTags[static_cast<size_t>(index)]));
-    row += listNameField(archive::shownName(member.storedName), p.geometry.memberNameWidth);
+    row += listNameField(archive::shownName(member.storedName), nameWidth);
     row += "  ";
     row += archive::reportFigures(member);
     return row;
 }
 
 // Draws member `index` on `row`, or blanks the row when the index is past the last member.
-void drawMember(const Program& p, int row, int index, bool highlighted) {
+void drawMember(const Program& p, const Selection& s, int row, int index, bool highlighted) {
     std::string blank(static_cast<size_t>(kit::windowCols()), ' ');
     kit::writeAt(row, 0, memberAttr, blank);
     if (index < 0 || index >= p.listing.lineCount()) return;
-    kit::writeAt(row, 1, highlighted ? highlightAttr : memberAttr, memberRow(p, index));
+    kit::writeAt(row, 1, highlighted ? highlightAttr : memberAttr,
+                 memberRow(p, index, s.nameWidth));
 }
 
 void drawPage(const Program& p, const Selection& s) {
-    for (int r = 0; r < s.pageRows; ++r) drawMember(p, r, s.top + r, false);
+    for (int r = 0; r < s.pageRows; ++r) drawMember(p, s, r, s.top + r, false);
 }
 
 void highlight(const Program& p, const Selection& s, bool on) {
-    drawMember(p, s.row, s.current(), on);
+    drawMember(p, s, s.row, s.current(), on);
 }
 
 void home(const Program& p, Selection& s) {
@@ -136,9 +138,19 @@ void untagAllMembers(Program& p, Selection& s) {
     kit::pushKey(kit::keyHome);
 }
 
+// Twelve cells as the report's heading has them; wider only for longer names, as far as the
+// screen's width allows.
+int memberNameWidth(const Program& p) {
+    int widest = 12;
+    for (const archive::MemberRecord& member : p.listing.members)
+        widest = std::max(widest, kit::displayWidth(archive::shownName(member.storedName)));
+    return std::min(widest, p.geometry.memberNameWidth);
+}
+
 // After a resize: the page takes the list area's rows, and the current member stays shown.
 void fitPage(const Program& p, Selection& s) {
     s.pageRows = p.geometry.memberRows;
+    s.nameWidth = memberNameWidth(p);
     const int current = s.current();
     if (s.row > s.pageRows - 1) {
         s.row = s.pageRows - 1;
@@ -181,6 +193,7 @@ int selectMember(Program& p) {
     archive::ArchiveListing& listing = p.listing;
     Selection s;
     s.pageRows = p.geometry.memberRows;
+    s.nameWidth = memberNameWidth(p);
     s.count = listing.lineCount();
     listing.taggedMemberCount = 0;
     listing.memberTags.assign(static_cast<size_t>(s.count), archive::memberUntagged);

@@ -49,10 +49,11 @@ struct Program {
     sysop::SysopState sysop;
     int descriptionBox = -1;
     MainWindows handles;
-    ScreenGeometry geometry;  // of the screen the main screen was last laid out on
-    std::string statusText;   // what the status line shows, for a redraw after a resize
-    std::string modeTitle;    // and the mode title on the frame
-    int memberRoomUsed = 0;   // and the room of the member sums
+    ScreenGeometry geometry;          // of the screen the main screen was last laid out on
+    std::string statusText;           // what the status line shows, for a redraw after a resize
+    bool commandPromptShown = false;  // it is the command prompt (with a cut name, maybe)
+    std::string modeTitle;            // and the mode title on the frame
+    int memberRoomUsed = 0;           // and the room of the member sums
     // Redraws the view area while the archive selection runs (rows, highlight, tags).
     std::function<void()> redrawViewArea;
     std::string programDirectory;

@@ -48,7 +48,10 @@ void relayoutScreen(Program& p) {
         if (!p.modeTitle.empty()) showModeTitle(p, p.modeTitle);
         for (int w : {0, 1}) drawSortMark(p, w);
         showFreeMemory(p);
-        showStatus(p, p.statusText);
+        if (p.commandPromptShown)
+            showCommandPrompt(p);
+        else
+            showStatus(p, p.statusText);
         if (p.sysopMode && p.descriptionBox > 0) {
             const FileWindow& fw = window(p, p.activeWindow);
             if (fw.descriptionsShown && fw.lastIndex >= 0)

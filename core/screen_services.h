@@ -23,6 +23,9 @@ void drawMainLabels(Program& p);
 // cursor entries, tags, listing and what is open over the screen kept.
 void relayoutScreen(Program& p);
 void showStatus(Program& p, std::string_view text);
+// "Enter command, F1 for help", followed by the whole name of the active window's cursor
+// entry when its column cuts it (as far as the status line has room).
+void showCommandPrompt(Program& p);
 // Beeps, shows the text in the status line, waits for a key; returns its character.
 int messageAndWait(Program& p, std::string_view text);
 // A framed prompt with room n (at most n - 1 characters). Nothing when nothing was typed, or

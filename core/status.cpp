@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
@@ -61,10 +63,33 @@ void showStatus(Program& p, std::string_view text) {
     p.statusHeld = false;  // a later word replaces a held one
     int previous = kit::activeWindow();
     p.statusText = text;
+    p.commandPromptShown = false;
     kit::activateWindow(p.handles.statusLine);
     kit::clearWindow();
     kit::writeAt(0, 0, kit::windowAttribute(), text);
     if (previous > 0) kit::activateWindow(previous);
+}
+
+void showCommandPrompt(Program& p) {
+    static constexpr std::string_view prompt = "Enter command, F1 for help";
+    const FileWindow& fw = window(p, p.activeWindow);
+    if (fw.lastIndex < 0 || fw.cursor > fw.lastIndex ||
+        kit::displayWidth(fw.entries[static_cast<size_t>(fw.cursor)]->name) <=
+            p.geometry.nameWidth) {
+        showStatus(p, prompt);
+        p.commandPromptShown = true;
+        return;
+    }
+    const std::string& name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    const int room =
+        p.geometry.statusRight - p.geometry.statusLeft + 1 - static_cast<int>(prompt.size()) - 2;
+    std::string text(prompt);
+    text += "  ";
+    text += room > 12 ? listNameField(name, room) : nameField(name, std::max(room, 1));
+    // Trailing blanks of the field would only cost bytes.
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    showStatus(p, text);
+    p.commandPromptShown = true;
 }
 
 int messageAndWait(Program& p, std::string_view text) {

@@ -38,7 +38,7 @@ void commandPass(Program& p) {
     if (p.statusHeld)
         p.statusHeld = false;
     else
-        showStatus(p, "Enter command, F1 for help");
+        showCommandPrompt(p);
     runKey(p, readCommandKey(p));
 }
 

@@ -3,6 +3,7 @@
 // terminal's attributes left as they are between updates (ncurses' own refresh resets them
 // after every update, which costs some 30 bytes per change). Keys are read as raw bytes and
 // decoded by InputDecoder, so that the Esc wait and the DOS key codes are ours.
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -33,16 +34,31 @@ volatile sig_atomic_t resizePending = 0;
 volatile sig_atomic_t stopPending = 0;
 volatile sig_atomic_t continuePending = 0;
 
+// The signal handlers wake a waiting key read through this pipe: a signal that comes between
+// the read's look at the flags and its wait would otherwise wait for the next key.
+int wakeRead = -1, wakeWrite = -1;
+
+void wake() {
+    if (wakeWrite < 0) return;
+    const int saved = errno;
+    const ssize_t n = ::write(wakeWrite, "!", 1);
+    (void)n;  // a full pipe wakes the read all the same
+    errno = saved;
+}
+
 void onResize(int) {
     resizePending = 1;
+    wake();
 }
 
 void onStop(int) {
     stopPending = 1;
+    wake();
 }
 
 void onContinue(int) {
     continuePending = 1;
+    wake();
 }
 
 void handle(int signalNumber, void (*handler)(int)) {
@@ -174,6 +190,13 @@ class TerminalBackend final : public Backend {
         if (post && (saved_.c_oflag & (OCRNL | ONLRET))) motion_.cr.clear();
         if (post && (saved_.c_oflag & ONLRET)) motion_.cud1.clear();
 
+        if (wakeRead < 0) {
+            int fds[2];
+            if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+                wakeRead = fds[0];
+                wakeWrite = fds[1];
+            }
+        }
         handle(SIGWINCH, onResize);
         handle(SIGCONT, onContinue);
 
@@ -196,13 +219,18 @@ class TerminalBackend final : public Backend {
             if (hangupPending()) terminalLost();
             if (resizePending && inside_) present();
             const int timeout = decoder_.waiting() ? escWait_ : (wait ? -1 : 0);
-            pollfd p{in_, POLLIN, 0};
-            // Without a time limit the read itself waits: one system call less per key.
-            const int r = timeout < 0 ? 1 : poll(&p, 1, timeout);
+            pollfd p[2] = {{in_, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+            const int r = poll(p, wakeRead >= 0 ? 2 : 1, timeout);
             if (r < 0) {
                 if (errno == EINTR && hangupPending()) terminalLost();
                 if (errno == EINTR) continue;
                 return false;
+            }
+            if (wakeRead >= 0 && (p[1].revents & POLLIN) != 0) {
+                char drained[64];
+                while (::read(wakeRead, drained, sizeof drained) > 0) {
+                }
+                if ((p[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
             }
             if (r == 0) {
                 if (!decoder_.waiting()) return false;
@@ -426,6 +454,10 @@ class TerminalBackend final : public Backend {
                 } else if (eraseRowEnd(r, c)) {
                     break;
                 }
+                if (const int erased = eraseRun(r, c); erased > 0) {
+                    c += erased - 1;
+                    continue;
+                }
                 moveTo(r, c);
                 setLook(lookOf(cell.attr));
                 glyph(cell);
@@ -497,6 +529,31 @@ class TerminalBackend final : public Backend {
         for (int c = col; c < screenCols(); ++c)
             shown_[first + static_cast<size_t>(c)] = want_[first + static_cast<size_t>(c)];
         return true;
+    }
+
+    // A run of blanks of one erasable look inside a row (the rest of a wide name column under a
+    // moving bar) goes out as ECH, which leaves the cursor where it is, when that is shorter
+    // than the blanks and the cursor move past them. Returns the cells erased, 0 for none.
+    int eraseRun(int row, int col) {
+        if (facts_.ech.empty()) return 0;
+        const size_t first = static_cast<size_t>(row * screenCols());
+        const Cell& start = want_[first + static_cast<size_t>(col)];
+        const Look l = lookOf(start.attr);
+        if (!blank(start) || !erasesAs(l)) return 0;
+        int end = col;
+        while (end < screenCols() && blank(want_[first + static_cast<size_t>(end)]) &&
+               lookOf(want_[first + static_cast<size_t>(end)].attr) == l)
+            ++end;
+        const int count = end - col;
+        const std::string erase = fillCapability(facts_.ech, count);
+        // The move past the run costs about as much as the erase again.
+        if (static_cast<size_t>(count) <= 2 * erase.size()) return 0;
+        moveTo(row, col);
+        setLook(l);
+        out_buffer_ += erase;
+        for (int c = col; c < end; ++c)
+            shown_[first + static_cast<size_t>(c)] = want_[first + static_cast<size_t>(c)];
+        return count;
     }
 
     void moveTo(int row, int col) {

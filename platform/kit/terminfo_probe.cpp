@@ -91,6 +91,7 @@ TerminalFacts probeTerminal(const char* termName, int fd) {
     facts.clear = capability("clear");
     facts.bel = capability("bel");
     facts.el = capability("el");
+    facts.ech = capability("ech");
     facts.backColourErase = flag("bce");
     MotionCaps& m = facts.motion;
     m.cup = facts.cup;

@@ -21,7 +21,7 @@ struct TerminalFacts {
     std::vector<std::pair<std::string, int>> keys;  // key sequences with their DOS key codes
     // Output capabilities ("" when the terminal lacks one).
     std::string cup, sgr0, setaf, setab, bold, blink, rev, smul, civis, cnorm, smcup, rmcup, clear,
-        bel, el;
+        bel, el, ech;
     MotionCaps motion;
 };
 

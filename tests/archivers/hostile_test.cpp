@@ -254,6 +254,37 @@ TEST(Hostile, LzhPathsThatLeadOutLandByTheirLastPart) {
     }
 }
 
+// Three members of 99: lhasa unpacks those three alone, and they get the user's modes (lhasa
+// gives files of archives without Unix permissions 0600).
+TEST(Hostile, LharcHandsLhasaOnlyTheMembersAskedFor) {
+    if (!onPath("lhasa")) GTEST_SKIP() << "lhasa is not installed";
+    const mode_t oldMask = umask(022);
+    for (int level : {0, 2}) {
+        std::vector<fixtures::LzhMember> members;
+        for (int i = 1; i <= 99; ++i) {
+            std::string name = "M" + std::to_string(i) + ".TXT";
+            members.push_back(lzhStored(level, name, "member " + name));
+        }
+        Scene scene;
+        const fixtures::Bytes archive = fixtures::lzhArchive(members);
+        const std::string lzh = scene.box.directory("src") + "/MANY.LZH";
+        writeFile(lzh, std::string(archive.begin(), archive.end()));
+        Outcome r = archiver("LHARC", {"x", lzh, "M1.TXT", "m50.txt", "M99.TXT"}, scene.here);
+        SCOPED_TRACE("level " + std::to_string(level));
+        EXPECT_EQ(r.status, 0) << r.output;
+        size_t melted = 0;
+        for (size_t at = r.output.find("Melted"); at != std::string::npos;
+             at = r.output.find("Melted", at + 1))
+            ++melted;
+        EXPECT_EQ(melted, 3u) << r.output;
+        EXPECT_EQ(entries(scene.here), (std::vector<std::string>{"M1.TXT", "M99.TXT", "m50.txt"}));
+        EXPECT_EQ(readFile(scene.here + "/m50.txt"), "member M50.TXT");
+        for (const std::string& name : entries(scene.here))
+            EXPECT_EQ(modeOf(scene.here + "/" + name), mode_t{0644}) << name;
+    }
+    umask(oldMask);
+}
+
 fixtures::ArcMember arcStored(const std::string& name, size_t size) {
     fixtures::ArcMember m;
     m.method = 2;

@@ -1,7 +1,12 @@
 // Figures and names fitted into the screen's fixed fields.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <string>
+
 #include "core/core.h"
+#include "platform/kit/text.h"
 
 namespace {
 
@@ -48,6 +53,42 @@ TEST(NameField, CutsLongNamesWithATildeAndCountsCells) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(core::nameField(c.name), c.shown);
     }
+}
+
+TEST(ListNameField, WideColumnsKeepTheStartAndTheEndOfALongName) {
+    struct Case {
+        const char* name;
+        int width;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"A_RATHER_LONG_FILE_NAME_029.zip", 12, "A_RATHER_LO~"},  // the classic column
+        {"A_RATHER_LONG_FILE_NAME_029.zip", 19, "A_RATHER_LO\u2026029.zip"},
+        {"A_RATHER_LONG_FILE_NAME_029.zip", 31, "A_RATHER_LONG_FILE_NAME_029.zip"},
+        {"A_RATHER_LONG_FILE_NAME_029.zip", 34, "A_RATHER_LONG_FILE_NAME_029.zip   "},
+        {"SHORT.TXT", 20, "SHORT.TXT           "},
+        // No extension: the last third of the column.
+        {"a-name-without-any-extension-at-all", 16, "a-name-wit\u2026t-all"},
+        // A long extension is held to half the column.
+        {"report.a-very-long-extension", 15, "report.\u2026tension"},
+        // Cells, not bytes: the accented letters are one cell each and never cut in two.
+        {"\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9-2024.txt", 14,
+         "\xC3\xA9t\xC3\xA9-\xC3\xA9t\xC3\xA9\u202624.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " in " << c.width);
+        const std::string shown = core::listNameField(c.name, c.width);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(kit::displayWidth(shown), c.width);
+    }
+    // Thirty names that differ only before the extension stay thirty names.
+    std::set<std::string> seen;
+    for (int i = 0; i < 30; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "A_RATHER_LONG_FILE_NAME_%03d.zip", i);
+        seen.insert(core::listNameField(name, 19));
+    }
+    EXPECT_EQ(seen.size(), 30u);
 }
 
 TEST(BuildFullName, RootAndSubdirectory) {

@@ -125,6 +125,27 @@ TEST(Terminal, SendsOnlyWhatChangedAndDecodesKeys) {
     EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos);  // the normal screen is back
 }
 
+TEST(Terminal, BlanksInsideARowGoOutAsOneErase) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    Pty pty(30, 100);
+    ASSERT_GE(pty.master, 0);
+    ASSERT_EQ(kit::startVideoOn(pty.slave, pty.slave, "xterm-256color"), kit::adapterVga);
+    EXPECT_EQ(kit::screenRows(), 30);
+    EXPECT_EQ(kit::screenCols(), 100);
+    int list = kit::openWindow(3, 1, 10, 97, kit::boxNone, 0x0E, 0x0E);
+    ASSERT_GT(list, 0);
+    kit::refreshScreen();
+    pty.drain();
+    // A bar over a wide row: a name, seventy blanks, the figures.
+    std::string row = "FILE1.DAT" + std::string(70, ' ') + "0 12-30-26 22:11:34";
+    kit::writeAt(2, 0, 0x70, row);
+    kit::refreshScreen();
+    const std::string sent = pty.drain();
+    EXPECT_NE(sent.find("\x1b[70X"), std::string::npos) << testing::PrintToString(sent);
+    EXPECT_EQ(sent.find("          "), std::string::npos) << testing::PrintToString(sent);
+    EXPECT_LT(sent.size(), 60u) << testing::PrintToString(sent);
+}
+
 TEST(Terminal, ResizeRedrawsTheWholeScreen) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     Pty pty(25, 80);

@@ -1,7 +1,12 @@
-// zorbel in terminals of every size from 80x24 up: the layout fills the terminal, long names
-// stay apart, and a resize at any moment draws the same screen a fresh start at that size
-// draws.
+// zorbel in terminals of every size from 80x24 up: golden screens of the main screen, a
+// prompt, the archive listing and sysop mode with the description box at five sizes; long
+// names that stay apart; and resize storms (inside a prompt, during a copy) that end on the
+// screen a fresh start at the last size draws.
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,36 +15,255 @@
 
 namespace {
 
-std::vector<term::TreeItem> longNames() {
-    std::vector<term::TreeItem> items;
-    for (int i = 0; i < 30; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "LONG/A_RATHER_LONG_FILE_NAME_%03d.zip", i);
-        items.push_back(term::file(name, 1000 + i, "1994-03-17 12:30:40"));
-    }
-    return items;
+constexpr const char* when = "1994-03-17 12:30:40";
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
 }
 
-testing::AssertionResult startAt(term::Sandbox& box, term::Session& s, int rows, int cols) {
-    term::Options o = term::zorbelOptions(box);
+std::string longName(int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "A_RATHER_LONG_FILE_NAME_%03d.zip", i);
+    return name;
+}
+
+// C:\LONG: an archive, thirty long names and a FILES.BBS; a generic BBS whose one area it is.
+testing::AssertionResult makeLongNames(term::Sandbox& box) {
+    std::vector<term::TreeItem> items;
+    const std::string zip =
+        readWhole(std::string(ZORBEL_SHARED_FIXTURES) + "/archives/zip/softpanorama_sp11.zip");
+    if (zip.empty()) return testing::AssertionFailure() << "no shared fixture ZIP";
+    items.push_back(term::textFile("LONG/AAA.ZIP", zip, when));
+    std::string list = "AAA.ZIP A shared fixture archive\r\n";
+    for (int i = 0; i < 30; ++i) {
+        items.push_back(term::file("LONG/" + longName(i), 1000 + i, when));
+        list += longName(i) + " Long name number " + std::to_string(i) + "\r\n";
+    }
+    items.push_back(term::textFile("LONG/FILES.BBS", list, when));
+    items.push_back(term::textFile("BBS/GENERIC.CTL", "C:\\LONG Long_names\r\n"));
+    // The directory's date too: "." and ".." show it.
+    items.push_back(term::dir("LONG", when));
+    return term::makeTree(box.drive('C'), items);
+}
+
+term::ZorbelSetup longNamesSetup() {
+    term::ZorbelSetup setup = term::genericBbsSetup();
+    setup.defaults[2] = "C:\\LONG";
+    setup.defaults[3] = "C:\\LONG";
+    return setup;
+}
+
+// The screen as text, the figures that move from run to run (free space, memory) masked.
+std::string masked(const term::Session& s) {
+    static const std::regex figures("(DiskSpace:|Mem:)[ 0-9KMGT]*");
+    return std::regex_replace(s.screenText(), figures, "$1#");
+}
+
+std::string goldenPath(const std::string& name) {
+    return std::string(ZORBEL_GOLDEN_DIR) + "/" + name + ".txt";
+}
+
+// Compares with the stored screen; ZORBEL_UPDATE_GOLDEN=1 stores it instead.
+testing::AssertionResult matchesGolden(const term::Session& s, const std::string& name) {
+    const std::string shown = masked(s);
+    if (std::getenv("ZORBEL_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(goldenPath(name), std::ios::binary) << shown;
+        return testing::AssertionSuccess();
+    }
+    const std::string golden = readWhole(goldenPath(name));
+    if (golden == shown) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << name << " differs from " << goldenPath(name) << "\n--- shown\n"
+           << shown << "--- golden\n"
+           << golden;
+}
+
+// Waits until the screen matches the golden one (a screen arrives in pieces).
+testing::AssertionResult showsGolden(term::Session& s, const std::string& name) {
+    if (std::getenv("ZORBEL_UPDATE_GOLDEN") == nullptr) {
+        const std::string golden = readWhole(goldenPath(name));
+        if (s.waitUntil([&](const term::Session& t) { return masked(t) == golden; }, name))
+            return testing::AssertionSuccess();
+    }
+    return matchesGolden(s, name);
+}
+
+struct Size {
+    const char* name;
+    int rows, cols;
+};
+
+void PrintTo(const Size& size, std::ostream* os) {
+    *os << size.name;
+}
+
+class ScreenSizes : public testing::TestWithParam<Size> {};
+
+TEST_P(ScreenSizes, MainPromptListingAndSysopScreensAreTheGoldenOnes) {
+    const Size& size = GetParam();
+    const std::string suffix = std::string("-") + size.name;
+    term::Sandbox box;
+    ASSERT_TRUE(makeLongNames(box));
+    term::Options o = term::zorbelOptions(box, longNamesSetup());
+    o.rows = size.rows;
+    o.columns = size.cols;
+    term::Session s;
+    ASSERT_TRUE(s.start(o)) << s.error();
+    ASSERT_TRUE(s.waitForText("Press any key to continue"));
+    s.type(" ");
+    ASSERT_TRUE(s.waitForText(size.rows - 2, "Enter command, F1 for help"));
+    // On the first long name: cut in its column, whole in the status line where it is cut.
+    for (int i = 0; i < 3; ++i) s.press(term::Key::Down);
+    ASSERT_TRUE(
+        s.waitUntil([](const term::Session& t) { return term::pcAttribute(t.cell(6, 1)) == 112; },
+                    "the highlight on the first long name"));
+    ASSERT_TRUE(showsGolden(s, "main" + suffix));
+
+    s.type("p");
+    ASSERT_TRUE(s.waitForText("Enter new path"));
+    s.type("C:\\SOMEWHERE");
+    ASSERT_TRUE(s.waitForText("==> C:\\SOMEWHERE"));
+    ASSERT_TRUE(showsGolden(s, "prompt" + suffix));
+    s.press(term::Key::Esc);
+    ASSERT_TRUE(s.waitUntil(
+        [](const term::Session& t) {
+            return t.screenText().find("Enter new path") == std::string::npos;
+        },
+        "the prompt closed"));
+
+    s.press(term::Key::Home);  // then AAA.ZIP
+    s.press(term::Key::Down);
+    s.press(term::Key::Down);
+    ASSERT_TRUE(
+        s.waitUntil([](const term::Session& t) { return term::pcAttribute(t.cell(5, 1)) == 112; },
+                    "the highlight on the archive"));
+    s.type("c");
+    ASSERT_TRUE(s.waitForText(size.rows - 2, "<Enter> selects file"));
+    for (int i = 0; i < 7; ++i) s.press(term::Key::Down);
+    s.press(term::Key::Ins);
+    ASSERT_TRUE(s.waitForText(size.rows - 3, "[Tagged:01]"));
+    ASSERT_TRUE(showsGolden(s, "listing" + suffix));
+    s.press(term::Key::Esc);
+    ASSERT_TRUE(s.waitForText(size.rows - 2, "Enter command, F1 for help"));
+
+    s.alt('s');
+    ASSERT_TRUE(s.waitForText(0, "[ Sysop  Mode ]"));
+    ASSERT_TRUE(s.waitForText(size.rows - 2, "Enter command, F1 for help"));
+    for (int i = 0; i < 2; ++i) s.press(term::Key::Down);
+    ASSERT_TRUE(s.waitForText("Long name number 1"));
+    ASSERT_TRUE(showsGolden(s, "sysop" + suffix));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes,
+                         testing::Values(Size{"80x24", 24, 80}, Size{"80x25", 25, 80},
+                                         Size{"100x30", 30, 100}, Size{"132x43", 43, 132},
+                                         Size{"200x60", 60, 200}),
+                         [](const testing::TestParamInfo<Size>& i) {
+                             std::string n = std::string("At") + i.param.name;
+                             return n;
+                         });
+
+// Sixty sizes between 80x24 and 200x60, with a few below 80x24 among them, then the last.
+void resizeStorm(term::Session& s, int lastRows, int lastCols) {
+    for (int i = 0; i < 60; ++i) {
+        if (i % 15 == 7) {
+            s.resize(20 + i % 4, 60 + i % 20);  // too small: one line, then back
+            continue;
+        }
+        s.resize(24 + (i * 7) % 37, 80 + (i * 13) % 121);
+    }
+    s.resize(lastRows, lastCols);
+}
+
+testing::AssertionResult startLongNames(term::Sandbox& box, term::Session& s, int rows, int cols) {
+    testing::AssertionResult made = makeLongNames(box);
+    if (!made) return made;
+    term::Options o = term::zorbelOptions(box, longNamesSetup());
     o.rows = rows;
     o.columns = cols;
     if (!s.start(o)) return testing::AssertionFailure() << s.error();
-    testing::AssertionResult opening = s.waitForText("Press any key to continue");
-    if (!opening) return opening;
+    if (auto shown = s.waitForText("Press any key to continue"); !shown) return shown;
     s.type(" ");
-    return s.waitForText("Enter command, F1 for help");
+    return s.waitForText(rows - 2, "Enter command, F1 for help");
 }
 
-TEST(ScreenSizes, Look) {
-    for (auto [rows, cols] :
-         std::vector<std::pair<int, int>>{{24, 80}, {25, 80}, {30, 100}, {43, 132}}) {
+// The path prompt open on the first long name, "C:\SOMEWHERE" typed.
+testing::AssertionResult openPrompt(term::Session& s) {
+    for (int i = 0; i < 3; ++i) s.press(term::Key::Down);
+    s.type("p");
+    if (auto asked = s.waitForText("Enter new path"); !asked) return asked;
+    s.type("C:\\SOMEWHERE");
+    return s.waitForText("==> C:\\SOMEWHERE");
+}
+
+TEST(ResizeStorm, InsideAPromptEndsOnTheScreenOfAFreshStart) {
+    std::string fresh;
+    {
         term::Sandbox box;
-        ASSERT_TRUE(term::makeTree(box.drive('C'), longNames()));
         term::Session s;
-        ASSERT_TRUE(startAt(box, s, rows, cols));
-        std::printf("%s\n", s.screenText().c_str());
+        ASSERT_TRUE(startLongNames(box, s, 43, 132));
+        ASSERT_TRUE(openPrompt(s));
+        fresh = masked(s);
     }
+    term::Sandbox box;
+    term::Session s;
+    ASSERT_TRUE(startLongNames(box, s, 25, 80));
+    ASSERT_TRUE(openPrompt(s));
+    resizeStorm(s, 43, 132);
+    ASSERT_TRUE(s.waitUntil([&](const term::Session& t) { return masked(t) == fresh; },
+                            "the screen of a fresh start at 132x43"))
+        << fresh;
+    // Typing goes on where it was, and Enter takes the whole text.
+    s.type("\\X\r");
+    ASSERT_TRUE(s.waitForText(41, "Path not found"));
+}
+
+TEST(ResizeStorm, DuringACopyEndsOnTheScreenOfAFreshStart) {
+    const int64_t big = 160ll << 20;  // long enough to be copying while the sizes change
+    term::ZorbelSetup setup;
+    setup.defaults[2] = "C:\\SRC";
+    setup.defaults[3] = "C:\\DST";
+    term::Sandbox box;
+    ASSERT_TRUE(term::makeTree(box.drive('C'), {term::file("SRC/BIG.DAT", big, when),
+                                                term::dir("SRC", when), term::dir("DST", when)}));
+    term::Options o = term::zorbelOptions(box, setup);
+    std::string stormed;
+    {
+        term::Session s;
+        ASSERT_TRUE(s.start(o)) << s.error();
+        ASSERT_TRUE(term::passOpeningBox(s));
+        s.alt('c');
+        ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
+        s.type("BIG.DAT\r");
+        ASSERT_TRUE(s.waitForText("Copy Files"));
+        resizeStorm(s, 30, 100);
+        // Copied, both windows read again, and the last size drawn to its corner.
+        ASSERT_TRUE(s.waitUntil(
+            [](const term::Session& t) {
+                return t.rowText(2).find("[Entries:   3]", 50) != std::string::npos &&
+                       t.rowText(28).find("Enter command, F1 for help") != std::string::npos &&
+                       t.cp437At(29, 99) == 0xBE &&
+                       t.screenText().find("Copy Files") == std::string::npos;
+            },
+            "the copy done at 100x30"));
+        stormed = masked(s);
+        s.alt('x');
+        ASSERT_TRUE(s.waitForText(28, "Are you sure? (y/N)"));
+        s.type("y");
+        ASSERT_EQ(s.waitForExit(), 0);
+    }
+    o.rows = 30;
+    o.columns = 100;
+    term::Session fresh;
+    ASSERT_TRUE(fresh.start(o)) << fresh.error();
+    ASSERT_TRUE(fresh.waitForText("Press any key to continue"));
+    fresh.type(" ");
+    ASSERT_TRUE(fresh.waitUntil([&](const term::Session& t) { return masked(t) == stormed; },
+                                "the screen the storm ended on"))
+        << stormed;
 }
 
 }  // namespace
