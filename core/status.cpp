@@ -14,6 +14,7 @@ constexpr int valueAttr = kit::attrYellowOnBlack;
 constexpr int pieceAttr = 18;   // green on blue
 constexpr int figureAttr = 26;  // light green on blue
 constexpr int titleAttr = 23;   // light grey on blue
+constexpr int frameAttr = 113;  // the frame's lines
 
 // Status fields go straight into the screen's cells, so they never reach the user's terminal
 // while a child program has it; the console attribute is left at the labels' colour.
@@ -140,6 +141,11 @@ void drawTagStatus(Program& p, int w) {
     const FileWindow& fw = window(p, w);
     const ScreenGeometry& g = p.geometry;
     std::string count = twoDigits(fw.tagCount);
+    // A wider count drawn before may reach past this one: its stretch of the frame is drawn
+    // again first (the same cells as the frame's own at two digits).
+    int from = w == 0 ? g.taggedCol[0] : g.roomCol[1] + 15;
+    int to = w == 0 ? g.roomCol[0] : g.cols - 1;
+    for (int col = from; col < to; ++col) kit::putCell(g.tagRow, col, 0xCD, frameAttr);
     bracketed(g.tagRow, tagCountColumn(g, g.taggedCol[w], count), "[Tagged:", count);
     bracketed(g.tagRow, g.roomCol[w], "[CmdSpace:", roomFigure(tagCommandRoom(p, w)));
     bracketed(g.bytesRow, g.bytesCol[w], "[Bytes:", fitFigure(fw.taggedBytes, 9));

@@ -140,6 +140,39 @@ TEST_F(TagsTest, RoomFarBelowZeroKeepsOffTheFrame) {
     EXPECT_EQ(kit::cellAt(11, 35).ch, 0xD1);
 }
 
+// A count of any width shows whole; the right window's field moves left once it would reach
+// the frame's corner, the left window's grows toward its command room.
+TEST_F(TagsTest, TagCountsOfEveryWidthStayOnTheirRow) {
+    startOnDriveC();
+    struct Case {
+        int w, count;
+        int col;
+        const char* shown;
+    };
+    const std::string frame = row(11);
+    const Case cases[] = {
+        {1, 7, 67, "[Tagged:07]"},      {1, 500, 67, "[Tagged:500]"},
+        {1, 1234, 66, "[Tagged:1234]"}, {1, 100000, 64, "[Tagged:100000]"},
+        {1, 9, 67, "[Tagged:09]"},      {0, 100000, 2, "[Tagged:100000]"},
+        {0, 12, 2, "[Tagged:12]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        core::window(p, c.w).tagCount = c.count;
+        core::drawTagStatus(p, c.w);
+        EXPECT_EQ(text(11, c.col, static_cast<int>(std::string(c.shown).size())), c.shown);
+        EXPECT_EQ(kit::cellAt(11, 79).ch, 0xB5);  // the frame's corner
+        EXPECT_EQ(text(11, 20, 10), "[CmdSpace:");
+    }
+    // Narrow again, both fields leave the frame as it was: no piece of a wider count is left.
+    core::window(p, 1).tagCount = 0;
+    core::window(p, 0).tagCount = 0;
+    core::drawTagStatus(p, 1);
+    core::drawTagStatus(p, 0);
+    EXPECT_EQ(row(11), frame);
+    EXPECT_EQ(attrs(11, 13, 7), coretest::repeat("71", 7));
+}
+
 TEST_F(TagsTest, OtherWindowChangingDirectoryRedrawsThisWindowsRoom) {
     tree.dir('C', "LONGNAME.DIR");
     startOnDriveC();
