@@ -29,6 +29,11 @@ log="$build_dir/ctest.log"
     echo "$status" >"$log.status"
 } | tee "$log"
 status=$(cat "$log.status")
+# clang-tidy on what this branch changed against main, so that .ci/run's pass over every source
+# finds nothing new; a run of some tests only (arguments given) leaves it out.
+if [ "$sanitize" = OFF ] && [ $# -eq 0 ] && [ "$(git branch --show-current 2>/dev/null)" != main ]; then
+    tools/tidy.sh --changed "$build_dir" || status=1
+fi
 echo
 grep -E 'tests passed|No tests were found' "$log" | tail -n 1 || echo "ctest ended with status $status"
 exit "$status"

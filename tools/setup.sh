@@ -4,7 +4,8 @@
 # What the programs need to build and run (the demo), and what the tests and benchmarks add.
 ZORBEL_PROGRAM_PACKAGES="cmake make g++ pkg-config libncurses-dev zip unzip arc lhasa jlha-utils unar
 nomarch less bubblewrap arj unrar-free"
-ZORBEL_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev fish bindfs p7zip-full"
+ZORBEL_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev fish bindfs p7zip-full
+clang-tidy"
 ZORBEL_PACKAGES="$ZORBEL_PROGRAM_PACKAGES $ZORBEL_TEST_PACKAGES"
 
 # ensure_packages [package list]: the whole list when none is given.

@@ -176,6 +176,72 @@ bool parseParams(std::string_view s, int& first, int& second) {
     return true;
 }
 
+// SGR mouse report: CSI < b ; x ; y (M | m).
+bool decodeSgrMouse(const std::string& p, bool final, size_t& used, InputEvent& event) {
+    size_t i = 3;
+    int values[3] = {0, 0, 0};
+    int n = 0;
+    for (; i < p.size(); ++i) {
+        const char c = p[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            if (values[n] < 100000) values[n] = values[n] * 10 + (c - '0');
+        } else if (c == ';') {
+            if (++n > 2) break;
+        } else {
+            break;
+        }
+    }
+    if (i >= p.size()) {
+        if (final) used = p.size();  // a cut-off report is dropped
+        return false;
+    }
+    if (p[i] == esc) {
+        used = i;  // abandoned: the ESC starts the next sequence
+        return false;
+    }
+    used = i + 1;
+    if (n != 2 || (p[i] != 'M' && p[i] != 'm')) return false;
+    const int b = values[0];
+    event.key = keyMouse;
+    event.mouse.col = values[1] - 1;
+    event.mouse.row = values[2] - 1;
+    event.mouse.pressed = p[i] == 'M';
+    if (b & 64) {
+        event.mouse.wheel = (b & 1) ? 1 : -1;
+        event.mouse.button = 0;
+    } else if (b & 32) {
+        event.mouse.button = 0;  // motion
+        event.mouse.pressed = false;
+    } else {
+        static constexpr int buttons[] = {1, 3, 2, 0};
+        event.mouse.button = buttons[b & 3];
+    }
+    return true;
+}
+
+// X10 mouse report: CSI M b x y, each a byte offset by 32.
+bool decodeX10Mouse(const std::string& p, bool final, size_t& used, InputEvent& event) {
+    if (p.size() < 6) {
+        if (final) used = p.size();
+        return false;
+    }
+    used = 6;
+    const int b = static_cast<uint8_t>(p[3]) - 32;
+    event.key = keyMouse;
+    event.mouse.col = static_cast<uint8_t>(p[4]) - 33;
+    event.mouse.row = static_cast<uint8_t>(p[5]) - 33;
+    if (b & 64) {
+        event.mouse.wheel = (b & 1) ? 1 : -1;
+    } else if ((b & 3) == 3) {
+        event.mouse.pressed = false;  // release: X10 does not say which button
+    } else if (!(b & 32)) {
+        static constexpr int buttons[] = {1, 3, 2};
+        event.mouse.button = buttons[b & 3];
+        event.mouse.pressed = true;
+    }
+    return true;
+}
+
 }  // namespace
 
 InputDecoder::InputDecoder(bool metaBit) : metaBit_(metaBit) {}
@@ -210,234 +276,141 @@ std::vector<InputEvent> InputDecoder::take() {
 }
 
 bool InputDecoder::decodeMouse(bool final, size_t& used, InputEvent& event) const {
-    // SGR: CSI < b ; x ; y (M | m). X10: CSI M b x y.
     used = 0;
-    const std::string& p = pending_;
-    if (p.size() >= 3 && p[2] == '<') {
-        size_t i = 3;
-        int values[3] = {0, 0, 0};
-        int n = 0;
-        for (; i < p.size(); ++i) {
-            const char c = p[i];
-            if (std::isdigit(static_cast<unsigned char>(c))) {
-                if (values[n] < 100000) values[n] = values[n] * 10 + (c - '0');
-            } else if (c == ';') {
-                if (++n > 2) break;
-            } else {
-                break;
-            }
-        }
-        if (i >= p.size()) {
-            if (final) used = p.size();  // a cut-off report is dropped
-            return false;
-        }
-        if (p[i] == esc) {
-            used = i;  // abandoned: the ESC starts the next sequence
-            return false;
-        }
-        used = i + 1;
-        if (n != 2 || (p[i] != 'M' && p[i] != 'm')) return false;
-        const int b = values[0];
-        event.key = keyMouse;
-        event.mouse.col = values[1] - 1;
-        event.mouse.row = values[2] - 1;
-        event.mouse.pressed = p[i] == 'M';
-        if (b & 64) {
-            event.mouse.wheel = (b & 1) ? 1 : -1;
-            event.mouse.button = 0;
-        } else if (b & 32) {
-            event.mouse.button = 0;  // motion
-            event.mouse.pressed = false;
-        } else {
-            static constexpr int buttons[] = {1, 3, 2, 0};
-            event.mouse.button = buttons[b & 3];
-        }
-        return true;
-    }
-    if (p.size() < 6) {
-        if (final) used = p.size();
-        return false;
-    }
-    used = 6;
-    const int b = static_cast<uint8_t>(p[3]) - 32;
-    event.key = keyMouse;
-    event.mouse.col = static_cast<uint8_t>(p[4]) - 33;
-    event.mouse.row = static_cast<uint8_t>(p[5]) - 33;
-    if (b & 64) {
-        event.mouse.wheel = (b & 1) ? 1 : -1;
-    } else if ((b & 3) == 3) {
-        event.mouse.pressed = false;  // release: X10 does not say which button
-    } else if (!(b & 32)) {
-        static constexpr int buttons[] = {1, 3, 2};
-        event.mouse.button = buttons[b & 3];
-        event.mouse.pressed = true;
-    }
-    return true;
+    if (pending_.size() >= 3 && pending_[2] == '<')
+        return decodeSgrMouse(pending_, final, used, event);
+    return decodeX10Mouse(pending_, final, used, event);
 }
 
+// One sequence at a time from the front of the held bytes, each kind by its own parser: a
+// parser either takes its bytes (with or without an event) or waits for more.
 void InputDecoder::decode(bool final) {
-    std::string& p = pending_;
-    while (!p.empty()) {
-        const uint8_t b = static_cast<uint8_t>(p[0]);
-        if (b != static_cast<uint8_t>(esc)) {
-            if (b < 0x80) {
-                events_.push_back(keyEvent(plainKey(b)));
-                p.erase(0, 1);
-            } else if (metaBit_) {
-                const int alt = altKey(static_cast<char>(b & 0x7F));
-                events_.push_back(keyEvent(alt != 0 ? alt : plainKey(b & 0x7F)));
-                p.erase(0, 1);
-            } else {
-                // UTF-8: the character's CP437 byte, when CP437 has it; stray bytes and
-                // characters CP437 lacks are dropped.
-                const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
-                if (need > 1 && p.size() < need && !final) return;
-                if (need == 1 || p.size() < need) {
-                    p.erase(0, 1);
-                    continue;
-                }
-                const std::vector<Cell> cells = decodeGlyphs(p.substr(0, need));
-                if (cells.size() != 1) {
-                    p.erase(0, 1);
-                    continue;
-                }
-                if (cells[0].ch != '?' && cells[0].uni == 0)
-                    events_.push_back(keyEvent(cells[0].ch));
-                p.erase(0, need);
-            }
-            continue;
-        }
-        if (p.size() == 1) {
-            if (!final) return;
-            events_.push_back(keyEvent(keyEsc));
-            p.erase(0, 1);
-            continue;
-        }
-        // Sequences from terminfo first.
-        bool prefixOfLonger = false;
-        std::string_view matched;
-        int matchedKey = 0;
-        for (const auto& [seq, key] : sequences_) {
-            if (p.compare(0, seq.size(), seq) == 0) {
-                if (seq.size() > matched.size()) {
-                    matched = seq;
-                    matchedKey = key;
-                }
-            } else if (seq.size() > p.size() && seq.compare(0, p.size(), p) == 0) {
-                prefixOfLonger = true;
-            }
-        }
-        if (prefixOfLonger && !final) return;
-        if (!matched.empty()) {
-            events_.push_back(keyEvent(matchedKey));
-            p.erase(0, matched.size());
-            continue;
-        }
-        const char second = p[1];
-        if (second == '[') {
-            if (p.size() == 2) {
-                if (!final) return;
-                events_.push_back(keyEvent(keyEsc));
-                p.erase(0, 1);
-                continue;
-            }
-            if (p[2] == '<' || p[2] == 'M') {
-                size_t used = 0;
-                InputEvent e;
-                const bool ok = decodeMouse(final, used, e);
-                if (used == 0) return;  // wait for the rest of the report
-                if (ok) events_.push_back(e);
-                p.erase(0, used);
-                continue;
-            }
-            if (p[2] == '[') {  // Linux console F1-F5
-                if (p.size() < 4) {
-                    if (!final) return;
-                    p.erase(0, p.size());
-                    continue;
-                }
-                if (p[3] == esc) {
-                    p.erase(0, 3);
-                    continue;
-                }
-                if (p[3] >= 'A' && p[3] <= 'E')
-                    events_.push_back(keyEvent(functionKey(p[3] - 'A' + 1, none)));
-                p.erase(0, 4);
-                continue;
-            }
-            size_t i = 2;
-            while (i < p.size() && static_cast<uint8_t>(p[i]) >= 0x20 &&
-                   static_cast<uint8_t>(p[i]) <= 0x3F)
-                ++i;
-            if (i >= p.size()) {
-                if (!final) return;
-                p.clear();  // an unfinished unknown sequence
-                continue;
-            }
-            if (p[i] == esc) {
-                p.erase(0, i);  // an ESC abandons the unfinished sequence and starts a new one
-                continue;
-            }
-            const char fin = p[i];
-            int first = -1, second2 = -1;
-            int key = 0;
-            if (parseParams(std::string_view(p).substr(2, i - 2), first, second2)) {
-                const Modifier m = modifierOf(second2);
-                if (fin == '~')
-                    key = tildeKey(first, m);
-                else
-                    key = letterKey(fin, m);
-            }
-            if (key != 0) events_.push_back(keyEvent(key));
-            p.erase(0, i + 1);
-            continue;
-        }
-        if (second == 'O') {
-            if (p.size() == 2) {
-                if (!final) return;
-                events_.push_back(keyEvent(altKey('O')));
-                p.erase(0, 2);
-                continue;
-            }
-            size_t i = 2;
-            while (i < p.size() && std::isdigit(static_cast<unsigned char>(p[i]))) ++i;
-            if (i >= p.size()) {
-                if (!final) return;
-                p.clear();
-                continue;
-            }
-            if (p[i] == esc) {
-                p.erase(0, i);
-                continue;
-            }
-            int param = 0;
-            for (size_t k = 2; k < i; ++k) param = param * 10 + (p[k] - '0');
-            const int key = letterKey(p[i], modifierOf(param));
-            if (key != 0) events_.push_back(keyEvent(key));
-            p.erase(0, i + 1);
-            continue;
-        }
-        if (second == esc) {
-            events_.push_back(keyEvent(keyEsc));
-            p.erase(0, 1);
-            continue;
-        }
-        const uint8_t c = static_cast<uint8_t>(second);
-        if (c < 0x80) {
-            // Alt as an ESC prefix.
-            const int alt = altKey(static_cast<char>(c));
-            if (alt != 0) {
-                events_.push_back(keyEvent(alt));
-            } else {
-                events_.push_back(keyEvent(keyEsc));
-                events_.push_back(keyEvent(plainKey(c)));
-            }
-            p.erase(0, 2);
-            continue;
-        }
-        events_.push_back(keyEvent(keyEsc));
-        p.erase(0, 1);
+    while (!pending_.empty())
+        if (decodeOne(final) == Step::wait) return;
+}
+
+InputDecoder::Step InputDecoder::decodeOne(bool final) {
+    const uint8_t b = static_cast<uint8_t>(pending_[0]);
+    if (b == static_cast<uint8_t>(esc)) return decodeEscape(final);
+    if (b < 0x80) return emit(plainKey(b), 1);
+    if (metaBit_) {
+        const int alt = altKey(static_cast<char>(b & 0x7F));
+        return emit(alt != 0 ? alt : plainKey(b & 0x7F), 1);
     }
+    return decodeUtf8(final);
+}
+
+InputDecoder::Step InputDecoder::emit(int key, size_t used) {
+    if (key != 0) events_.push_back(keyEvent(key));
+    pending_.erase(0, used);
+    return Step::taken;
+}
+
+InputDecoder::Step InputDecoder::drop(size_t used) {
+    pending_.erase(0, used);
+    return Step::taken;
+}
+
+// UTF-8: the character's CP437 byte, when CP437 has it; stray bytes and characters CP437 lacks
+// are dropped.
+InputDecoder::Step InputDecoder::decodeUtf8(bool final) {
+    const std::string& p = pending_;
+    const uint8_t b = static_cast<uint8_t>(p[0]);
+    const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+    if (need > 1 && p.size() < need && !final) return Step::wait;
+    if (need == 1 || p.size() < need) return drop(1);
+    const std::vector<Cell> cells = decodeGlyphs(p.substr(0, need));
+    if (cells.size() != 1) return drop(1);
+    return emit(cells[0].ch != '?' && cells[0].uni == 0 ? cells[0].ch : 0, need);
+}
+
+InputDecoder::Step InputDecoder::decodeEscape(bool final) {
+    const std::string& p = pending_;
+    if (p.size() == 1) return final ? emit(keyEsc, 1) : Step::wait;
+    // Sequences from terminfo first.
+    bool prefixOfLonger = false;
+    size_t matched = 0;
+    int matchedKey = 0;
+    for (const auto& [seq, key] : sequences_) {
+        if (p.compare(0, seq.size(), seq) == 0) {
+            if (seq.size() > matched) {
+                matched = seq.size();
+                matchedKey = key;
+            }
+        } else if (seq.size() > p.size() && seq.compare(0, p.size(), p) == 0) {
+            prefixOfLonger = true;
+        }
+    }
+    if (prefixOfLonger && !final) return Step::wait;
+    if (matched > 0) {
+        // A terminfo key of code 0 is still a key the terminal sent.
+        events_.push_back(keyEvent(matchedKey));
+        return drop(matched);
+    }
+    const char second = p[1];
+    if (second == '[') return decodeCsi(final);
+    if (second == 'O') return decodeSs3(final);
+    if (second == esc) return emit(keyEsc, 1);
+    const uint8_t c = static_cast<uint8_t>(second);
+    if (c >= 0x80) return emit(keyEsc, 1);
+    // Alt as an ESC prefix.
+    const int alt = altKey(static_cast<char>(c));
+    if (alt != 0) return emit(alt, 2);
+    events_.push_back(keyEvent(keyEsc));
+    return emit(plainKey(c), 2);
+}
+
+// CSI <parameters> <final>: keys, the mouse reports and the Linux console's F1-F5.
+InputDecoder::Step InputDecoder::decodeCsi(bool final) {
+    const std::string& p = pending_;
+    if (p.size() == 2) return final ? emit(keyEsc, 1) : Step::wait;
+    if (p[2] == '<' || p[2] == 'M') return decodeMouseReport(final);
+    if (p[2] == '[') return decodeLinuxFunction(final);
+    size_t i = 2;
+    while (i < p.size() && static_cast<uint8_t>(p[i]) >= 0x20 && static_cast<uint8_t>(p[i]) <= 0x3F)
+        ++i;
+    if (i >= p.size()) return final ? drop(p.size()) : Step::wait;  // unfinished and unknown
+    // An ESC abandons the unfinished sequence and starts a new one.
+    if (p[i] == esc) return drop(i);
+    int first = -1, second = -1;
+    int key = 0;
+    if (parseParams(std::string_view(p).substr(2, i - 2), first, second)) {
+        const Modifier m = modifierOf(second);
+        key = p[i] == '~' ? tildeKey(first, m) : letterKey(p[i], m);
+    }
+    return emit(key, i + 1);
+}
+
+// CSI [ A to E.
+InputDecoder::Step InputDecoder::decodeLinuxFunction(bool final) {
+    const std::string& p = pending_;
+    if (p.size() < 4) return final ? drop(p.size()) : Step::wait;
+    if (p[3] == esc) return drop(3);
+    return emit(p[3] >= 'A' && p[3] <= 'E' ? functionKey(p[3] - 'A' + 1, none) : 0, 4);
+}
+
+InputDecoder::Step InputDecoder::decodeMouseReport(bool final) {
+    size_t used = 0;
+    InputEvent e;
+    const bool ok = decodeMouse(final, used, e);
+    if (used == 0) return Step::wait;  // the rest of the report is still to come
+    if (ok) events_.push_back(e);
+    return drop(used);
+}
+
+// SS3 (ESC O) <digits> <letter>; ESC O alone is Alt-O.
+InputDecoder::Step InputDecoder::decodeSs3(bool final) {
+    const std::string& p = pending_;
+    if (p.size() == 2) return final ? emit(altKey('O'), 2) : Step::wait;
+    size_t i = 2;
+    while (i < p.size() && std::isdigit(static_cast<unsigned char>(p[i]))) ++i;
+    if (i >= p.size()) return final ? drop(p.size()) : Step::wait;
+    if (p[i] == esc) return drop(i);
+    int param = 0;
+    // A run of digits longer than any modifier stops counting, as a CSI parameter does.
+    for (size_t k = 2; k < i; ++k)
+        if (param < 100000) param = param * 10 + (p[k] - '0');
+    return emit(letterKey(p[i], modifierOf(param)), i + 1);
 }
 
 }  // namespace kit

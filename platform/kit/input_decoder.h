@@ -32,8 +32,21 @@ class InputDecoder {
     std::vector<InputEvent> take();
 
   private:
+    // A parser took bytes from the front of pending_ (and maybe gave an event), or waits for
+    // more of them.
+    enum class Step { taken, wait };
     void decode(bool final);
+    Step decodeOne(bool final);
+    Step decodeUtf8(bool final);
+    Step decodeEscape(bool final);
+    Step decodeCsi(bool final);
+    Step decodeLinuxFunction(bool final);
+    Step decodeMouseReport(bool final);
+    Step decodeSs3(bool final);
     bool decodeMouse(bool final, size_t& used, InputEvent& event) const;
+    // The key (none when 0) for the first `used` bytes, which are taken.
+    Step emit(int key, size_t used);
+    Step drop(size_t used);
     std::map<std::string, int, std::less<>> sequences_;
     std::string pending_;
     std::vector<InputEvent> events_;

@@ -103,6 +103,19 @@ TEST(InputDecoder, WaitsForTheRestOfASplitSequence) {
     EXPECT_FALSE(events[0].mouse.pressed);
 }
 
+// A parameter of more digits than an int holds is read without overflow: one key, nothing held.
+TEST(InputDecoder, OverlongParametersGiveOneKey) {
+    for (const char* bytes : {"\x1bO1111111111111P", "\x1b[1;99999999999999A",
+                              "\x1b[99999999999999~x", "\x1b[<99999999999;9999999999;1M"}) {
+        SCOPED_TRACE(bytes);
+        kit::InputDecoder d;
+        d.feed(bytes);
+        d.timeout();
+        EXPECT_FALSE(d.take().empty());
+        EXPECT_FALSE(d.waiting());
+    }
+}
+
 // A sequence cut short by a new ESC is dropped; the sequence after it still counts, whether
 // the bytes come in one read or byte by byte.
 TEST(InputDecoder, AnEscAbandonsAnUnfinishedSequence) {

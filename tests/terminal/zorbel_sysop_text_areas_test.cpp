@@ -1,7 +1,8 @@
-// A Maximus 3 board in a real terminal: its FILEAREA.CTL names a CD-ROM area on drive D by a
-// Linux path, with the area's list kept on drive C (FileList). Picking it with P, editing one
-// description and leaving writes that list and its backup; the area's own directory is left
-// as it was.
+// Today's area lists in a real terminal. A Maximus 3 board: its FILEAREA.CTL names a CD-ROM
+// area on drive D by a Linux path, with the area's list kept on drive C (FileList). Picking it
+// with P, editing one description and leaving writes that list and its backup; the area's own
+// directory is left as it was. A Husky point: the file echo htick tosses into a Linux
+// directory is picked from its fidoconfig, and its FILES.BBS edited there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,6 +108,52 @@ TEST(ZorbelSysopMaximus, AnAreasListKeptElsewhereIsEditedInItsOwnFile) {
     EXPECT_EQ(readFile(d + "/cdrom/games/FILES.BBS"), discOwnList);
     EXPECT_FALSE(std::filesystem::exists(d + "/cdrom/games/FILES.BAK"));
     ASSERT_TRUE(term::quitZorbel(s));
+}
+
+TEST(ZorbelSysopHusky, AFileEchoOfTheFidoconfigIsPickedAndItsFilesBbsEdited) {
+    term::Sandbox box;
+    const std::string c = box.drive('C');
+    const std::string d = box.drive('D');
+    const std::string echo = d + "/fido/fileecho/nodelist";
+    const std::string list = "NODELIST.Z12 Nodelist, day 012\r\nNODEDIFF.A19 Nodediff\r\n";
+    ASSERT_TRUE(term::makeTree(d, {term::file("fido/fileecho/nodelist/NODELIST.Z12", 5000),
+                                   term::textFile("fido/fileecho/nodelist/FILES.BBS", list)}));
+    ASSERT_TRUE(term::makeTree(
+        c, {term::textFile("FIDO/config",
+                           "# fidoconfig of a test point\r\n"
+                           "address 2:5020/9999.1\r\n"
+                           "FileArea NODELIST " +
+                               echo +
+                               " -a 2:5020/9999.1 -d \"Nodelists\"\r\n"
+                               "FileArea PASSED passthrough -d \"Not kept here\"\r\n"),
+            term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
+    term::ZorbelSetup setup;
+    setup.defaults[4] = "C:\\FIDO\\CONFIG\\";
+    setup.defaults[8] = "8";
+    term::Session s;
+    ASSERT_TRUE(s.start(term::zorbelOptions(box, setup))) << s.error();
+    ASSERT_TRUE(term::passOpeningBox(s));
+    ASSERT_TRUE(term::enterSysopMode(s));
+
+    s.type("p");
+    ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
+    ASSERT_TRUE(s.waitForText(6, "D:\\fido\\fileecho\\nodelist"));
+    ASSERT_TRUE(s.waitForText(6, "Nodelists"));
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(12, "Path:  D:\\fido\\fileecho\\node"));
+    ASSERT_TRUE(s.waitForText(20, "Nodelist, day 012"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    s.alt('e');
+    ASSERT_TRUE(s.waitForText("[ Enter Description ]"));
+    s.type("Nodelist of day 012");
+    s.press(term::Key::Enter);
+    ASSERT_TRUE(s.waitForText(20, "Nodelist of day 012"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    ASSERT_TRUE(term::quitZorbel(s));
+
+    EXPECT_EQ(readFile(echo + "/FILES.BBS"),
+              "NODELIST.Z12 Nodelist of day 012\r\nNODEDIFF.A19 Nodediff\r\n");
+    EXPECT_EQ(readFile(echo + "/FILES.BAK"), list);
 }
 
 }  // namespace
