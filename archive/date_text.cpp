@@ -12,10 +12,13 @@ MemberTime dosMemberTime(uint16_t date, uint16_t time) {
 
 MemberTime unixMemberTime(uint32_t seconds) {
     std::time_t stamp = static_cast<std::time_t>(seconds);
-    const std::tm* local = std::localtime(&stamp);
-    if (local == nullptr) return {};
-    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-            local->tm_hour,        local->tm_min,     local->tm_sec};
+    // localtime_r reads the zone once; localtime looks at /etc/localtime again on every call.
+    static const bool zoneRead = (tzset(), true);
+    (void)zoneRead;
+    std::tm local{};
+    if (localtime_r(&stamp, &local) == nullptr) return {};
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
 }  // namespace archive

@@ -194,9 +194,10 @@ ReadResult readRar5(ArchiveListing& listing, ByteSource& file, const std::string
     bool headerWritten = false;
     std::vector<uint8_t> h;
     for (;;) {
-        uint8_t start[7];  // the CRC and up to three bytes of the header size
+        // The CRC and up to three bytes of the header size (room for the longest number).
+        uint8_t start[16] = {};
         if (!file.seek(at)) return ReadResult::stopped("block out of reach");
-        const size_t got = file.read(start, sizeof start);
+        const size_t got = file.read(start, 7);
         if (got == 0 && headerWritten) return ReadResult::complete();
         if (got < 5) {
             if (!headerWritten) return ReadResult::failed("no RAR archive block");

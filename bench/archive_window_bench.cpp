@@ -1,7 +1,9 @@
 // From C to the complete listing on screen, in a real terminal: a ZIP of 250 members, a ZIP of
-// 5,000 members and an LZH of 250 members inside a self-extracting program, against `unzip -l`
-// and `lhasa l` of the same files run in the same kind of terminal, in one run. Prints the
-// median and best wall time of RUNS rounds per command.
+// 5,000 members, an LZH of 250 members inside a self-extracting program, an ARJ of 250 members
+// (made by arj) and a RAR of 250 stored members (written here: no free tool writes RAR),
+// against `unzip -l`, `lhasa l`, `arj l`, `7z l` and `lsar -l` of the same files run in the
+// same kind of terminal, in one run. Prints the median and best wall time of RUNS rounds per
+// command.
 //   archive_window_bench [RUNS]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/crc32.h"
 #include "tests/fixtures/archive_fixtures.h"
 #include "tests/terminal/harness.h"
 #include "tests/terminal/host_tools.h"
@@ -93,16 +96,74 @@ Figures zorbel(term::Sandbox& box, int runs, const std::string& first = "M000.TX
     return figures(times);
 }
 
+void put16(fixtures::Bytes& b, unsigned v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void put32(fixtures::Bytes& b, uint32_t v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+// A RAR 1.5-4.x block: its CRC-16 (the low half of the CRC-32 of what follows it) first.
+void rarBlock(fixtures::Bytes& out, fixtures::Bytes block) {
+    const uint32_t crc = archive::crc32Of(block.data(), block.size());
+    put16(out, crc & 0xFFFF);
+    out.insert(out.end(), block.begin(), block.end());
+}
+
+// A RAR of stored members, one per name, each holding "member N\n".
+fixtures::Bytes storedRar(const std::vector<std::string>& names) {
+    fixtures::Bytes out = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x00};
+    fixtures::Bytes main = {0x73};
+    put16(main, 0);
+    put16(main, 13);
+    main.insert(main.end(), 6, 0);
+    rarBlock(out, main);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string data = "member " + std::to_string(i) + "\n";
+        fixtures::Bytes h = {0x74};
+        put16(h, 0x8000);
+        put16(h, static_cast<unsigned>(32 + names[i].size()));
+        put32(h, static_cast<uint32_t>(data.size()));
+        put32(h, static_cast<uint32_t>(data.size()));
+        h.push_back(0);  // MS-DOS
+        put32(h, archive::crc32Of(reinterpret_cast<const uint8_t*>(data.data()), data.size()));
+        put32(h, (45u << 25) | (1u << 21) | (1u << 16));  // 1 January 2025
+        h.push_back(20);
+        h.push_back(0x30);  // stored
+        put16(h, static_cast<unsigned>(names[i].size()));
+        put32(h, 0x20);
+        h.insert(h.end(), names[i].begin(), names[i].end());
+        rarBlock(out, h);
+        out.insert(out.end(), data.begin(), data.end());
+    }
+    fixtures::Bytes end = {0x7B};
+    put16(end, 0x4000);
+    put16(end, 7);
+    rarBlock(out, end);
+    return out;
+}
+
+void writeBytes(const std::string& path, const fixtures::Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::atoi(argv[1]) : 30;
     if (runs < 1) runs = 1;
-    term::Sandbox zipBox, lzhBox;
+    term::Sandbox zipBox, lzhBox, arjBox, rarBox;
     const std::string zipData = zipBox.drive('C') + "/DATA";
     const std::string lzhData = lzhBox.drive('C') + "/DATA";
-    fs::create_directories(zipData);
-    fs::create_directories(lzhData);
+    const std::string arjData = arjBox.drive('C') + "/DATA";
+    const std::string rarData = rarBox.drive('C') + "/DATA";
+    for (const std::string& data : {zipData, lzhData, arjData, rarData}) {
+        fs::create_directories(data);
+    }
     const std::string members = zipBox.directory("members");
     std::vector<std::string> names;
     for (int i = 0; i < 250; ++i) {
@@ -113,12 +174,16 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> zipCommand = {"zip", "-q", zipData + "/T.ZIP"};
     std::vector<std::string> lzhCommand = {"jlha", "a", members + "/T.LZH"};
+    std::vector<std::string> arjCommand = {"arj", "a", "-y", arjData + "/T.ARJ"};
     zipCommand.insert(zipCommand.end(), names.begin(), names.end());
     lzhCommand.insert(lzhCommand.end(), names.begin(), names.end());
-    if (!term::makeWith(zipCommand, members) || !term::makeWith(lzhCommand, members)) {
-        std::fprintf(stderr, "zip or jlha failed\n");
+    arjCommand.insert(arjCommand.end(), names.begin(), names.end());
+    if (!term::makeWith(zipCommand, members) || !term::makeWith(lzhCommand, members) ||
+        !term::makeWith(arjCommand, members)) {
+        std::fprintf(stderr, "zip, jlha or arj failed\n");
         return 1;
     }
+    writeBytes(rarData + "/T.RAR", storedRar(names));
     // A software collection's size of ZIP.
     term::Sandbox bigBox;
     const std::string bigData = bigBox.drive('C') + "/DATA";
@@ -139,8 +204,7 @@ int main(int argc, char** argv) {
     std::ifstream in(members + "/T.LZH", std::ios::binary);
     fixtures::Bytes lzh{std::istreambuf_iterator<char>(in), {}};
     fixtures::Bytes sfx = fixtures::mzProgram(lzh, 1536);
-    std::ofstream(lzhData + "/T.EXE", std::ios::binary)
-        .write(reinterpret_cast<const char*>(sfx.data()), static_cast<std::streamsize>(sfx.size()));
+    writeBytes(lzhData + "/T.EXE", sfx);
 
     Figures zipOurs = zorbel(zipBox, runs);
     Figures zipPeer = peer("unzip", {"-l", zipData + "/T.ZIP"}, zipData, "M249.TXT", runs);
@@ -148,6 +212,13 @@ int main(int argc, char** argv) {
     Figures bigPeer = peer("unzip", {"-l", bigData + "/T.ZIP"}, bigData, "N4999.TXT", runs);
     Figures lzhOurs = zorbel(lzhBox, runs);
     Figures lzhPeer = peer("lhasa", {"l", lzhData + "/T.EXE"}, lzhData, "m249.txt", runs);
+    Figures arjOurs = zorbel(arjBox, runs);
+    Figures arjPeer = peer("arj", {"l", arjData + "/T.ARJ"}, arjData, "M249.TXT", runs);
+    Figures arj7z = peer("7z", {"l", arjData + "/T.ARJ"}, arjData, "M249.TXT", runs);
+    Figures arjLsar = peer("lsar", {"-l", arjData + "/T.ARJ"}, arjData, "M249.TXT", runs);
+    Figures rarOurs = zorbel(rarBox, runs);
+    Figures rar7z = peer("7z", {"l", rarData + "/T.RAR"}, rarData, "M249.TXT", runs);
+    Figures rarLsar = peer("lsar", {"-l", rarData + "/T.RAR"}, rarData, "M249.TXT", runs);
 
     std::printf("%-34s %12s %10s\n", "from the command to the listing", "median (ms)", "best (ms)");
     std::printf("%-34s %12.2f %10.2f\n", "zorbel C, ZIP of 250", zipOurs.median, zipOurs.best);
@@ -157,6 +228,13 @@ int main(int argc, char** argv) {
     std::printf("%-34s %12.2f %10.2f\n", "zorbel C, LZH of 250 in a program", lzhOurs.median,
                 lzhOurs.best);
     std::printf("%-34s %12.2f %10.2f\n", "lhasa l, same program", lzhPeer.median, lzhPeer.best);
+    std::printf("%-34s %12.2f %10.2f\n", "zorbel C, ARJ of 250", arjOurs.median, arjOurs.best);
+    std::printf("%-34s %12.2f %10.2f\n", "arj l, same ARJ", arjPeer.median, arjPeer.best);
+    std::printf("%-34s %12.2f %10.2f\n", "7z l, same ARJ", arj7z.median, arj7z.best);
+    std::printf("%-34s %12.2f %10.2f\n", "lsar -l, same ARJ", arjLsar.median, arjLsar.best);
+    std::printf("%-34s %12.2f %10.2f\n", "zorbel C, RAR of 250", rarOurs.median, rarOurs.best);
+    std::printf("%-34s %12.2f %10.2f\n", "7z l, same RAR", rar7z.median, rar7z.best);
+    std::printf("%-34s %12.2f %10.2f\n", "lsar -l, same RAR", rarLsar.median, rarLsar.best);
     if (bigPeer.median > 0)
         std::printf("ZIP of 5,000: %.2f of unzip -l's median (target: at most 0.5)\n",
                     bigOurs.median / bigPeer.median);

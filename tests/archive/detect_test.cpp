@@ -172,6 +172,11 @@ TEST_F(QuickArchiveCheck, FirstNineBytes) {
         {"LArc method", raw("\x20\x00-lz5-"), ArchiveType::Lzh},
         {"no LArc method", raw("\x20\x00-lzx-"), ArchiveType::Dwc},
         {"Windows program", fixtures::pe32Program(zip()), ArchiveType::Executable},
+        {"ARJ mark", raw("\x60\xEA\x29\x00"), ArchiveType::Arj},
+        {"half an ARJ mark", raw("\x60\xEB"), ArchiveType::Dwc},
+        {"RAR mark", bytesOf("Rar!\x1A\x07"), ArchiveType::Rar},
+        {"RAR mark in any case", bytesOf("rar!"), ArchiveType::Rar},
+        {"no RAR mark", bytesOf("Rat!"), ArchiveType::Dwc},
         {"anything else", bytesOf("hello"), ArchiveType::Dwc},
         {"empty file", {}, ArchiveType::Dwc},
     };

@@ -54,6 +54,13 @@ TEST_F(ChooseArchiver, TablesAndTheArcFamilyPickList) {
         {archive::ArchiveType::Dwc, add, {}, 0, "", ""},
         {archive::ArchiveType::Dwc, extract, {}, 0, "", ""},
         {archive::ArchiveType::Dwc, remove, {}, 0, "", ""},
+        {archive::ArchiveType::Arj, add, {}, 0, "ARJ", "a"},
+        {archive::ArchiveType::Arj, extract, {}, 0, "ARJ", "e"},
+        {archive::ArchiveType::Arj, remove, {}, 0, "ARJ", "d"},
+        // RAR's add and delete start a program that says no free tool writes RAR.
+        {archive::ArchiveType::Rar, add, {}, 0, "RAR", "a"},
+        {archive::ArchiveType::Rar, extract, {}, 0, "RAR", "e"},
+        {archive::ArchiveType::Rar, remove, {}, 0, "RAR", "d"},
         {archive::ArchiveType::Executable, add, {}, archive::archiverMissing, "", ""},
         {archive::ArchiveType::none, extract, {}, archive::archiverMissing, "", ""},
         {archive::ArchiveType::ArcPak, add, {enter}, 0, "PAK", "A"},

@@ -274,13 +274,13 @@ TEST(ArchiveCommandsTerminal, F5TransfersZipMembersIntoANewLzhInTheOtherDirector
     EXPECT_TRUE(entriesOf(r.temp).empty());
 }
 
-TEST(ArchiveCommandsTerminal, F6CreatesAZipOrAnLzhFromTheOtherWindowsFiles) {
+TEST(ArchiveCommandsTerminal, F6CreatesAZipAnLzhOrAnArjFromTheOtherWindowsFiles) {
     struct Case {
         const char* type;
         int downs;
         const char* made;
     };
-    const Case cases[] = {{"ZIP", 2, "NEW.ZIP"}, {"LZH", 4, "NEW.LZH"}};
+    const Case cases[] = {{"ZIP", 2, "NEW.ZIP"}, {"LZH", 4, "NEW.LZH"}, {"ARJ", 5, "NEW.ARJ"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         CommandRun r;
@@ -303,6 +303,11 @@ TEST(ArchiveCommandsTerminal, F6CreatesAZipOrAnLzhFromTheOtherWindowsFiles) {
             EXPECT_EQ(zipMembers(c.made, r.data), (Strings{"A.TXT", "B.TXT"}));
             EXPECT_EQ(zipMember(c.made, "A.TXT", r.data), firstText);
             EXPECT_EQ(zipMember(c.made, "B.TXT", r.data), readmeText);
+        } else if (std::string(c.type) == "ARJ") {
+            ASSERT_TRUE(term::makeWith({"arj", "e", "-y", r.data + "/" + c.made}, out));
+            EXPECT_EQ(entriesOf(out), (Strings{"A.TXT", "B.TXT"}));
+            EXPECT_EQ(term::hostFileText(out + "/A.TXT"), firstText);
+            EXPECT_EQ(term::hostFileText(out + "/B.TXT"), readmeText);
         } else {
             Strings members = lzhMembers(c.made, r.data);
             for (std::string& m : members) std::transform(m.begin(), m.end(), m.begin(), ::toupper);
