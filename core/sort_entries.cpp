@@ -12,7 +12,8 @@ namespace {
 // bytes above 0x7F come after them.
 int compareBytes(std::string_view x, std::string_view y) {
     size_t common = x.size() < y.size() ? x.size() : y.size();
-    int order = std::memcmp(x.data(), y.data(), common);
+    // An empty view may hold no pointer at all, which memcmp must never be given.
+    int order = common == 0 ? 0 : std::memcmp(x.data(), y.data(), common);
     if (order != 0) return order;
     if (x.size() == y.size()) return 0;
     return x.size() < y.size() ? -1 : 1;

@@ -236,3 +236,60 @@ TEST_F(WindowTest, ConsoleWritesLandInTheWindowShownThere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, CentredWindowsKeepTheirPlaceAt80x25AndFollowEveryResize) {
+    struct Case {
+        int rows, cols;
+        kit::Rect expected;
+    };
+    // The progress box, laid out for 80x25 at (7,25)-(17,55).
+    const Case cases[] = {
+        {25, 80, {7, 25, 17, 55}},   {24, 80, {7, 25, 17, 55}},    {30, 100, {9, 35, 19, 65}},
+        {43, 132, {16, 51, 26, 81}}, {60, 200, {24, 85, 34, 115}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows);
+        kit::headless::start();
+        kit::setScreenSize(c.rows, c.cols);
+        int box = kit::openCentredWindow({7, 25, 17, 55}, kit::boxDouble, 0x04, 0x0E);
+        ASSERT_GT(box, 0);
+        kit::Rect r = kit::windowRect(box);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+        EXPECT_EQ(r.right, c.expected.right);
+    }
+    // A box at the bottom of the classic screen moves up into a shorter one.
+    EXPECT_EQ(kit::centredRect({20, 0, 24, 79}, 24, 80).top, 19);
+    EXPECT_EQ(kit::centredRect({20, 0, 24, 79}, 24, 80).bottom, 23);
+
+    // Opened at 80x25, the box and what it shows move with a resize, and back.
+    kit::headless::start();
+    int box = kit::openCentredWindow({7, 25, 17, 55}, kit::boxDouble, 0x04, 0x0E);
+    kit::writeAt(2, 3, 0x0E, "Reading");
+    kit::setScreenSize(43, 132);
+    EXPECT_NE(rowText(19).find("Reading"), std::string::npos) << rowText(19);
+    EXPECT_EQ(kit::cellAt(19, 51 + 4).ch, 'R');
+    kit::setScreenSize(25, 80);
+    EXPECT_EQ(kit::cellAt(10, 25 + 4).ch, 'R');
+    EXPECT_EQ(kit::windowRect(box).top, 7);
+}
+
+TEST_F(WindowTest, DrawingUnderAnOpenBoxKeepsTheOrderOfTheWindows) {
+    int below = kit::openWindow(3, 1, 10, 38, kit::boxNone, 0x0E, 0x0E);
+    int box = kit::openWindow(5, 5, 9, 30, kit::boxSingle, 0x1F, 0x1F);
+    kit::writeAt(0, 0, 0x1F, "box");
+    kit::drawKeepingOrder([&] {
+        kit::activateWindow(below);
+        kit::writeAt(2, 4, 0x0E, "under");  // (5,5): beneath the box's frame
+        kit::writeAt(0, 0, 0x0E, "seen");
+    });
+    EXPECT_EQ(kit::activeWindow(), box);
+    EXPECT_EQ(kit::cellAt(5, 5).ch, 0xDA);  // the box's corner still on top
+    EXPECT_EQ(kit::screenBytes(3, 1, 4), "seen");
+    EXPECT_EQ(kit::screenBytes(6, 6, 3), "box");
+}
+
+}  // namespace

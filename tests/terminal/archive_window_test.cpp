@@ -287,8 +287,11 @@ TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
     }
     fixtures::ZooMember climber = stored("VICTIM.TXT", "PWNED\n");
     climber.longName = climb + "victim.txt";
+    // unar takes '\' in the directory field for a separator too.
+    fixtures::ZooMember viaDirectory = stored("VICTIM2.TXT", "PWNED\n");
+    for (int level = 0; level < 4; ++level) viaDirectory.directory += level == 0 ? ".." : "\\..";
     const fixtures::Bytes zoo =
-        fixtures::zooArchive({climber, stored("README.TXT", "read me, zoo\n")});
+        fixtures::zooArchive({climber, stored("README.TXT", "read me, zoo\n"), viaDirectory});
     fixtures::ArcMember title;
     title.method = 2;
     title.name = "\x1b]2;PWN\x07";
@@ -317,7 +320,21 @@ TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
         term::writeHostFile(data + "/" + c.archive, std::string(c.bytes->begin(), c.bytes->end()));
         const std::string victim = r.box.root() + "/victim.txt";
         term::writeHostFile(victim, "precious\n");
+        // Every file of the sandbox but those the run itself writes (the log, the home).
+        auto files = [&r, &data]() {
+            std::vector<std::string> found;
+            for (const auto& entry : fs::recursive_directory_iterator(r.box.root())) {
+                const std::string path = entry.path().string();
+                if (path.rfind(data, 0) == 0 || path.rfind(r.log, 0) == 0 ||
+                    path.rfind(r.box.home(), 0) == 0)
+                    continue;
+                if (entry.is_regular_file()) found.push_back(path + ":" + term::hostFileText(path));
+            }
+            std::sort(found.begin(), found.end());
+            return found;
+        };
         ASSERT_TRUE(r.start());
+        const std::vector<std::string> before = files();
         r.s.press(term::Key::End);
         r.s.type("c");
         ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"));
@@ -336,6 +353,7 @@ TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].arguments, std::vector<std::string>{"README.TXT"});
         EXPECT_EQ(term::hostFileText(victim), "precious\n");
+        EXPECT_EQ(files(), before);
         EXPECT_EQ(entriesOf(data), std::vector<std::string>{c.archive});
         EXPECT_EQ(r.s.rawOutput().find("\x1b]2;PWN"), std::string::npos);
     }
