@@ -31,7 +31,7 @@ class ByteSource {
     bool readError() const { return readError_; }
 
   private:
-    static constexpr size_t bufferSize = 4096;
+    static constexpr size_t bufferSize = 512;
 
     bool fill();
 
