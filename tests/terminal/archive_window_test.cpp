@@ -43,13 +43,15 @@ std::vector<std::string> entriesOf(const std::string& directory) {
 // file it is given to the log directory and hands over to the recording viewer.
 class ViewRun {
   public:
-    testing::AssertionResult start(const std::string& tempPath = "") {
+    testing::AssertionResult start(const std::string& tempPath = "",
+                                   const std::string& rightPath = "") {
         data = box.drive('C') + "/DATA";
         fs::create_directories(data);
         term::ZorbelSetup setup;
         setup.defaults[0] = "show";
         setup.defaults[1] = tempPath;
         setup.defaults[2] = "C:\\DATA";
+        setup.defaults[3] = rightPath;
         term::Options o = term::zorbelOptions(box, setup);
         std::string program = box.drive('C') + "/ZORBEL";
         log = box.directory("log");
@@ -262,11 +264,28 @@ TEST(ArchiveWindowTerminal, EveryMemberOfALargeZipIsListedAndTheLastViewed) {
     EXPECT_EQ(entriesOf(data), std::vector<std::string>{"T.ZIP"});
 }
 
-// Hostile archives as an uploader makes them: a ZOO whose long name climbs out to a file of the
-// sandbox, and an ARC member named with a window-title sequence. Viewing the harmless member
-// overwrites nothing, the list shows the name extraction would use, and the title sequence never
-// reaches the terminal.
-TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
+// Every regular file of the sandbox with its bytes, but those below the directories skipped.
+std::vector<std::string> sandboxFiles(const std::string& root,
+                                      const std::vector<std::string>& skipped) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().string();
+        bool skip = false;
+        for (const std::string& s : skipped) skip = skip || path.rfind(s, 0) == 0;
+        if (!skip && entry.is_regular_file())
+            found.push_back(path + ":" + term::hostFileText(path));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The hostile ZOO (a long name climbing out of the work directory, a directory field of
+// "..\\" parts) and the hostile ARC (a member named with a window-title sequence), each
+// holding a harmless README.TXT as its second member.
+struct HostileArchives {
+    fixtures::Bytes zoo, arc;
+};
+HostileArchives hostileArchives() {
     auto stored = [](const std::string& name, const std::string& data) {
         fixtures::ZooMember m;
         m.name = name;
@@ -301,6 +320,17 @@ TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
     fixtures::ArcMember readme = title;
     readme.name = "README.TXT";
     const fixtures::Bytes arc = fixtures::arcArchive({title, readme});
+    return {zoo, arc};
+}
+
+// Hostile archives as an uploader makes them: a ZOO whose long name climbs out to a file of the
+// sandbox, and an ARC member named with a window-title sequence. Viewing the harmless member
+// overwrites nothing, the list shows the name extraction would use, and the title sequence never
+// reaches the terminal.
+TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
+    const HostileArchives hostile = hostileArchives();
+    const fixtures::Bytes& zoo = hostile.zoo;
+    const fixtures::Bytes& arc = hostile.arc;
     struct Case {
         const char* what;
         const char* archive;
@@ -322,16 +352,7 @@ TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
         term::writeHostFile(victim, "precious\n");
         // Every file of the sandbox but those the run itself writes (the log, the home).
         auto files = [&r, &data]() {
-            std::vector<std::string> found;
-            for (const auto& entry : fs::recursive_directory_iterator(r.box.root())) {
-                const std::string path = entry.path().string();
-                if (path.rfind(data, 0) == 0 || path.rfind(r.log, 0) == 0 ||
-                    path.rfind(r.box.home(), 0) == 0)
-                    continue;
-                if (entry.is_regular_file()) found.push_back(path + ":" + term::hostFileText(path));
-            }
-            std::sort(found.begin(), found.end());
-            return found;
+            return sandboxFiles(r.box.root(), {data, r.log, r.box.home()});
         };
         ASSERT_TRUE(r.start());
         const std::vector<std::string> before = files();
@@ -355,6 +376,146 @@ TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
         EXPECT_EQ(term::hostFileText(victim), "precious\n");
         EXPECT_EQ(files(), before);
         EXPECT_EQ(entriesOf(data), std::vector<std::string>{c.archive});
+        EXPECT_EQ(r.s.rawOutput().find("\x1b]2;PWN"), std::string::npos);
+    }
+}
+
+// F2 of every member of the hostile archives into the other window's directory (as deep below
+// the drive as the viewer's work directory, so the climb aims at the same victim): the members
+// land there under their last parts (a name of control bytes is a name like any other there),
+// nothing else of the sandbox changes and no name reaches the terminal raw.
+TEST(ArchiveWindowTerminal, HostileArchivesExtractedWriteNothingOutside) {
+    const HostileArchives hostile = hostileArchives();
+    struct Case {
+        const char* what;
+        const char* archive;
+        const fixtures::Bytes* bytes;
+        int members;
+        bool arcFamily;
+        std::vector<std::string> landed;
+    };
+    const std::vector<Case> cases = {
+        {"zoo", "T.ZOO", &hostile.zoo, 3, false, {"README.TXT", "VICTIM2.TXT", "victim.txt"}},
+        {"arc", "T.ARC", &hostile.arc, 2, true, {"\x1b]2;PWN\x07", "README.TXT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewRun r;
+        const std::string data = r.box.drive('C') + "/DATA";
+        const std::string out = r.box.drive('C') + "/OUT/SUB";
+        fs::create_directories(data);
+        fs::create_directories(out);
+        term::writeHostFile(data + "/" + c.archive, std::string(c.bytes->begin(), c.bytes->end()));
+        const std::string victim = r.box.root() + "/victim.txt";
+        term::writeHostFile(victim, "precious\n");
+        auto files = [&r, &out]() {
+            return sandboxFiles(r.box.root(), {out, r.log, r.box.home()});
+        };
+        ASSERT_TRUE(r.start("", "C:\\OUT\\SUB"));
+        const std::vector<std::string> before = files();
+        r.s.press(term::Key::End);  // window 0 on the archive
+        r.s.press(term::Key::Tab);  // window 1 active: members come here
+        ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));
+        r.s.press(term::Key::F2);
+        ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"))
+            << r.s.dump();
+        for (int i = 0; i < c.members; ++i) r.s.press(term::Key::Ins);
+        r.s.press(term::Key::Enter);
+        if (c.arcFamily) {
+            ASSERT_TRUE(r.s.waitForText(" PK(X)ARC ")) << r.s.dump();
+            r.s.press(term::Key::Down);  // ARC
+            r.s.press(term::Key::Enter);
+        }
+        ASSERT_TRUE(r.s.waitUntil(
+            [](const term::Session& t) {
+                return t.screenText().find("Press any key") != std::string::npos &&
+                       t.rowText(0).find("[ Zorbel ]") == std::string::npos;
+            },
+            "the archiver's key wait"))
+            << r.s.dump();
+        for (int tries = 0; tries < 20; ++tries) {
+            r.s.type(" ");
+            if (r.s.waitForText(23, "Enter command, F1 for help", term::Millis(500))) break;
+        }
+        ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help")) << r.s.dump();
+        EXPECT_EQ(term::hostFileText(victim), "precious\n");
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(entriesOf(out), c.landed);
+        EXPECT_EQ(term::hostFileText(out + "/README.TXT"),
+                  c.arcFamily ? std::string(4, 'U') : "read me, zoo\n");
+        for (const auto& entry : fs::directory_iterator(out)) {
+            const fs::perms mode = fs::status(entry.path()).permissions();
+            EXPECT_EQ(mode & (fs::perms::set_uid | fs::perms::set_gid | fs::perms::sticky_bit),
+                      fs::perms::none)
+                << entry.path();
+        }
+        EXPECT_EQ(r.s.rawOutput().find("\x1b]2;PWN"), std::string::npos);
+    }
+}
+
+// F5 of every member of the hostile archives into a new ZIP in the other window's directory:
+// the new archive holds every member under its last part, nothing else of the sandbox changes.
+TEST(ArchiveWindowTerminal, HostileArchivesTransferredWriteNothingOutside) {
+    const HostileArchives hostile = hostileArchives();
+    struct Case {
+        const char* what;
+        const char* archive;
+        const fixtures::Bytes* bytes;
+        int members;
+        bool arcFamily;
+        std::string landed;  // unzip -Z1 of the new archive
+    };
+    const std::vector<Case> cases = {
+        {"zoo", "T.ZOO", &hostile.zoo, 3, false, "README.TXT\nVICTIM2.TXT\nvictim.txt\n"},
+        // unzip shows control bytes as ^[ and ^G
+        {"arc", "T.ARC", &hostile.arc, 2, true, "README.TXT\n^[]2;PWN^G\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewRun r;
+        const std::string data = r.box.drive('C') + "/DATA";
+        const std::string out = r.box.drive('C') + "/OUT/SUB";
+        fs::create_directories(data);
+        fs::create_directories(out);
+        term::writeHostFile(data + "/" + c.archive, std::string(c.bytes->begin(), c.bytes->end()));
+        const std::string victim = r.box.root() + "/victim.txt";
+        term::writeHostFile(victim, "precious\n");
+        auto files = [&r, &out]() {
+            return sandboxFiles(r.box.root(), {out, r.log, r.box.home()});
+        };
+        ASSERT_TRUE(r.start("", "C:\\OUT\\SUB"));
+        const std::vector<std::string> before = files();
+        r.s.press(term::Key::End);  // window 0 on the archive, active
+        ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));
+        r.s.press(term::Key::F5);
+        ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"))
+            << r.s.dump();
+        for (int i = 0; i < c.members; ++i) r.s.press(term::Key::Ins);
+        r.s.press(term::Key::Enter);
+        ASSERT_TRUE(r.s.waitForText(19, "Create a new file ? (Y/n): ")) << r.s.dump();
+        r.s.type("\r");
+        ASSERT_TRUE(r.s.waitForText(19, "Enter destination file name: ")) << r.s.dump();
+        r.s.type("NEW\r");
+        ASSERT_TRUE(r.s.waitForText("    ZIP    ")) << r.s.dump();
+        for (int i = 0; i < 2; ++i) r.s.press(term::Key::Down);
+        r.s.press(term::Key::Enter);
+        if (c.arcFamily) {
+            ASSERT_TRUE(r.s.waitForText(" PK(X)ARC ")) << r.s.dump();
+            r.s.press(term::Key::Down);  // ARC
+            r.s.press(term::Key::Enter);
+        }
+        ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help")) << r.s.dump();
+        EXPECT_EQ(term::hostFileText(victim), "precious\n");
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(entriesOf(out), std::vector<std::string>{"NEW.ZIP"});
+        std::string listed = term::runTool({"unzip", "-Z1", "NEW.ZIP"}, out);
+        std::vector<std::string> names;
+        for (size_t at = 0, end; (end = listed.find('\n', at)) != std::string::npos; at = end + 1)
+            names.push_back(listed.substr(at, end - at));
+        std::sort(names.begin(), names.end());
+        std::string sortedNames;
+        for (const std::string& n : names) sortedNames += n + "\n";
+        EXPECT_EQ(sortedNames, c.landed);
         EXPECT_EQ(r.s.rawOutput().find("\x1b]2;PWN"), std::string::npos);
     }
 }
