@@ -380,6 +380,36 @@ TEST(ArchiveWindowTerminal, HostileArchivesViewedWriteNothingOutside) {
     }
 }
 
+// zorbel with window 0 at C:\DATA holding a hostile archive and window 1 at C:\OUT\SUB (as deep
+// below the drive as the viewer's work directory, so a climb aims at the same victim file).
+struct HostileRun {
+    testing::AssertionResult start(const std::string& archive, const fixtures::Bytes& bytes) {
+        fs::create_directories(r.box.drive('C') + "/DATA");
+        fs::create_directories(out);
+        term::writeHostFile(r.box.drive('C') + "/DATA/" + archive,
+                            std::string(bytes.begin(), bytes.end()));
+        term::writeHostFile(victim, "precious\n");
+        return r.start("", "C:\\OUT\\SUB");
+    }
+    // Every file of the sandbox but the destination's and those the run itself writes.
+    std::vector<std::string> files() {
+        return sandboxFiles(r.box.root(), {out, r.log, r.box.home()});
+    }
+    // At the member selection: every member tagged, then Enter.
+    testing::AssertionResult chooseAll(int members) {
+        testing::AssertionResult listed =
+            r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection");
+        if (!listed) return listed << r.s.dump();
+        for (int i = 0; i < members; ++i) r.s.press(term::Key::Ins);
+        r.s.press(term::Key::Enter);
+        return testing::AssertionSuccess();
+    }
+
+    ViewRun r;
+    std::string out = r.box.drive('C') + "/OUT/SUB";
+    std::string victim = r.box.root() + "/victim.txt";
+};
+
 // F2 of every member of the hostile archives into the other window's directory (as deep below
 // the drive as the viewer's work directory, so the climb aims at the same victim): the members
 // land there under their last parts (a name of control bytes is a name like any other there),
@@ -400,27 +430,18 @@ TEST(ArchiveWindowTerminal, HostileArchivesExtractedWriteNothingOutside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ViewRun r;
-        const std::string data = r.box.drive('C') + "/DATA";
-        const std::string out = r.box.drive('C') + "/OUT/SUB";
-        fs::create_directories(data);
-        fs::create_directories(out);
-        term::writeHostFile(data + "/" + c.archive, std::string(c.bytes->begin(), c.bytes->end()));
-        const std::string victim = r.box.root() + "/victim.txt";
-        term::writeHostFile(victim, "precious\n");
-        auto files = [&r, &out]() {
-            return sandboxFiles(r.box.root(), {out, r.log, r.box.home()});
-        };
-        ASSERT_TRUE(r.start("", "C:\\OUT\\SUB"));
+        HostileRun h;
+        ViewRun& r = h.r;
+        const std::string& out = h.out;
+        const std::string& victim = h.victim;
+        ASSERT_TRUE(h.start(c.archive, *c.bytes));
+        auto files = [&h]() { return h.files(); };
         const std::vector<std::string> before = files();
         r.s.press(term::Key::End);  // window 0 on the archive
         r.s.press(term::Key::Tab);  // window 1 active: members come here
         ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));
         r.s.press(term::Key::F2);
-        ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"))
-            << r.s.dump();
-        for (int i = 0; i < c.members; ++i) r.s.press(term::Key::Ins);
-        r.s.press(term::Key::Enter);
+        ASSERT_TRUE(h.chooseAll(c.members));
         if (c.arcFamily) {
             ASSERT_TRUE(r.s.waitForText(" PK(X)ARC ")) << r.s.dump();
             r.s.press(term::Key::Down);  // ARC
@@ -472,26 +493,17 @@ TEST(ArchiveWindowTerminal, HostileArchivesTransferredWriteNothingOutside) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ViewRun r;
-        const std::string data = r.box.drive('C') + "/DATA";
-        const std::string out = r.box.drive('C') + "/OUT/SUB";
-        fs::create_directories(data);
-        fs::create_directories(out);
-        term::writeHostFile(data + "/" + c.archive, std::string(c.bytes->begin(), c.bytes->end()));
-        const std::string victim = r.box.root() + "/victim.txt";
-        term::writeHostFile(victim, "precious\n");
-        auto files = [&r, &out]() {
-            return sandboxFiles(r.box.root(), {out, r.log, r.box.home()});
-        };
-        ASSERT_TRUE(r.start("", "C:\\OUT\\SUB"));
+        HostileRun h;
+        ViewRun& r = h.r;
+        const std::string& out = h.out;
+        const std::string& victim = h.victim;
+        ASSERT_TRUE(h.start(c.archive, *c.bytes));
+        auto files = [&h]() { return h.files(); };
         const std::vector<std::string> before = files();
         r.s.press(term::Key::End);  // window 0 on the archive, active
         ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));
         r.s.press(term::Key::F5);
-        ASSERT_TRUE(r.s.waitForText(23, "<Enter> selects file, <Esc> exits without selection"))
-            << r.s.dump();
-        for (int i = 0; i < c.members; ++i) r.s.press(term::Key::Ins);
-        r.s.press(term::Key::Enter);
+        ASSERT_TRUE(h.chooseAll(c.members));
         ASSERT_TRUE(r.s.waitForText(19, "Create a new file ? (Y/n): ")) << r.s.dump();
         r.s.type("\r");
         ASSERT_TRUE(r.s.waitForText(19, "Enter destination file name: ")) << r.s.dump();
