@@ -36,8 +36,13 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing </dev/null
 }
 
+# ZORBEL_JOBS caps the parallel jobs on a shared machine.
 job_count() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${ZORBEL_JOBS:-}" ]; then
+        echo "$ZORBEL_JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
 
 # configure <build-dir> [cmake options...]
