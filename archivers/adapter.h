@@ -139,6 +139,11 @@ int usage(const std::string& program, const std::string& switches);
 void complain(const std::string& program, const std::string& text);
 
 std::string currentDirectory();
+// True in a transfer's work directory (zorbel names it in ZORBEL_KEEP_PATHS, and it is the
+// current one): there members land under their stored paths and spelling (leading-out parts
+// dropped) and adds take those paths, so two members of one name in two folders stay two.
+// Everywhere else extraction lands flat.
+bool keepingPaths();
 std::string absolute(const std::string& path);
 bool isRegularFile(const std::string& path);                // follows links
 bool exists(const std::string& path);                       // the name itself, links not followed
