@@ -39,6 +39,11 @@ int rar(const Invocation& call);
 // The switch without a leading '-' or '/', upper-cased: "-a", "A", "/a" all give "A".
 std::string switchLetter(const std::string& text);
 bool hasWildcard(const std::string& name);
+// A pattern for a tool that selects members by globs ('*' any run, '?' any one byte) and takes
+// a leading '-' for an option: `name` with each run of bytes the tool may spell otherwise or
+// take as its own (control bytes, non-ASCII, '*', '?', '[', ']', '\') as '*', a leading '-'
+// as '?'. It matches that member and perhaps others; the choice is made after the tool ran.
+std::string toolPattern(const std::string& name);
 // DOS wildcard match, case-insensitive, on the name split at its last dot.
 bool dosMatch(const std::string& mask, const std::string& name);
 // A stored name with '\' as '/', no drive, and no empty, "." or ".." parts: "../x" gives "x",
