@@ -43,10 +43,10 @@ void returnToNearestPlace(const std::string& path) {
 // The part of the active window's mask field that a mask can use.
 constexpr size_t maskCapacity = 11;
 
-// The path asked for (or given) taken into w's place on the disk. False when the window is to
-// stay as it is.
-bool takePath(Program& p, int w, std::optional<std::string> given) {
-    FileWindow& fw = window(p, w);
+// The path asked for (or given) taken into `window`'s place on the disk. False when the window is
+// to stay as it is.
+bool takePath(Program& p, int window, std::optional<std::string> given) {
+    FileWindow& fw = core::window(p, window);
     HelpCategoryScope help(p, helpChangePath);
     if (!given) {
         given = promptWithDefault(p, 80, "Enter new path ==> ", defaultTitle(fw.path));
@@ -58,7 +58,7 @@ bool takePath(Program& p, int w, std::optional<std::string> given) {
     std::string text = *given;
     ensureBackslash(text);
     // A list that could not be written keeps the window where it is.
-    if (!sysop::writeChangedList(p, w)) return false;
+    if (!sysop::writeChangedList(p, window)) return false;
 
     bool hasDrive = text.size() >= 2 && text[1] == ':';
     std::string directory = hasDrive ? text.substr(2) : text;
@@ -98,28 +98,26 @@ bool takePath(Program& p, int w, std::optional<std::string> given) {
 
 }  // namespace
 
-int changePath(Program& p, int w, int n, std::optional<std::string> given) {
-    if (!takePath(p, w, std::move(given))) return n;
-    return showWindow(p, w);
+void changePath(Program& p, int window, std::optional<std::string> given) {
+    if (takePath(p, window, std::move(given))) showWindow(p, window);
 }
 
-int changeDrive(Program& p, int w, int n) {
-    FileWindow& fw = window(p, w);
+void changeDrive(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     HelpCategoryScope help(p, helpChangeDrive);
     auto answer =
         promptWithDefault(p, 2, "Enter new drive (ex. A, B, C) ==> ", defaultTitle(fw.drive));
     cancelledHere(p);
-    if (answer && sysop::writeChangedList(p, w)) n = changePath(p, w, n, *answer + ":\\");
-    return n;
+    if (answer && sysop::writeChangedList(p, window)) changePath(p, window, *answer + ":\\");
 }
 
-int changeMask(Program& p, int w, int n) {
-    FileWindow& fw = window(p, w);
+void changeMask(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     auto answer =
         promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask), helpChangeMask);
     cancelledHere(p);
     // The list is read again under the new mask: its changes are written first.
-    if (!answer || !sysop::writeChangedList(p, w)) return n;
+    if (!answer || !sysop::writeChangedList(p, window)) return;
     // A mask is a name pattern. With a directory or drive in front, the search would list
     // another directory under this window's path, and commands would then act on the names
     // in this one; only the name part is kept ("" searches everything).
@@ -131,27 +129,29 @@ int changeMask(Program& p, int w, int n) {
                   ? kit::fitToCells(pattern, static_cast<int>(maskCapacity))
                   : std::string(pattern);
     if (fw.mask.empty()) fw.mask = "*.*";
-    writeDriveLine(p, w);
-    return readAndDrawWindow(p, w);
+    writeDriveLine(p, window);
+    readAndDrawWindow(p, window);
 }
 
-int enterDirectory(Program& p, int w) {
-    FileWindow& fw = window(p, w);
-    if (!sysop::writeChangedList(p, w)) return fw.lastIndex;
+void enterDirectory(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
+    if (!sysop::writeChangedList(p, window)) return;
     const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
     const std::string oldPath = fw.path;
     const ListPlace place = listPlace(fw);
     // The name is one component of the current directory: a backslash in a host name would
     // make it a path, and "X:" in front would name a drive.
     bool entered = name.find('\\') == std::string::npos && dos::changeDirectory(".\\" + name);
-    if (entered) return showWindow(p, w);
+    if (entered) {
+        showWindow(p, window);
+        return;
+    }
     // The directory has gone: the window stays where it was, read again, the highlight where
     // it stood (or the nearest parent when the window's own place has gone as well).
     messageAndWait(p, "Path or file not found...press any key");
     returnToNearestPlace(oldPath);
-    int last = showWindow(p, w);
-    if (fw.path == oldPath) redrawAtPlace(p, w, place);
-    return last;
+    showWindow(p, window);
+    if (fw.path == oldPath) redrawAtPlace(p, window, place);
 }
 
 }  // namespace core
