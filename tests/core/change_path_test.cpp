@@ -236,8 +236,8 @@ TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadLeavesTheWindowWhereItWas
         core::FileWindow& fw = core::window(p, 0);
         ASSERT_EQ(fw.lastIndex, 4);  // ".", "..", LATER, A.TXT, Z.TXT
         ASSERT_EQ(fw.entries[2]->name, "LATER");
-        core::moveCursor(p, 0, kit::keyDown, fw.lastIndex);
-        core::moveCursor(p, 0, kit::keyDown, fw.lastIndex);
+        core::moveCursor(p, 0, kit::keyDown);
+        core::moveCursor(p, 0, kit::keyDown);
         fs::remove_all(tree.drive('C') + "/" + c.removed);
         statusSeen.clear();
         kit::headless::typeKeys({kit::keySpace});
