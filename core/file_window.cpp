@@ -148,7 +148,7 @@ void redrawList(Program& p, int window, int first, int row, int last) {
     kit::clearWindow();
     if (last < 0) {
         kit::writeAt(0, 0, listAttr, "No files...");
-        if (p.sysopMode && fw.descriptionsShown) showDescription(p, "");
+        if (p.sysopMode && fw.descriptionsShown) showDescription(p, nullptr);
         return;
     }
     if (first < 0) first = 0;
@@ -162,7 +162,7 @@ void redrawList(Program& p, int window, int first, int row, int last) {
     fw.cursorRow = row;
     drawLine(p, window, row, fw.cursor, true);
     if (p.sysopMode && fw.descriptionsShown)
-        showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
+        showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)].get());
 }
 
 }  // namespace core

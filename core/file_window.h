@@ -112,7 +112,9 @@ void clearTags(Program& p, int window);
 void tagMatching(Program& p, int window);
 void untagMatching(Program& p, int window);
 void invertTags(Program& p, int window);
-void showDescription(Program& p, std::string_view text);
+// The description of an entry in the box: its own line, then its continuation lines, the box
+// grown for them as far as the view area lets it. No entry: an empty box.
+void showDescription(Program& p, const FileEntry* entry);
 // The description box: opened (or shown again) in front, hidden, or closed for good.
 void ensureDescriptionBox(Program& p);
 void hideDescriptionBox(Program& p);

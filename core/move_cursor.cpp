@@ -7,7 +7,7 @@ namespace {
 
 void showCursorDescription(Program& p, const FileWindow& fw) {
     if (p.sysopMode && fw.descriptionsShown)
-        showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
+        showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)].get());
 }
 
 // Down and Up touch two lines and scroll by one instead of drawing the whole list.

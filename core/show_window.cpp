@@ -46,7 +46,7 @@ int switchWindow(Program& p, int window) {
     if (p.sysopMode && ow.descriptionsShown) {
         ensureDescriptionBox(p);
         if (ow.lastIndex >= 0)
-            showDescription(p, ow.entries[static_cast<size_t>(ow.cursor)]->description);
+            showDescription(p, ow.entries[static_cast<size_t>(ow.cursor)].get());
     } else {
         hideDescriptionBox(p);
     }

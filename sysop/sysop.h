@@ -12,7 +12,8 @@
 
 namespace core {
 struct Program;
-}
+struct FileEntry;
+}  // namespace core
 
 namespace sysop {
 
@@ -24,6 +25,10 @@ using enum config::BbsType;
 void addEntry(core::Program& p, int w);
 // The description editor on one entry's description, edited in place.
 void editDescription(core::Program& p, std::string& description);
+// The editor on an entry of `window`'s list: its description and the lines that carry it on,
+// with a row for one more line under an entry that has them. Lines left as they were keep
+// their bytes, an edited one its form; one emptied goes.
+void editEntryDescription(core::Program& p, int window, core::FileEntry& entry);
 
 // The commands of the loop: Alt-E, Alt-R, Alt-A (they only beep outside a list).
 void editDescriptionCommand(core::Program& p);
