@@ -203,14 +203,14 @@ TEST_F(FilesBbsTest, AFilesBbsThatCannotBeWrittenStaysAsItWasAndNothingIsLost) {
 
     // Leaving the directory: the sysop keeps the changes, and the window stays.
     kit::headless::typeKeys({kit::keyEsc, kit::charKey('n')});
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(left().path, "AREA");
     EXPECT_EQ(entry(0, 0).description, "edited");
     EXPECT_TRUE(sawStatusStarting("FILES.BBS not written...drop the changes (y/N) ? "));
 
     // Once the file can be written again, leaving writes it.
     chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0644);
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(left().path, "");
     EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited", "B.ZIP second"}));
     EXPECT_EQ(readHost("AREA/FILES.BAK"), original);
@@ -223,7 +223,7 @@ TEST_F(FilesBbsTest, DroppingTheChangesOfAnUnwritableListLetsTheWindowGo) {
     chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0444);
     left().descriptionsChanged = true;
     kit::headless::typeKeys({kit::keyEsc, kit::charKey('y')});
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(left().path, "");
     EXPECT_FALSE(left().descriptionsChanged);
     EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
@@ -262,7 +262,7 @@ TEST_F(FilesBbsTest, AListPastTheMemoryBudgetShowsWhatFitsAndIsNeverWritten) {
     EXPECT_EQ(left().lastIndex, last) << "nothing removed";
 
     left().descriptionsChanged = true;  // as a delete of a file leaves it
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
     EXPECT_FALSE(hostExists("AREA/FILES.BAK"));
 }
@@ -283,14 +283,14 @@ TEST_F(FilesBbsTest, LeavingTheDirectoryWritesTheChangedListOnly) {
     tree.dir('C', "AREA/SUB");
     putHost("AREA/SUB/FILES.BBS", crlf({"S.ZIP sub"}));
     openArea();
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\AREA\\SUB"));
+    core::changePath(p, 0, std::string("C:\\AREA\\SUB"));
     EXPECT_FALSE(hostExists("AREA/FILES.BAK")) << "an unchanged list is not written";
     EXPECT_EQ(shown(), std::vector<std::string>{"S.ZIP|sub"});
     p.activeWindow = 0;
     core::runKey(p, kit::altKey('r'));
     EXPECT_EQ(listRow(0, 0), "No files...");
     EXPECT_EQ(left().lastIndex, -1);
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\AREA"));
+    core::changePath(p, 0, std::string("C:\\AREA"));
     EXPECT_EQ(readHost("AREA/SUB/FILES.BBS"), "");
     EXPECT_EQ(readHost("AREA/SUB/FILES.BAK"), crlf({"S.ZIP sub"}));
 }
@@ -312,7 +312,7 @@ TEST_F(FilesBbsTest, ALostTerminalWritesEachChangedListInItsOwnDirectory) {
     putHost("OTHER/FILES.BBS", crlf({"O.ZIP other"}));
     openArea();
     int o = core::switchWindow(p, 0);
-    core::changePath(p, o, core::window(p, o).lastIndex, std::string("C:\\OTHER"));
+    core::changePath(p, o, std::string("C:\\OTHER"));
     entry(0, 0).description = "left edited";
     entry(1, 0).description = "right edited";
     left().descriptionsChanged = core::window(p, 1).descriptionsChanged = true;
@@ -395,7 +395,7 @@ TEST_F(FilesBbsTest, ThePlainDirectoryClosesTheDescriptionBox) {
     openArea();
     ASSERT_GT(p.descriptionBox, 0);
     p.sysopMode = false;
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(p.descriptionBox, -1);
     EXPECT_FALSE(left().descriptionsShown);
 }
@@ -521,7 +521,7 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
         if (c.otherWindow) {
             p.activeWindow = core::switchWindow(p, 0);
             core::FileWindow& right = core::window(p, 1);
-            right.lastIndex = core::changePath(p, 1, right.lastIndex, std::string("C:\\AREA"));
+            core::changePath(p, 1, std::string("C:\\AREA"));
             ASSERT_TRUE(right.descriptionsShown);
             entry(1, 1).description = "edited on the right";
             right.descriptionsChanged = true;
@@ -542,7 +542,7 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
         EXPECT_EQ(entry(0, 0).description, "edited on the left");
 
         // Read again, the list takes the new lines, and an edit is written over them.
-        left().lastIndex = core::readAndDrawWindow(p, 0);
+        core::readAndDrawWindow(p, 0);
         entry(0, 0).description = "edited on the left";
         left().descriptionsChanged = true;
         EXPECT_TRUE(sysop::writeChangedList(p, 0));
