@@ -29,6 +29,17 @@ void ensureBackslash(std::string& text) {
     if (text.empty() || text.back() != '\\') text += '\\';
 }
 
+// Back to the window's own directory on the current drive after a change that failed; when
+// that has gone too, its nearest parent still there (the root at worst).
+void returnToNearestPlace(const std::string& path) {
+    std::string place = !path.empty() && path[0] == '\\' ? path.substr(1) : path;
+    while (!dos::changeDirectory("\\" + place)) {
+        if (place.empty()) return;
+        size_t cut = place.find_last_of('\\');
+        place.erase(cut == std::string::npos ? 0 : cut);
+    }
+}
+
 // The part of the active window's mask field that a mask can use.
 constexpr size_t maskCapacity = 11;
 
@@ -74,14 +85,11 @@ bool takePath(Program& p, int window, std::optional<std::string> given) {
     if (!selected || dos::criticalError() != dos::critNone || !dos::changeDirectory(directory)) {
         p.criticalError = dos::criticalError();
         messageAndWait(p, selected ? changeFailure() : "Drive not ready...press any key");
-        // The window stays where it was; only a place that has gone sends it to the root.
+        // The window stays where it was; only a place that has gone sends it up, as far as
+        // it must.
         dos::selectDrive(fw.driveNumber);
         fw.path = oldPath;
-        std::string back = !oldPath.empty() && oldPath[0] == '\\' ? oldPath : "\\" + oldPath;
-        if (!dos::changeDirectory(back)) {
-            fw.path = "\\";
-            dos::changeDirectory("\\");
-        }
+        returnToNearestPlace(oldPath);
     } else {
         fw.driveNumber = drive;
     }
@@ -129,16 +137,21 @@ void enterDirectory(Program& p, int window) {
     FileWindow& fw = core::window(p, window);
     if (!sysop::writeChangedList(p, window)) return;
     const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
-    fw.path = name;
-    clearPathField(p, window);
+    const std::string oldPath = fw.path;
+    const ListPlace place = listPlace(fw);
     // The name is one component of the current directory: a backslash in a host name would
     // make it a path, and "X:" in front would name a drive.
     bool entered = name.find('\\') == std::string::npos && dos::changeDirectory(".\\" + name);
-    if (!entered) {
-        messageAndWait(p, "Path or file not found...press any key");
-        dos::changeDirectory("\\");
+    if (entered) {
+        showWindow(p, window);
+        return;
     }
+    // The directory has gone: the window stays where it was, read again, the highlight where
+    // it stood (or the nearest parent when the window's own place has gone as well).
+    messageAndWait(p, "Path or file not found...press any key");
+    returnToNearestPlace(oldPath);
     showWindow(p, window);
+    if (fw.path == oldPath) redrawAtPlace(p, window, place);
 }
 
 }  // namespace core

@@ -42,7 +42,7 @@ struct FileEntry {
 };
 
 // The order of a window's plain directory list. In every order "." and ".." come first, then
-// the directories, then the files (Name alone keeps them mixed, in byte order).
+// the directories, then the files.
 enum class SortOrder { name, extension, size, date, unsorted };
 
 // Exactly the directory attribute: 0x10 plus other bits counts as a file.

@@ -32,6 +32,9 @@ bool writeFilesBbs(core::Program& p, int window);
 // Before `window`'s entries are replaced: writes its list when it has changed. False when the list
 // could not be written and the sysop keeps it: the caller then leaves the window as it is.
 bool writeChangedList(core::Program& p, int window);
+// "... not written...drop the changes (y/N) ? ": true on Y, with `window`'s list no longer
+// marked as changed; any other key keeps the changes.
+bool dropChangesAsked(core::Program& p, int window);
 // The terminal is gone: each changed list is written in its window's directory, as quitting
 // does, with nothing shown and nothing asked.
 void writeListsOnLoss(core::Program& p);

@@ -77,6 +77,11 @@ void maskCommand(Program& p) {
 }
 
 void rereadCommand(Program& p) {
+    // Read again, a list's unwritten changes would be gone: only Y lets them go.
+    const FileWindow& fw = active(p);
+    if (p.sysopMode && fw.descriptionsShown && fw.descriptionsChanged &&
+        !sysop::dropChangesAsked(p, p.activeWindow))
+        return;
     readWindowAgain(p, p.activeWindow);
     if (!p.ended) drawEntriesLine(p, p.activeWindow);
 }
