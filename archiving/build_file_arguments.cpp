@@ -19,9 +19,9 @@ int buildFileArguments(core::Program& p, ArgumentVector& args, int s, const std:
         if (!setMaskArgument(p, args, cursorEntryName(sw), room)) return -1;
     } else {
         for (int i = 0; i <= sw.lastIndex; ++i) {
-            const core::FileEntry& entry = *sw.entries[static_cast<size_t>(i)];
+            const core::FileEntry& entry = sw.entries[static_cast<size_t>(i)];
             if (entry.tag == core::tagBlank) continue;
-            const std::string& name = entry.name;
+            const std::string name(core::entryName(sw, entry));
             if (!addNameArgument(p, args, name, taken, leftOut, room)) return -1;
         }
     }

@@ -130,7 +130,7 @@ int changeMask(Program& p, int w, int n) {
 int enterDirectory(Program& p, int w) {
     FileWindow& fw = window(p, w);
     if (!sysop::writeChangedList(p, w)) return fw.lastIndex;
-    const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    const std::string name(entryName(fw, fw.cursor));
     fw.path = name;
     clearPathField(p, w);
     // The name is one component of the current directory: a backslash in a host name would

@@ -47,7 +47,7 @@ std::string listName(const ListState& list);
 std::string backupPath(const ListState& list);
 
 // Two file names alike but for the case of ASCII letters.
-bool sameName(const std::string& a, const std::string& b);
+bool sameName(std::string_view a, std::string_view b);
 // FINDITEM: the first entry of w named `name`, ignoring case; -1 (after a message) when none.
 int findItem(core::Program& p, int w, const std::string& name);
 // Takes entry i out of w's list; the file is not touched.

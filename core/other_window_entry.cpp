@@ -1,4 +1,5 @@
-#include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/core.h"
 #include "core/files_bbs_list.h"
@@ -19,13 +20,17 @@ bool roomInOtherWindow(core::Program& p, int w) {
     return true;
 }
 
-void appendToOtherWindow(core::Program& p, int w, std::unique_ptr<core::FileEntry> entry) {
+// A copy of w's entry i at the end of the other window's list, with its FILES.BBS fields.
+void appendToOtherWindow(core::Program& p, int w, const core::FileEntry& entry,
+                         std::string_view name, core::ListFields fields) {
     // The comment lines in front of it belong to the place it came from.
-    entry->lines.before.clear();
-    // Tags and their sums are each window's own.
-    entry->tag = core::tagBlank;
+    fields.lines.before.clear();
     core::FileWindow& other = core::window(p, core::otherWindow(w));
-    other.entries.push_back(std::move(entry));
+    core::FileEntry copy = entry;
+    // Tags and their sums are each window's own.
+    copy.tag = core::tagBlank;
+    const int at = core::appendEntry(other, name, copy);
+    core::listFields(other, at) = std::move(fields);
     other.lastIndex += 1;
     other.descriptionsChanged = true;
 }
@@ -35,16 +40,18 @@ void appendToOtherWindow(core::Program& p, int w, std::unique_ptr<core::FileEntr
 void moveEntryToOtherWindow(core::Program& p, int w, int i) {
     core::FileWindow& fw = core::window(p, w);
     if (i < 0 || i > fw.lastIndex || !listEditable(p, w) || !roomInOtherWindow(p, w)) return;
-    auto copy = std::make_unique<core::FileEntry>(*fw.entries[static_cast<size_t>(i)]);
+    const core::FileEntry entry = fw.entries[static_cast<size_t>(i)];
+    const std::string name(core::entryName(fw, i));
+    core::ListFields fields = core::listFields(fw, i);  // its comment lines stay behind
     removeEntry(p, w, i);
-    appendToOtherWindow(p, w, std::move(copy));
+    appendToOtherWindow(p, w, entry, name, std::move(fields));
 }
 
 bool copyEntryToOtherWindow(core::Program& p, int w, int i) {
     core::FileWindow& fw = core::window(p, w);
     if (i < 0 || i > fw.lastIndex || !roomInOtherWindow(p, w)) return false;
-    appendToOtherWindow(p, w,
-                        std::make_unique<core::FileEntry>(*fw.entries[static_cast<size_t>(i)]));
+    appendToOtherWindow(p, w, fw.entries[static_cast<size_t>(i)], core::entryName(fw, i),
+                        core::listFields(fw, i));
     return true;
 }
 

@@ -183,7 +183,7 @@ TEST_F(ChangePathTest, MaskAnswerIsANamePatternOfAtMostElevenCharacters) {
         EXPECT_EQ(fw.mask, c.mask);
         std::string listed;
         for (int i = 0; i <= fw.lastIndex; ++i)
-            listed += (i > 0 ? " " : "") + fw.entries[static_cast<size_t>(i)]->name;
+            listed += (i > 0 ? " " : "") + std::string(core::entryName(fw, i));
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(text(1, 27, 11), kit::fitToCells(c.mask, 11));  // no cell of a longer one left
     }
@@ -193,7 +193,7 @@ TEST_F(ChangePathTest, MaskAnswerIsANamePatternOfAtMostElevenCharacters) {
 TEST_F(ChangePathTest, EnterGoesIntoDirectoriesAndUpAgain) {
     twoDrives();
     core::FileWindow& fw = core::window(p, 0);
-    ASSERT_EQ(fw.entries[0]->name, "SUB");
+    ASSERT_EQ(core::entryName(fw, 0), "SUB");
     core::runKey(p, kit::keyEnter);
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\SUB");
     ASSERT_EQ(fw.lastIndex, 2);  // ".", "..", IN.TXT
@@ -218,7 +218,7 @@ TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadShowsTheRoot) {
     core::FileWindow& fw = core::window(p, 0);
     fw.lastIndex = core::readDirectory(p, 0, "*.*");
     std::filesystem::remove(tree.drive('C') + "/SUB/LATER");
-    ASSERT_EQ(fw.entries[3]->name, "LATER");
+    ASSERT_EQ(core::entryName(fw, 3), "LATER");
     core::redrawList(p, 0, 3, 0, fw.lastIndex);
     kit::headless::typeKeys({kit::keySpace});
     core::runKey(p, kit::keyEnter);
@@ -257,7 +257,7 @@ TEST_F(ChangePathTest, HostNameWithABackslashIsNotTakenForAPath) {
     core::drawMainScreen(p);
     core::openFileWindows(p);
     core::FileWindow& fw = core::window(p, 0);
-    ASSERT_EQ(fw.entries[0]->name, "A\\..");
+    ASSERT_EQ(core::entryName(fw, 0), "A\\..");
     kit::headless::typeKeys({kit::keySpace});
     core::runKey(p, kit::keyEnter);
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\");

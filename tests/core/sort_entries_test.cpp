@@ -12,18 +12,14 @@ namespace {
 
 core::FileWindow windowOf(const std::vector<std::string>& names) {
     core::FileWindow fw;
-    for (const std::string& name : names) {
-        auto entry = std::make_unique<core::FileEntry>();
-        entry->name = name;
-        fw.entries.push_back(std::move(entry));
-    }
+    for (const std::string& name : names) core::appendEntry(fw, name);
     fw.lastIndex = static_cast<int>(names.size()) - 1;
     return fw;
 }
 
 std::vector<std::string> namesOf(const core::FileWindow& fw) {
     std::vector<std::string> names;
-    for (const auto& entry : fw.entries) names.push_back(entry->name);
+    for (const core::FileEntry& entry : fw.entries) names.emplace_back(core::entryName(fw, entry));
     return names;
 }
 
@@ -57,13 +53,13 @@ TEST(SortEntries, OrdersByUnsignedBytes) {
 
 TEST(SortEntries, DirectoriesAndFilesMixedByName) {
     core::FileWindow fw = windowOf({"ZDIR", "BFILE", "..", "ADIR", "CFILE"});
-    fw.entries[0]->attributes = 0x10;
-    fw.entries[3]->attributes = 0x10;
-    fw.entries[2]->attributes = 0x10;
+    fw.entries[0].attributes = 0x10;
+    fw.entries[3].attributes = 0x10;
+    fw.entries[2].attributes = 0x10;
     core::sortEntries(fw, 0, fw.lastIndex);
     EXPECT_EQ(namesOf(fw), (std::vector<std::string>{"..", "ADIR", "BFILE", "CFILE", "ZDIR"}));
-    EXPECT_TRUE(core::isDirectory(*fw.entries[1]));
-    EXPECT_TRUE(core::isDirectory(*fw.entries[4]));
+    EXPECT_TRUE(core::isDirectory(fw.entries[1]));
+    EXPECT_TRUE(core::isDirectory(fw.entries[4]));
 }
 
 // The pivot is taken as a record, so the swaps around it must not lose or repeat entries.
@@ -112,13 +108,13 @@ struct Made {
 core::FileWindow windowMade(const std::vector<Made>& made) {
     core::FileWindow fw;
     for (const Made& m : made) {
-        auto entry = std::make_unique<core::FileEntry>();
-        entry->name = m.name;
-        entry->attributes = m.directory ? 0x10 : 0x20;
-        entry->size = m.size;
-        entry->stamp = m.stamp;
-        entry->diskOrder = m.diskOrder;
-        fw.entries.push_back(std::move(entry));
+        core::FileEntry entry;
+        entry.attributes = m.directory ? 0x10 : 0x20;
+        entry.size = m.size;
+        entry.date = static_cast<uint16_t>(m.stamp >> 16);
+        entry.time = static_cast<uint16_t>(m.stamp);
+        entry.diskOrder = m.diskOrder;
+        core::appendEntry(fw, m.name, entry);
     }
     fw.lastIndex = static_cast<int>(made.size()) - 1;
     return fw;
