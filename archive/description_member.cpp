@@ -7,14 +7,17 @@
 #include <cstdint>
 
 #include "archive/archive.h"
+#include "archive/archiver_tables.h"
 #include "archive/byte_source.h"
 #include "archive/description_text.h"
+#include "platform/dos/dos.h"
 
 namespace archive {
 
 namespace {
 
 constexpr size_t chunkSize = 16 * 1024;
+constexpr int64_t unpackedTotalLimit = 256LL * 1024 * 1024;
 
 bool sameNameBlind(const std::string& a, const char* b) {
     size_t i = 0;
@@ -143,13 +146,37 @@ ArchiveDescription readZipMember(ByteSource& file, const ZipMember& member) {
     return foundText(text);
 }
 
-ArchiveDescription zipDescription(ByteSource& file) {
+// A member in the root of the archive, no drive either.
+bool inRoot(const std::string& storedName) {
+    return storedName.find_first_of("/\\:") == std::string::npos;
+}
+
+// The member unpacked by the kind's own extraction program into a private directory of its
+// own: the tool checks what it unpacks, and a failure, a hang or a flood gives unreadable.
+ArchiveDescription toolDescription(const std::string& fileName, ArchiveType type,
+                                   const std::string& storedName) {
+    std::optional<ArchiverCommand> command =
+        type == ArchiveType::ArcPak ? arcFamilyCommand(0, ArchiverOperation::extract)
+                                    : archiverCommand(type, ArchiverOperation::extract);
+    if (!command || command->program.empty()) return unreadable();
+    std::string host = dos::hostPath(fileName);
+    if (host.empty()) return unreadable();
+    dos::PrivateRunLimits limits;
+    limits.readBytes = descriptionReadLimit;
+    dos::PrivateRunResult run = dos::runForFile(
+        {std::string(command->program), std::string(command->commandSwitch), host, storedName},
+        storedName, limits);
+    if (run.timedOut || run.status != 0 || !run.found) return unreadable();
+    return foundText(run.bytes);
+}
+
+ArchiveDescription zipDescription(ByteSource& file, const std::string& fileName) {
     std::vector<ZipMember> members;
     if (!readZipMembers(file, members)) return unreadable();
     const ZipMember* best = nullptr;
     int bestRank = 0;
     for (const ZipMember& member : members) {
-        if (member.name.find_first_of("/\\") != std::string::npos) continue;
+        if (!inRoot(member.name)) continue;
         int rank = descriptionRank(member.name);
         if (rank > bestRank) {
             best = &member;
@@ -157,6 +184,10 @@ ArchiveDescription zipDescription(ByteSource& file) {
         }
     }
     if (best == nullptr) return {};
+    // Methods zlib cannot do (shrunk, imploded, bzip2 ...) go to unzip.
+    if (best->method != 0 && best->method != 8 && (best->flags & 1) == 0 &&
+        best->size <= descriptionDeclaredLimit)
+        return toolDescription(fileName, ArchiveType::Zip, best->name);
     return readZipMember(file, *best);
 }
 
@@ -236,12 +267,44 @@ ArchiveDescription readArchiveDescription(const std::string& fileName) {
     int32_t archiveOffset = 0;
     switch (detectArchiveType(file, archiveOffset)) {
         case ArchiveType::Zip:
-            return zipDescription(file);
+            return zipDescription(file, fileName);
         case ArchiveType::Lzh:
             return lzhDescription(file, archiveOffset);
-        default:
+        case ArchiveType::none:
+        case ArchiveType::Executable:
             return {};
+        default:
+            break;
     }
+    // The other kinds: the member is found in the listing, then unpacked by its archiver.
+    file.close();
+    ArchiveListing listing;
+    ArchiveType type = listArchive(listing, fileName);
+    if (type == ArchiveType::none) return {};
+    const MemberRecord* best = nullptr;
+    int bestRank = 0;
+    for (const MemberRecord& member : listing.members) {
+        if (!inRoot(member.storedName)) continue;
+        int rank = descriptionRank(member.storedName);
+        if (rank > bestRank) {
+            best = &member;
+            bestRank = rank;
+        }
+    }
+    if (best == nullptr) return {};
+    if (best->uncompressedSize > descriptionDeclaredLimit || best->uncompressedSize < 0)
+        return unreadable();
+    // Most of these archivers unpack the whole archive to find one member: one that would
+    // fill the disk is not unpacked for a description.
+    int64_t total = 0;
+    for (const MemberRecord& member : listing.members) {
+        if (member.uncompressedSize < 0 ||
+            member.uncompressedSize > static_cast<int64_t>(dos::PrivateRunLimits{}.fileBytes))
+            return unreadable();
+        total += member.uncompressedSize;
+    }
+    if (total > unpackedTotalLimit) return unreadable();
+    return toolDescription(fileName, type, best->storedName);
 }
 
 }  // namespace archive

@@ -9,8 +9,8 @@
 
 namespace archive {
 
-void addFiles(core::Program& p, int w) {
-    const core::FileWindow& fw = core::window(p, w);
+void addFiles(core::Program& p, int window) {
+    const core::FileWindow& fw = core::window(p, window);
     std::string archiveName = cursorFullName(fw);
     ArchiveType type =
         cursorEntryName(fw).empty() ? ArchiveType::none : quickArchiveCheck(archiveName);
@@ -22,7 +22,7 @@ void addFiles(core::Program& p, int w) {
         core::messageAndWait(p, "Archive type not supported...press any key");
         return;
     }
-    addFromOtherWindow(p, w, type, archiveName);
+    addFromOtherWindow(p, window, type, archiveName);
 }
 
 }  // namespace archive

@@ -10,21 +10,24 @@
 
 namespace archive {
 
-void addFromOtherWindow(core::Program& p, int w, ArchiveType type, const std::string& archiveName) {
+void addFromOtherWindow(core::Program& p, int window, ArchiveType type,
+                        const std::string& archiveName) {
     std::string program, commandSwitch;
     if (chooseArchiver(p, type, ArchiverOperation::add, program, commandSwitch) != archiverChosen) {
         core::messageAndWait(p, "User abort...press any key");
         return;
     }
-    int o = core::otherWindow(w);
-    ArgumentVector args;
-    if (buildFileArguments(p, args, o, program, commandSwitch, archiveName) < 0) return;
-    // The names are o's: the archiver runs in o's directory.
-    core::switchWindow(p, w);
-    if (runArchiver(p, args) < 0) reportStartError(p);
-    freeArguments(p, args);
-    core::switchWindow(p, o);
-    core::rereadBothWindows(p, w);
+    int other = core::otherWindow(window);
+    {
+        ArgumentVector args;
+        if (buildFileArguments(p, args, other, program, commandSwitch, archiveName) < 0) return;
+        ArgumentsRelease release(p, args);
+        // The names are the other window's: the archiver runs in its directory.
+        core::switchWindow(p, window);
+        if (runArchiver(p, args) < 0) reportStartError(p);
+    }
+    core::switchWindow(p, other);
+    core::rereadBothWindows(p, window);
     core::clearViewArea(p);
 }
 

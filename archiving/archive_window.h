@@ -10,15 +10,15 @@ namespace core {
 
 struct Program;
 
-// Lists the archive at w's cursor (w's listedArchiveType gets the type) and runs
+// Lists the archive at `window`'s cursor (`window`'s listedArchiveType gets the type) and runs
 // selectMember. Returns the chosen member index, or -1.
-int examineArchive(Program& p, int w);
+int examineArchive(Program& p, int window);
 // The selection loop over the loaded listing: Enter returns the index (listing and tags stay
 // loaded), Esc empties the view area and returns -1. An empty listing returns -1.
 int selectMember(Program& p);
-// Extracts member m of the archive at w's cursor into the work directory, shows it with the
+// Extracts `member` of the archive at `window`'s cursor into the work directory, shows it with the
 // viewer and removes the work directory with everything in it.
-void viewMember(Program& p, int w, int m);
+void viewMember(Program& p, int window, int member);
 // Where an archiver puts an extracted member: the last part of its stored name ("../x",
 // "SUB\X" and "C:X" land as "x", "X" and "X").
 std::string extractedName(const std::string& storedName);

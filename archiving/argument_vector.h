@@ -32,10 +32,10 @@ inline std::string cursorEntryName(const core::FileWindow& fw) {
 inline std::string cursorFullName(const core::FileWindow& fw) {
     return core::buildFullName(fw.drive, fw.path, cursorEntryName(fw));
 }
-// The stored name of member m of the listing; "" when there is no such member.
-inline std::string listedMemberName(const ArchiveListing& listing, int m) {
-    return m >= 0 && static_cast<size_t>(m) < listing.memberNames.size()
-               ? listing.memberNames[static_cast<size_t>(m)]
+// The stored name of `member` of the listing; "" when there is no such member.
+inline std::string listedMemberName(const ArchiveListing& listing, int member) {
+    return member >= 0 && static_cast<size_t>(member) < listing.memberNames.size()
+               ? listing.memberNames[static_cast<size_t>(member)]
                : "";
 }
 inline constexpr size_t firstNameSlot = 3;
@@ -55,10 +55,11 @@ bool setMaskArgument(core::Program& p, ArgumentVector& args, const std::string& 
 bool addNameArgument(core::Program& p, ArgumentVector& args, const std::string& name, int& taken,
                      int& leftOut, int& room);
 
-// The files of window s: tagged ones in list order (at most 17), or the mask typed at the
-// prompt (default: s's cursor entry). Returns the number of arguments, or -1 (nothing kept).
-int buildFileArguments(core::Program& p, ArgumentVector& args, int s, const std::string& program,
-                       const std::string& commandSwitch, const std::string& archiveName);
+// The files of `window`: tagged ones in list order (at most 17), or the mask typed at the
+// prompt (default: its cursor entry). Returns the number of arguments, or -1 (nothing kept).
+int buildFileArguments(core::Program& p, ArgumentVector& args, int window,
+                       const std::string& program, const std::string& commandSwitch,
+                       const std::string& archiveName);
 
 // The members tagged in `listing` (at most 17), or the mask typed at the prompt whose default
 // is `defaultName`. Returns the number of arguments, or -1 (nothing kept).
@@ -88,16 +89,18 @@ class ArgumentsRelease {
 
 // Starts slot 0 with the arguments (never through a shell) in the current directory and waits.
 // The exit status, or -1 when the program could not be started.
-int startArchiver(const ArgumentVector& args);
+// With `keepPathsIn` (a host directory, the transfer's work directory), the archiver programs
+// keep the members' stored paths and spelling while they work in that directory.
+int startArchiver(const ArgumentVector& args, const std::string& keepPathsIn = "");
 // The whole run: screen saved and cleared, the archiver, "Press any key...", screen restored.
 int runArchiver(core::Program& p, const ArgumentVector& args);
 // The message for the error the failed start left.
 void reportStartError(core::Program& p);
 
-// The end of F2 and F4: the tagged members (else the mask, default member m) of archiveName
-// into args, the archiver run, both windows read again with w active and the view area
+// The end of F2 and F4: the tagged members (else the mask, default `member`) of archiveName
+// into args, the archiver run, both windows read again with `window` active and the view area
 // emptied. False when no argument list was built.
-bool runOnMembers(core::Program& p, int w, ArgumentVector& args, const std::string& program,
-                  const std::string& commandSwitch, const std::string& archiveName, int m);
+bool runOnMembers(core::Program& p, int window, ArgumentVector& args, const std::string& program,
+                  const std::string& commandSwitch, const std::string& archiveName, int member);
 
 }  // namespace archive

@@ -7,21 +7,22 @@
 
 namespace archive {
 
-int buildFileArguments(core::Program& p, ArgumentVector& args, int s, const std::string& program,
-                       const std::string& commandSwitch, const std::string& archiveName) {
-    const core::FileWindow& sw = core::window(p, s);
+int buildFileArguments(core::Program& p, ArgumentVector& args, int window,
+                       const std::string& program, const std::string& commandSwitch,
+                       const std::string& archiveName) {
+    const core::FileWindow& fw = core::window(p, window);
     if (!setCommandArguments(p, args, program, commandSwitch, archiveName)) return -1;
     // The archive is counted without its blank here, as the names' room is reckoned.
     int room = static_cast<int>(program.size() + 1 + commandSwitch.size() + 1 + archiveName.size());
     int taken = 0;
     int leftOut = 0;
-    if (sw.tagCount == 0) {
-        if (!setMaskArgument(p, args, cursorEntryName(sw), room)) return -1;
+    if (fw.tagCount == 0) {
+        if (!setMaskArgument(p, args, cursorEntryName(fw), room)) return -1;
     } else {
-        for (int i = 0; i <= sw.lastIndex; ++i) {
-            const core::FileEntry& entry = sw.entries[static_cast<size_t>(i)];
+        for (int i = 0; i <= fw.lastIndex; ++i) {
+            const core::FileEntry& entry = fw.entries[static_cast<size_t>(i)];
             if (entry.tag == core::tagBlank) continue;
-            const std::string name(core::entryName(sw, entry));
+            const std::string name(core::entryName(fw, entry));
             if (!addNameArgument(p, args, name, taken, leftOut, room)) return -1;
         }
     }

@@ -9,7 +9,7 @@
 
 namespace archive {
 
-void createArchive(core::Program& p, int w) {
+void createArchive(core::Program& p, int window) {
     core::showFreeMemory(p);
     auto typed = core::promptWithDefault(p, 70, "Enter new arc file name: ", "", core::helpNewName);
     if (core::cancelledHere(p) || !typed) return;
@@ -21,9 +21,9 @@ void createArchive(core::Program& p, int w) {
         core::messageAndWait(p, "User abort...press any key");
         return;
     }
-    const core::FileWindow& fw = core::window(p, w);
+    const core::FileWindow& fw = core::window(p, window);
     // The name exactly as typed: the archiver adds its extension to a name without one.
-    addFromOtherWindow(p, w, type, core::buildFullName(fw.drive, fw.path, *typed));
+    addFromOtherWindow(p, window, type, core::buildFullName(fw.drive, fw.path, *typed));
 }
 
 }  // namespace archive

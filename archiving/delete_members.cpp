@@ -12,12 +12,12 @@
 
 namespace archive {
 
-int deleteMembers(core::Program& p, int w, int m) {
-    if (m < 0) {
-        m = core::examineArchive(p, w);
-        if (m < 0) return m;  // the listing or the user's Esc has said why
+int deleteMembers(core::Program& p, int window, int member) {
+    if (member < 0) {
+        member = core::examineArchive(p, window);
+        if (member < 0) return member;  // the listing or the user's Esc has said why
     }
-    const core::FileWindow& fw = core::window(p, w);
+    const core::FileWindow& fw = core::window(p, window);
     std::string program, commandSwitch;
     if (!chooseListedArchiver(p, fw, ArchiverOperation::remove, program, commandSwitch)) return -1;
     auto answer =
@@ -28,10 +28,11 @@ int deleteMembers(core::Program& p, int w, int m) {
         return -1;
     }
     ArgumentVector args;
-    // w's directory is the current one: the archive is named without drive and path.
+    // The window's directory is the current one: the archive is named without drive and path.
     args.archiveIsPath = false;
-    if (!runOnMembers(p, w, args, program, commandSwitch, cursorEntryName(fw), m)) return -1;
-    return m;
+    if (!runOnMembers(p, window, args, program, commandSwitch, cursorEntryName(fw), member))
+        return -1;
+    return member;
 }
 
 }  // namespace archive

@@ -15,8 +15,8 @@ void leaveViewArea(Program& p, int remembered, bool emptied) {
 
 }  // namespace
 
-int examineArchive(Program& p, int w) {
-    FileWindow& fw = window(p, w);
+int examineArchive(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0) return -1;  // "No files...": nothing at the cursor
     const std::string name(core::entryName(fw, fw.cursor));
 
@@ -54,7 +54,7 @@ int examineArchive(Program& p, int w) {
 }
 
 void examineCommand(Program& p) {
-    window(p, p.activeWindow).archiveMember = examineArchive(p, p.activeWindow);
+    core::window(p, p.activeWindow).archiveMember = examineArchive(p, p.activeWindow);
 }
 
 }  // namespace core

@@ -10,24 +10,25 @@
 
 namespace archive {
 
-int extractMembers(core::Program& p, int w, int m) {
-    int o = core::otherWindow(w);
-    if (m < 0) {
-        core::switchWindow(p, w);
-        m = core::examineArchive(p, o);
-        core::switchWindow(p, o);
+int extractMembers(core::Program& p, int window, int member) {
+    int other = core::otherWindow(window);
+    if (member < 0) {
+        core::switchWindow(p, window);
+        member = core::examineArchive(p, other);
+        core::switchWindow(p, other);
     }
-    if (m < 0) {
+    if (member < 0) {
         core::messageAndWait(p, "An arc'd file must be selected first...press any key");
         return -1;
     }
-    const core::FileWindow& ow = core::window(p, o);
+    const core::FileWindow& ow = core::window(p, other);
     std::string program, commandSwitch;
     if (!chooseListedArchiver(p, ow, ArchiverOperation::extract, program, commandSwitch)) return -1;
     ArgumentVector args;
     // Kept whole, however long: a cut name would name another file.
-    if (!runOnMembers(p, w, args, program, commandSwitch, cursorFullName(ow), m)) return -1;
-    return m;
+    if (!runOnMembers(p, window, args, program, commandSwitch, cursorFullName(ow), member))
+        return -1;
+    return member;
 }
 
 }  // namespace archive

@@ -14,12 +14,12 @@
 
 namespace archive {
 
-void makeSelfExtracting(core::Program& p, int w, const std::string& name) {
+void makeSelfExtracting(core::Program& p, int window, const std::string& name) {
     if (p.sysopMode) {
         core::messageAndWait(p, "Command not valid in sysop mode");
         return;
     }
-    const core::FileWindow& fw = core::window(p, w);
+    const core::FileWindow& fw = core::window(p, window);
     ArchiveType type = name.empty()
                            ? ArchiveType::none
                            : quickArchiveCheck(core::buildFullName(fw.drive, fw.path, name));
@@ -48,7 +48,7 @@ void makeSelfExtracting(core::Program& p, int w, const std::string& name) {
     kit::hideCursor();
     core::restoreWholeScreen(p);
     if (started < 0) core::messageAndWait(p, "Error in OS shell...press any key");
-    core::rereadBothWindows(p, w);
+    core::rereadBothWindows(p, window);
 }
 
 }  // namespace archive

@@ -24,15 +24,17 @@ bool chooseListedArchiver(core::Program& p, const core::FileWindow& fw, Archiver
     return true;
 }
 
-bool runOnMembers(core::Program& p, int w, ArgumentVector& args, const std::string& program,
-                  const std::string& commandSwitch, const std::string& archiveName, int m) {
+bool runOnMembers(core::Program& p, int window, ArgumentVector& args, const std::string& program,
+                  const std::string& commandSwitch, const std::string& archiveName, int member) {
     if (buildMemberArguments(p, args, p.listing, program, commandSwitch, archiveName,
-                             listedMemberName(p.listing, m)) < 0) {
+                             listedMemberName(p.listing, member)) < 0) {
         return false;
     }
-    if (runArchiver(p, args) < 0) reportStartError(p);
-    freeArguments(p, args);
-    core::rereadBothWindows(p, w);
+    {
+        ArgumentsRelease release(p, args);
+        if (runArchiver(p, args) < 0) reportStartError(p);
+    }
+    core::rereadBothWindows(p, window);
     core::clearViewArea(p);
     return true;
 }

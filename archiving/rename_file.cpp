@@ -21,29 +21,32 @@ std::string sourcePath(const core::FileWindow& fw, const std::string& name) {
     return name;
 }
 
+// The first chosen name renamed to the one typed; false when the user left at a prompt.
+bool renameFirstChosen(core::Program& p, int window) {
+    core::showStatus(p, "Enter source file specs -- no wild cards!!");
+    ArgumentVector args;
+    if (buildFileArguments(p, args, window, "Dummy", "n", "Dummy") < 0) return false;
+    ArgumentsRelease release(p, args);
+    core::showStatus(p, "Enter destination file specs -- no wild cards!!");
+    auto typed = core::promptWithDefault(p, 60, "New file name? ", "", core::helpNewName);
+    if (core::cancelledHere(p) || !typed) return false;
+    const std::string& source = args.slots[firstNameSlot];
+    core::showStatus(p, "Renaming " + source + " to " + *typed);
+    // The DOS layer never replaces an existing file of the new name.
+    if (!dos::renameFile(sourcePath(core::window(p, window), source), *typed))
+        core::messageAndWait(p, "Error: " + dos::lastErrorText());
+    return true;
+}
+
 }  // namespace
 
-void renameFile(core::Program& p, int w) {
+void renameFile(core::Program& p, int window) {
     if (p.sysopMode) {
         core::messageAndWait(p, "Command not valid in sysop mode");
         return;
     }
-    core::showStatus(p, "Enter source file specs -- no wild cards!!");
-    ArgumentVector args;
-    if (buildFileArguments(p, args, w, "Dummy", "n", "Dummy") < 0) return;
-    core::showStatus(p, "Enter destination file specs -- no wild cards!!");
-    auto typed = core::promptWithDefault(p, 60, "New file name? ", "", core::helpNewName);
-    if (core::cancelledHere(p) || !typed) {
-        freeArguments(p, args);
-        return;
-    }
-    const std::string& source = args.slots[firstNameSlot];
-    core::showStatus(p, "Renaming " + source + " to " + *typed);
-    // The DOS layer never replaces an existing file of the new name.
-    if (!dos::renameFile(sourcePath(core::window(p, w), source), *typed))
-        core::messageAndWait(p, "Error: " + dos::lastErrorText());
-    freeArguments(p, args);
-    core::rereadBothWindows(p, w);
+    if (!renameFirstChosen(p, window)) return;
+    core::rereadBothWindows(p, window);
     core::clearViewArea(p);
 }
 

@@ -46,12 +46,12 @@ void removeWorkDirectory(core::Program& p, const std::string& shown, const std::
 
 struct Destination {
     ArchiveType type = ArchiveType::none;
-    std::string name;  // empty: the archive at o's cursor
+    std::string name;  // empty: the archive at `other`'s cursor
 };
 
 // Steps up to the destination's type; false when the command ends here.
-bool chooseDestination(core::Program& p, int w, Destination& destination) {
-    const core::FileWindow& ow = core::window(p, core::otherWindow(w));
+bool chooseDestination(core::Program& p, int window, Destination& destination) {
+    const core::FileWindow& ow = core::window(p, core::otherWindow(window));
     destination.type =
         cursorEntryName(ow).empty() ? ArchiveType::none : quickArchiveCheck(cursorFullName(ow));
     auto answer =
@@ -60,7 +60,7 @@ bool chooseDestination(core::Program& p, int w, Destination& destination) {
     if (answer && std::toupper(static_cast<unsigned char>((*answer)[0])) == 'N')
         return destination.type != ArchiveType::none;
 
-    std::string defaultName = namePart(cursorEntryName(core::window(p, w)));
+    std::string defaultName = namePart(cursorEntryName(core::window(p, window)));
     auto typed = core::promptWithDefault(p, 70, "Enter destination file name: ", defaultName,
                                          core::helpNewName);
     if (core::cancelledHere(p)) return false;
@@ -80,9 +80,9 @@ bool chooseDestination(core::Program& p, int w, Destination& destination) {
 
 // Extracts into the work directory (the current one) and adds from there. The screen stays
 // saved from the extraction to the end of the add.
-void extractAndAdd(core::Program& p, int w, const Destination& destination,
-                   const std::string& defaultMask) {
-    const core::FileWindow& fw = core::window(p, w);
+void extractAndAdd(core::Program& p, int window, const Destination& destination,
+                   const std::string& defaultMask, const std::string& workDirectory) {
+    const core::FileWindow& fw = core::window(p, window);
     std::string program, commandSwitch;
     if (chooseArchiver(p, fw.listedArchiveType, ArchiverOperation::extract, program,
                        commandSwitch) != archiverChosen) {
@@ -97,14 +97,17 @@ void extractAndAdd(core::Program& p, int w, const Destination& destination,
     ArgumentsRelease release(p, args);
     if (!core::saveWholeScreen(p)) return;
     kit::clearScreenWith(kit::attrGreyOnBlack);
-    if (startArchiver(args) < 0) {
+    // Within the work directory the members keep their folders and stored spelling, so that
+    // two of one name in two folders do not meet.
+    const std::string keepPathsIn = dos::hostPath(workDirectory);
+    if (startArchiver(args, keepPathsIn) < 0) {
         core::restoreWholeScreen(p);
         reportStartError(p);
         return;
     }
     for (size_t slot = 0; slot < firstNameSlot; ++slot) setArgument(p, args, slot, "");
     std::string archiveName = destination.name.empty()
-                                  ? cursorFullName(core::window(p, core::otherWindow(w)))
+                                  ? cursorFullName(core::window(p, core::otherWindow(window)))
                                   : destination.name;
     if (chooseArchiver(p, destination.type, ArchiverOperation::add, program, commandSwitch) !=
         archiverChosen) {
@@ -113,7 +116,7 @@ void extractAndAdd(core::Program& p, int w, const Destination& destination,
         return;
     }
     setCommandArguments(p, args, program, commandSwitch, archiveName);
-    int started = startArchiver(args);
+    int started = startArchiver(args, keepPathsIn);
     core::restoreWholeScreen(p);
     if (started < 0) reportStartError(p);
 }
@@ -124,26 +127,26 @@ std::string workDirectoryName(const core::Program& p) {
     return p.settings.tempPath + "$TMPDIR$";
 }
 
-void transferMembers(core::Program& p, int w, int m) {
+void transferMembers(core::Program& p, int window, int member) {
     std::string defaultMask;
-    if (m >= 0) {
-        defaultMask = listedMemberName(p.listing, m);
+    if (member >= 0) {
+        defaultMask = listedMemberName(p.listing, member);
         core::clearViewArea(p);
     } else {
-        m = core::examineArchive(p, w);
-        defaultMask = listedMemberName(p.listing, m);
+        member = core::examineArchive(p, window);
+        defaultMask = listedMemberName(p.listing, member);
     }
-    if (m < 0) {
+    if (member < 0) {
         core::messageAndWait(p, "An arc'd file must be selected first...press any key");
         return;
     }
-    const core::FileWindow& fw = core::window(p, w);
+    const core::FileWindow& fw = core::window(p, window);
     if (fw.listedArchiveType == archive::ArchiveType::none) {
         core::messageAndWait(p, "Invalid or no arcfile selected...press any key");
         return;
     }
     Destination destination;
-    if (!chooseDestination(p, w, destination)) return;
+    if (!chooseDestination(p, window, destination)) return;
     if (destination.type == ArchiveType::Executable) {
         core::messageAndWait(p, "Archive type not supported...press any key");
         return;
@@ -155,7 +158,7 @@ void transferMembers(core::Program& p, int w, int m) {
     if (temp.size() >= 2 && temp[1] == ':')
         dos::selectDrive(std::toupper(static_cast<unsigned char>(temp[0])) - 'A');
     // Held as a full path: after the change to ".." a relative name would name another
-    // directory (an empty tempPath puts the work directory into w's own).
+    // directory (an empty tempPath puts the work directory into `window`'s own).
     dos::ResolvedPath resolved;
     std::string full = dos::resolvePath(shown, resolved) ? resolved.dosPath : shown;
     if (!dos::makeDirectory(full)) {
@@ -169,9 +172,9 @@ void transferMembers(core::Program& p, int w, int m) {
         returnToWindow(fw);
         return;
     }
-    extractAndAdd(p, w, destination, defaultMask);
+    extractAndAdd(p, window, destination, defaultMask, full);
     removeWorkDirectory(p, shown, full, fw);
-    core::rereadBothWindows(p, w);
+    core::rereadBothWindows(p, window);
     core::clearViewArea(p);
 }
 

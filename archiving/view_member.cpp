@@ -24,7 +24,7 @@ void returnToWindow(const FileWindow& fw) {
     dos::changeDirectory(fw.drive + "\\" + fw.path);
 }
 
-// Goes back to w's directory after removing the work directory (given as a full DOS path)
+// Goes back to `window`'s directory after removing the work directory (given as a full DOS path)
 // with everything below it. Links inside are removed, never followed.
 void removeWorkDirectory(const FileWindow& fw, const std::string& fullWorkDirectory) {
     if (!fullWorkDirectory.empty()) {
@@ -43,10 +43,10 @@ std::string extractedName(const std::string& storedName) {
     return cut == std::string::npos ? storedName : storedName.substr(cut + 1);
 }
 
-void viewMember(Program& p, int w, int m) {
-    FileWindow& fw = window(p, w);
-    if (fw.listedArchiveType == archive::ArchiveType::none || m < 0 || m >= p.listing.lineCount() ||
-        fw.lastIndex < 0) {
+void viewMember(Program& p, int window, int member) {
+    FileWindow& fw = core::window(p, window);
+    if (fw.listedArchiveType == archive::ArchiveType::none || member < 0 ||
+        member >= p.listing.lineCount() || fw.lastIndex < 0) {
         messageAndWait(p, "Invalid or no arcfile selected...press any key");
         return;
     }
@@ -83,7 +83,7 @@ void viewMember(Program& p, int w, int m) {
 
     const std::string archiveName =
         buildFullName(fw.drive, fw.path, core::entryName(fw, fw.cursor));
-    const std::string member = p.listing.memberNames[static_cast<size_t>(m)];
+    const std::string storedName = p.listing.memberNames[static_cast<size_t>(member)];
     std::string program, commandSwitch;
     if (archive::chooseArchiver(p, type, archive::ArchiverOperation::extract, program,
                                 commandSwitch) != archive::archiverChosen) {
@@ -95,10 +95,10 @@ void viewMember(Program& p, int w, int m) {
     extraction.command(program)
         .command(commandSwitch)
         .path(archiveName)
-        .name(member)
+        .name(storedName)
         .command(">NUL");
 
-    showStatus(p, "Extracting " + member);
+    showStatus(p, "Extracting " + storedName);
     if (!saveWholeScreen(p)) {
         removeWorkDirectory(fw, fullWorkDirectory);
         return;
@@ -113,7 +113,7 @@ void viewMember(Program& p, int w, int m) {
         std::string viewer = p.settings.viewerCommand;
         removeTrailingBlanks(viewer);
         // The archivers write a member under the last part of its stored name.
-        std::string shown = extractedName(member);
+        std::string shown = extractedName(storedName);
         // A name that begins with '-' would be an option to the viewer.
         if (!shown.empty() && shown[0] == '-') shown = "./" + shown;
         if (viewer.empty()) {
@@ -132,7 +132,7 @@ void viewMember(Program& p, int w, int m) {
 }
 
 void viewMemberCommand(Program& p) {
-    FileWindow& fw = window(p, p.activeWindow);
+    FileWindow& fw = core::window(p, p.activeWindow);
     // A member chosen in a listing that has been emptied since (every file operation and
     // archive command ends so) is no choice any more.
     if (fw.archiveMember >= p.listing.lineCount()) fw.archiveMember = -1;

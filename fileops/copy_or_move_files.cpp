@@ -163,9 +163,9 @@ Outcome replacing(Transfer& t, const std::string& destination, const dos::FileSt
     }
 }
 
-Outcome copyFile(Transfer& t, int w, const FileName& name, const std::string& destination,
+Outcome copyFile(Transfer& t, int window, const FileName& name, const std::string& destination,
                  dos::FileState& state) {
-    core::FileWindow& fw = core::window(t.p, w);
+    core::FileWindow& fw = core::window(t.p, window);
     OpenFiles files;
     const std::string source = sourcePath(name);
     if (!source.empty()) files.source = dos::openFile(source, dos::OpenMode::read);
@@ -259,7 +259,7 @@ void deleteCopiedSources(core::Program& p, const FileList& names,
 
 }  // namespace
 
-void copyOrMoveFiles(core::Program& p, int w, bool move) {
+void copyOrMoveFiles(core::Program& p, int window, bool move) {
     // The two work texts and the transfer block: their share of the budget is taken, so that
     // memory shows as it always has, though the bytes go from file to file.
     Reservation work;
@@ -267,9 +267,9 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
         !work.take(p, transferBlock))
         return;
     FileList names;
-    if (!collectFileNames(p, w, names)) return;
+    if (!collectFileNames(p, window, names)) return;
 
-    const core::FileWindow& other = core::window(p, core::otherWindow(w));
+    const core::FileWindow& other = core::window(p, core::otherWindow(window));
     const char* verb = move ? "Moving" : "Copying";
     FileList handled, renamed, copied;
     std::vector<dos::FileState> copiedStates;
@@ -281,7 +281,7 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
             core::showStatus(p, std::string(verb) + " " + name.text + "...");
             std::string destination = core::buildFullName(other.drive, other.path, name.text);
             dos::FileState state;
-            Outcome outcome = copyFile(t, w, name, destination, state);
+            Outcome outcome = copyFile(t, window, name, destination, state);
             stopped = outcome == Outcome::stopped;
             cancelled = outcome == Outcome::cancelled;
             if (outcome == Outcome::stopped || outcome == Outcome::cancelled) break;
@@ -298,14 +298,14 @@ void copyOrMoveFiles(core::Program& p, int w, bool move) {
     if (stopped) {
         // An error keeps every source; only files already moved whole take their lines along.
         if (renamed.empty() || kit::endPending()) return;
-        carryDescriptions(p, w, renamed, true);
-        core::rereadBothWindows(p, w);
+        carryDescriptions(p, window, renamed, true);
+        core::rereadBothWindows(p, window);
         core::clearViewArea(p);
         return;
     }
-    carryDescriptions(p, w, handled, move);
+    carryDescriptions(p, window, handled, move);
     if (move) deleteCopiedSources(p, copied, copiedStates);
-    core::rereadBothWindows(p, w);
+    core::rereadBothWindows(p, window);
     core::clearViewArea(p);
     if (cancelled) core::showCancelled(p);
 }

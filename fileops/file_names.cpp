@@ -17,9 +17,9 @@ std::string sourcePath(const FileName& name) {
     return (name.directory.empty() ? ".\\" : name.directory) + name.text;
 }
 
-bool collectFileNames(core::Program& p, int w, FileList& names) {
+bool collectFileNames(core::Program& p, int window, FileList& names) {
     names.clear();
-    core::FileWindow& fw = core::window(p, w);
+    core::FileWindow& fw = core::window(p, window);
     for (int i = 0; fw.tagCount > 0 && i <= fw.lastIndex; ++i) {
         if (fw.entries[static_cast<size_t>(i)].tag != core::tagBlank)
             names.push_back({std::string(core::entryName(fw, i)), true, ""});

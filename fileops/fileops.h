@@ -48,10 +48,10 @@ using FileList = std::vector<FileName>;
 // no DOS path can address (one holding a backslash).
 std::string sourcePath(const FileName& name);
 
-// Every tagged entry of w in list order, or, when none is tagged, the name or mask typed at
-// "Enter file mask ==> " (the cursor entry's name when nothing is typed). A typed mask is
+// Every tagged entry of the window in list order, or, when none is tagged, the name or mask typed
+// at "Enter file mask ==> " (the cursor entry's name when nothing is typed). A typed mask is
 // expanded with expandMask. False when there is nothing to work on.
-bool collectFileNames(core::Program& p, int w, FileList& names);
+bool collectFileNames(core::Program& p, int window, FileList& names);
 
 // The most names a typed mask expands to.
 inline constexpr int maxMaskMatches = 96;
@@ -85,7 +85,7 @@ int barCells(bool small, float ratio, int base, int k);
 // copied, though the bytes go from file to file without passing through it.
 int64_t passBufferSize(int64_t length, uint64_t farFree);
 
-void copyOrMoveFiles(core::Program& p, int w, bool move);
+void copyOrMoveFiles(core::Program& p, int window, bool move);
 
 // Replacing a file of the same name: the rule for the files still to come, and the answer
 // for one file.
@@ -133,15 +133,15 @@ bool progressDue(std::chrono::steady_clock::time_point last,
 // ---------------------------------------------------------------------------------------------
 // Delete (Alt-D), make directory (F7), remove directory (F8).
 
-void deleteFiles(core::Program& p, int w);
-void makeDirectory(core::Program& p, int w);
-void removeDirectory(core::Program& p, int w);
+void deleteFiles(core::Program& p, int window);
+void makeDirectory(core::Program& p, int window);
+void removeDirectory(core::Program& p, int window);
 
 // ---------------------------------------------------------------------------------------------
 // Descriptions in sysop mode.
 
 // After a copy or move: each handled file's FILES.BBS entry goes with it to the other window's
 // list (a copy leaves the source's entry in place).
-void carryDescriptions(core::Program& p, int w, const FileList& names, bool move);
+void carryDescriptions(core::Program& p, int window, const FileList& names, bool move);
 
 }  // namespace fileops

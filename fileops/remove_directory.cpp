@@ -8,10 +8,10 @@ namespace {
 constexpr uint64_t workBytes = 80 + 120;  // the status text and the path
 }
 
-void removeDirectory(core::Program& p, int w) {
+void removeDirectory(core::Program& p, int window) {
     Reservation work;
     if (!work.take(p, workBytes)) return;
-    core::FileWindow& fw = core::window(p, w);
+    core::FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0 || !core::isDirectory(fw.entries[static_cast<size_t>(fw.cursor)])) {
         core::messageAndWait(p, "Error: Item selected must be directory...press any key");
         return;
@@ -25,7 +25,7 @@ void removeDirectory(core::Program& p, int w) {
         core::messageAndWait(p, "Error: Could not remove directory...press any key");
         return;
     }
-    core::rereadBothWindows(p, w);
+    core::rereadBothWindows(p, window);
 }
 
 }  // namespace fileops

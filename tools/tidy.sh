@@ -20,23 +20,25 @@ if [ ! -f "$build/compile_commands.json" ]; then
     echo "tidy.sh: no compile_commands.json in $build (run ./run-tests.sh first)"
     exit 1
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ZORBEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
 [ "$jobs" -gt 8 ] && jobs=8
 folders='platform|archive|bbs|config|core|archiving|fileops|sysop|zorbel|tovlin|archivers|tools'
 log="$build/tidy.log"
+# The compile commands are GCC's: a warning option clang does not know is no finding.
+extra=-Wno-unknown-warning-option
 cd "$source_dir"
 
 if [ $changed = yes ]; then
     base=$(git merge-base HEAD main 2>/dev/null) || exit 0
     files=$({ git diff --name-only "$base" -- && git ls-files --others --exclude-standard; } |
         grep -E "^($folders)/" | sed -n 's/\.h$/.cpp/; /\.cpp$/p' | sort -u |
-        while read -r f; do [ -f "$f" ] && echo "$f"; done)
+        while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done)
     [ -z "$files" ] && exit 0
     # shellcheck disable=SC2086
     echo $files | tr ' ' '\n' |
-        xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet >"$log" 2>&1 || true
+        xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet --extra-arg=$extra >"$log" 2>&1 || true
 else
-    run-clang-tidy -p "$build" -j "$jobs" -quiet "^$source_dir/($folders)/" >"$log" 2>&1 || true
+    run-clang-tidy -p "$build" -j "$jobs" -quiet -extra-arg=$extra "^$source_dir/($folders)/" >"$log" 2>&1 || true
 fi
 if ! grep -qE '(warning|error): ' "$log"; then
     echo "clang-tidy: no findings"

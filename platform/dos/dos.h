@@ -307,7 +307,30 @@ int spawnProgram(const std::vector<std::string>& args);
 // The same with every argument passed byte for byte (names from archives and disks, which are
 // never paths to translate). Start failures also give 10 (argument list too long), 11 (not an
 // executable format) and 1 (invalid argument).
-int spawnProgramAsGiven(const std::vector<std::string>& args);
+// `extraEnvironment` ("NAME=value" each) is added to the child's environment.
+int spawnProgramAsGiven(const std::vector<std::string>& args,
+                        const std::vector<std::string>& extraEnvironment = {});
+
+// A child that leaves one file behind (an archiver unpacking one member): `args` (args[0]
+// found as findProgram finds it, every argument passed as given) runs in a fresh private
+// directory below the host's temporary directory, with no terminal (input, output and errors
+// /dev/null, a session of its own), no file it writes larger than `fileBytes`, and is ended
+// with all it started after `seconds`. Then at most `readBytes` of the regular file named
+// `wanted` (ASCII case aside) it left there are read, and the directory is removed whole.
+struct PrivateRunLimits {
+    double seconds = 20;
+    uint64_t fileBytes = 64ull * 1024 * 1024;
+    size_t readBytes = 64 * 1024;
+};
+struct PrivateRunResult {
+    int status = -1;        // its exit status, 128 + the signal; -1 when not started
+    bool timedOut = false;  // ended for its time: nothing is read
+    bool found = false;     // the file was there
+    bool tooBig = false;    // longer than readBytes: bytes hold its start
+    std::string bytes;
+};
+PrivateRunResult runForFile(const std::vector<std::string>& args, const std::string& wanted,
+                            const PrivateRunLimits& limits);
 
 // Runs a command text through the interpreter (COMSPEC, else /bin/sh; switch -c). The text is
 // the user's own; `data` are passed unchanged as positional parameters $1, $2, ... and never

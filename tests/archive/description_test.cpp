@@ -8,6 +8,7 @@
 
 #include "archive/description_member.h"
 #include "archive/description_text.h"
+#include "platform/dos/dos.h"
 #include "tests/archive/archive_test_support.h"
 #include "tests/archive/peer_tools.h"
 
@@ -89,6 +90,7 @@ struct Packer {
     const char* name;
     std::vector<std::string> command;  // the archive's name and the members follow
     const char* archive;
+    bool keepsPaths = true;  // arc stores the last part of a name only
 };
 
 void PrintTo(const Packer& packer, std::ostream* out) {
@@ -99,6 +101,10 @@ const Packer packers[] = {
     {"Zip", {"zip", "-q", "-X"}, "T.ZIP"},
     {"ZipStored", {"zip", "-q", "-X", "-0"}, "T.ZIP"},
     {"Jlha", {"jlha", "a"}, "T.LZH"},
+    // These go through their archiver programs.
+    {"Arc", {"arc", "a"}, "T.ARC", false},
+    {"Arj", {"arj", "a", "-y"}, "T.ARJ"},
+    {"ZipBzip2", {"zip", "-q", "-X", "-Z", "bzip2"}, "T.ZIP"},
 };
 
 class ArchiveDescriptions : public ArchiveTest, public ::testing::WithParamInterface<Packer> {
@@ -127,6 +133,11 @@ class ArchiveDescriptions : public ArchiveTest, public ::testing::WithParamInter
     void SetUp() override {
         ArchiveTest::SetUp();
         if (!onPath(GetParam().command[0])) GTEST_SKIP() << GetParam().command[0] << " missing";
+        dos::setAdapterDirectory(ZORBEL_ARCHIVERS_DIR);
+    }
+    void TearDown() override {
+        dos::setAdapterDirectory("");
+        ArchiveTest::TearDown();
     }
 };
 
@@ -177,6 +188,7 @@ const MemberCase memberCases[] = {
 TEST_P(ArchiveDescriptions, Members) {
     for (const MemberCase& c : memberCases) {
         SCOPED_TRACE(c.name);
+        if (!GetParam().keepsPaths && std::string(c.name) == "InSubdirectoryIgnored") continue;
         std::filesystem::remove(hostPath(GetParam().archive));
         ArchiveDescription description = readArchiveDescription(pack(c.members));
         EXPECT_EQ(description.found, c.found);
@@ -248,6 +260,19 @@ TEST_F(ZipDescriptionFaults, DeclaredSizesThatLie) {
         declareSize("D.ZIP", size);
         EXPECT_EQ(readArchiveDescription("D.ZIP").found, DescriptionFound::unreadable) << size;
     }
+}
+
+// A member of 1 GiB (zeros, streamed into zip, then renamed) is never unpacked.
+TEST_F(ZipDescriptionFaults, HugeDeflatedMemberIsNotUnpacked) {
+    ASSERT_EQ(runProgram({"sh", "-c",
+                          "head -c 1073741824 /dev/zero | zip -q -1 H.ZIP - && "
+                          "printf '@ -\\n@=FILE_ID.DIZ\\n' | zipnote -w H.ZIP"},
+                         directory_)
+                  .status,
+              0);
+    ArchiveDescription description = readArchiveDescription("H.ZIP");
+    EXPECT_EQ(description.found, DescriptionFound::unreadable);
+    EXPECT_TRUE(description.lines.empty());
 }
 
 TEST_F(ZipDescriptionFaults, NotAnArchiveOrMissing) {
