@@ -15,8 +15,8 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-int findItem(core::Program& p, int w, const std::string& name) {
-    const core::FileWindow& fw = core::window(p, w);
+int findItem(core::Program& p, int window, const std::string& name) {
+    const core::FileWindow& fw = core::window(p, window);
     for (int i = 0; i <= fw.lastIndex; ++i)
         if (sameName(core::entryName(fw, i), name)) return i;
     core::messageAndWait(p, "Item not found in FINDITEM");

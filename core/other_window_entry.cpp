@@ -8,9 +8,9 @@ namespace sysop {
 
 namespace {
 
-// A place at the end of the other window's list, or false after saying why there is none.
-bool roomInOtherWindow(core::Program& p, int w) {
-    int o = core::otherWindow(w);
+// A place at the end of the other windo`window`'s list, or false after saying why there is none.
+bool roomInOtherWindow(core::Program& p, int window) {
+    int o = core::otherWindow(window);
     if (!listEditable(p, o)) return false;
     if (!core::reserveListMemory(sizeof(core::FileEntry))) {
         core::messageAndWait(p, "FILES.BBS list is full...press any key");
@@ -20,14 +20,15 @@ bool roomInOtherWindow(core::Program& p, int w) {
     return true;
 }
 
-// A copy of w's entry i at the end of the other window's list, with its FILES.BBS fields.
-void appendToOtherWindow(core::Program& p, int w, const core::FileEntry& entry,
+// A copy of `window`'s entry i at the end of the other windo`window`'s list, with its FILES.BBS
+// fields.
+void appendToOtherWindow(core::Program& p, int window, const core::FileEntry& entry,
                          std::string_view name, core::ListFields fields) {
     // The comment lines in front of it belong to the place it came from.
     fields.lines.before.clear();
-    core::FileWindow& other = core::window(p, core::otherWindow(w));
+    core::FileWindow& other = core::window(p, core::otherWindow(window));
     core::FileEntry copy = entry;
-    // Tags and their sums are each window's own.
+    // Tags and their sums are each windo`window`'s own.
     copy.tag = core::tagBlank;
     const int at = core::appendEntry(other, name, copy);
     core::listFields(other, at) = std::move(fields);
@@ -37,20 +38,21 @@ void appendToOtherWindow(core::Program& p, int w, const core::FileEntry& entry,
 
 }  // namespace
 
-void moveEntryToOtherWindow(core::Program& p, int w, int i) {
-    core::FileWindow& fw = core::window(p, w);
-    if (i < 0 || i > fw.lastIndex || !listEditable(p, w) || !roomInOtherWindow(p, w)) return;
+void moveEntryToOtherWindow(core::Program& p, int window, int i) {
+    core::FileWindow& fw = core::window(p, window);
+    if (i < 0 || i > fw.lastIndex || !listEditable(p, window) || !roomInOtherWindow(p, window))
+        return;
     const core::FileEntry entry = fw.entries[static_cast<size_t>(i)];
     const std::string name(core::entryName(fw, i));
     core::ListFields fields = core::listFields(fw, i);  // its comment lines stay behind
-    removeEntry(p, w, i);
-    appendToOtherWindow(p, w, entry, name, std::move(fields));
+    removeEntry(p, window, i);
+    appendToOtherWindow(p, window, entry, name, std::move(fields));
 }
 
-bool copyEntryToOtherWindow(core::Program& p, int w, int i) {
-    core::FileWindow& fw = core::window(p, w);
-    if (i < 0 || i > fw.lastIndex || !roomInOtherWindow(p, w)) return false;
-    appendToOtherWindow(p, w, fw.entries[static_cast<size_t>(i)], core::entryName(fw, i),
+bool copyEntryToOtherWindow(core::Program& p, int window, int i) {
+    core::FileWindow& fw = core::window(p, window);
+    if (i < 0 || i > fw.lastIndex || !roomInOtherWindow(p, window)) return false;
+    appendToOtherWindow(p, window, fw.entries[static_cast<size_t>(i)], core::entryName(fw, i),
                         core::listFields(fw, i));
     return true;
 }

@@ -26,11 +26,11 @@ void autosaveStartPaths(Program& p) {
 // Both windows leave their directories: the other one first, then the active one. False
 // when a list could not be written and the sysop keeps it: the program goes on.
 bool writeChangedLists(Program& p) {
-    int w = p.activeWindow;
-    int o = switchWindow(p, w);
-    bool written = sysop::writeChangedList(p, o);
-    switchWindow(p, o);
-    return written && sysop::writeChangedList(p, w);
+    int window = p.activeWindow;
+    int other = switchWindow(p, window);
+    bool written = sysop::writeChangedList(p, other);
+    switchWindow(p, other);
+    return written && sysop::writeChangedList(p, window);
 }
 
 void returnToStartPath(Program& p) {

@@ -5,8 +5,8 @@
 
 namespace sysop {
 
-void removeEntry(core::Program& p, int w, int i) {
-    core::FileWindow& fw = core::window(p, w);
+void removeEntry(core::Program& p, int window, int i) {
+    core::FileWindow& fw = core::window(p, window);
     if (i < 0 || i > fw.lastIndex) return;
     // The comment lines in front of the entry stay where they stand: in front of the next
     // entry, or at the end of the list.
@@ -14,7 +14,7 @@ void removeEntry(core::Program& p, int w, int i) {
     if (!before.empty()) {
         std::vector<std::string>& next = (i < fw.lastIndex)
                                              ? core::listFields(fw, i + 1).lines.before
-                                             : core::window(p, w).list.trailing;
+                                             : core::window(p, window).list.trailing;
         next.insert(next.begin(), before.begin(), before.end());
     }
     // A tagged entry takes its share of the sums along.
@@ -23,7 +23,7 @@ void removeEntry(core::Program& p, int w, int i) {
         fw.tagCount -= 1;
         fw.tagNameChars -= static_cast<int>(core::entryName(fw, entry).size()) + 1;
         fw.taggedBytes -= entry.size;
-        core::drawTagStatus(p, w);
+        core::drawTagStatus(p, window);
     }
 
     core::eraseEntry(fw, i);
@@ -35,7 +35,7 @@ void removeEntry(core::Program& p, int w, int i) {
         fw.cursor = std::max(fw.lastIndex, 0);
         fw.cursorRow = std::max(fw.cursorRow - 1, 0);
     }
-    core::drawEntriesLine(p, w);
+    core::drawEntriesLine(p, window);
     fw.descriptionsChanged = true;
 }
 

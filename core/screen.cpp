@@ -15,8 +15,8 @@ void label(int row, int col, const char* text) {
     kit::writeScreenGlyphs(row, col, labelAttr, text);
 }
 
-kit::Rect listRect(const ScreenGeometry& g, int w) {
-    return {g.listTop, g.listLeft[w], g.listTop + g.listRows - 1, g.listRight[w]};
+kit::Rect listRect(const ScreenGeometry& g, int window) {
+    return {g.listTop, g.listLeft[window], g.listTop + g.listRows - 1, g.listRight[window]};
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ void drawMainLabels(Program& p) {
 void placeMainWindows(Program& p) {
     const ScreenGeometry& g = p.geometry;
     kit::moveWindow(p.handles.backdrop, {0, 0, g.bottomRow(), g.rightCol()});
-    for (int w : {0, 1})
-        kit::moveWindow(p.windows[static_cast<size_t>(w)].listHandle, listRect(g, w));
+    for (int window : {0, 1})
+        kit::moveWindow(p.windows[static_cast<size_t>(window)].listHandle, listRect(g, window));
     kit::moveWindow(p.handles.archiveList,
                     {g.memberTop, 1, g.memberTop + g.memberRows - 1, g.rightCol() - 1});
     kit::moveWindow(p.handles.archiveHeader,

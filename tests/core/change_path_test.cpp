@@ -37,7 +37,7 @@ class ChangePathTest : public CoreTest {
     }
     int change(const std::string& path) {
         core::FileWindow& fw = core::window(p, 0);
-        fw.lastIndex = core::changePath(p, 0, fw.lastIndex, path);
+        core::changePath(p, 0, path);
         return fw.lastIndex;
     }
     bool sawStatus(const std::string& message) const {
@@ -199,14 +199,14 @@ TEST_F(ChangePathTest, EnterGoesIntoDirectoriesAndUpAgain) {
     ASSERT_EQ(fw.lastIndex, 2);  // ".", "..", IN.TXT
     EXPECT_EQ(text(12, 9, 6), "C:\\SUB");
 
-    core::moveCursor(p, 0, kit::keyDown, fw.lastIndex);
+    core::moveCursor(p, 0, kit::keyDown);
     core::runKey(p, kit::keyEnter);  // ".."
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
     EXPECT_EQ(fw.path, "");
 
     // Enter on a file hands over to the V command.
     change("SUB");
-    core::moveCursor(p, 0, kit::keyEnd, fw.lastIndex);
+    core::moveCursor(p, 0, kit::keyEnd);
     core::runKey(p, kit::keyEnter);
     EXPECT_EQ(kit::readKey(), 0x2F76);
 }
@@ -231,7 +231,7 @@ TEST_F(ChangePathTest, DriveWhoseRootWentAwayLeavesTheWindowOnTheDriveItShows) {
     change("SUB");
     core::runKey(p, kit::keyTab);
     core::FileWindow& right = core::window(p, 1);
-    right.lastIndex = core::changePath(p, 1, right.lastIndex, std::string("D:\\FILES"));
+    core::changePath(p, 1, std::string("D:\\FILES"));
     core::runKey(p, kit::keyTab);
     std::filesystem::remove_all(tree.drive('D'));
     core::runKey(p, kit::keyTab);

@@ -24,7 +24,7 @@ TEST_F(FileWindowTest, SubdirectoryListsDotsFirstThenNamesMixed) {
     startOnDriveC();
     core::FileWindow& fw = core::window(p, 0);
     ASSERT_TRUE(dos::changeDirectory("SUB"));
-    fw.lastIndex = core::showWindow(p, 0);
+    core::showWindow(p, 0);
 
     ASSERT_EQ(fw.lastIndex, 4);
     const char* order[] = {".", "..", "ALPHA", "BETA.TXT", "ZED"};

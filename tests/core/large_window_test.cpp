@@ -81,8 +81,7 @@ class LargeWindowTest : public CoreTest {
         mount("C=" + root, root);
         core::drawMainScreen(p);
         core::openFileWindows(p);
-        core::FileWindow& fw = core::window(p, 0);
-        fw.lastIndex = core::changePath(p, 0, fw.lastIndex, std::string("C:\\BIG"));
+        core::changePath(p, 0, std::string("C:\\BIG"));
     }
     void press(int key) {
         core::runKey(p, key);

@@ -21,7 +21,7 @@ class RereadTest : public CoreTest, public testing::WithParamInterface<int> {
         for (const std::string& name : numberedNames(12)) tree.file('C', "SUB/" + name);
         startOnDriveC();
         p.activeWindow = core::switchWindow(p, p.activeWindow);
-        core::window(p, 1).lastIndex = core::changePath(p, 1, core::window(p, 1).lastIndex, "SUB");
+        core::changePath(p, 1, "SUB");
         for (int w : {0, 1}) {
             core::FileWindow& fw = core::window(p, w);
             core::redrawList(p, w, 4, 3, fw.lastIndex);
