@@ -48,7 +48,10 @@ void quitProgram(Program& p) {
     showStatus(p, "Are you sure? (y/N) ");
     int key = kit::readConsoleKey();
     if (std::toupper(kit::keyChar(key)) != 'Y') {
-        showStatus(p, " ");
+        if (key == kit::keyEsc)
+            showCancelled(p);
+        else
+            showStatus(p, " ");
         return;
     }
     if (!writeChangedLists(p)) return;

@@ -38,9 +38,8 @@ struct Before {
     bool operator()(const FileEntry& x, const FileEntry& y) const {
         const std::string_view xName = entryName(fw, x);
         const std::string_view yName = entryName(fw, y);
-        const int byName = compareBytes(xName, yName);
-        if (order == SortOrder::name) return byName < 0;
         if (group(xName, x) != group(yName, y)) return group(xName, x) < group(yName, y);
+        const int byName = compareBytes(xName, yName);
         switch (order) {
             case SortOrder::extension:
                 if (int e = compareBytes(extension(xName), extension(yName)); e != 0) return e < 0;
@@ -68,9 +67,10 @@ struct Before {
 
 }  // namespace
 
-// The directory search hands its names over in name order already, so the usual read costs
-// one pass; any other order is sorted in n log n, whatever the names. A window with FILES.BBS
-// fields sorts through an order of indexes, so that the fields move with their entries.
+// The directory search hands its names over in name order already, so the usual read costs a
+// pass that takes the directories to the front, kept in their order; any other order is sorted
+// in n log n, whatever the names. A window with FILES.BBS fields sorts through an order of
+// indexes, so that the fields move with their entries.
 void sortEntries(FileWindow& fw, int lo, int hi) {
     if (hi - lo <= 0) return;
     auto first = fw.entries.begin() + lo;
@@ -78,6 +78,18 @@ void sortEntries(FileWindow& fw, int lo, int hi) {
     const Before before{fw.sortOrder, fw};
     if (std::is_sorted(first, last, before)) return;
     if (fw.listFields.empty()) {
+        if (fw.sortOrder == SortOrder::name) {
+            auto byNameOnly = [&fw](const FileEntry& a, const FileEntry& b) {
+                return compareBytes(entryName(fw, a), entryName(fw, b)) < 0;
+            };
+            if (std::is_sorted(first, last, byNameOnly)) {
+                for (int g = 0; g < 3; ++g)
+                    first = std::stable_partition(first, last, [&fw, g](const FileEntry& e) {
+                        return group(entryName(fw, e), e) == g;
+                    });
+                return;
+            }
+        }
         std::sort(first, last, before);
         return;
     }

@@ -36,12 +36,16 @@ bool readBytes(const std::string& name, std::string& bytes) {
 }
 
 // The old list under its backup name, byte for byte. A failure here costs only the backup.
+// Written as a replacement: a link planted under the name (or under the name in another case)
+// is never written through to a file outside the drives.
 void keepBackup(const std::string& backup, const std::string& bytes) {
-    dos::deleteFile(backup);
-    int handle = dos::createFile(backup);
+    int handle = dos::createReplacement(backup);
     if (handle < 0) return;
-    dos::writeFile(handle, bytes.data(), bytes.size());
-    dos::closeFile(handle);
+    if (dos::writeFile(handle, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size())) {
+        dos::discardReplacement(handle);
+        return;
+    }
+    dos::commitReplacement(handle);
 }
 
 // The text of a list file as the reader takes it: up to its first Ctrl-Z.
@@ -107,19 +111,23 @@ void writeListsOnLoss(core::Program& p) {
     }
 }
 
-bool writeChangedList(core::Program& p, int window) {
+bool dropChangesAsked(core::Program& p, int window) {
     core::FileWindow& fw = core::window(p, window);
-    if (!fw.descriptionsChanged) return true;
-    if (writeFilesBbs(p, window) || p.ended) return true;
-    // The changes live only in the window now: they go only when the sysop says so.
     core::beep(p);
-    core::showStatus(
-        p, listName(core::window(p, window).list) + " not written...drop the changes (y/N) ? ");
+    core::showStatus(p, listName(fw.list) + " not written...drop the changes (y/N) ? ");
     int key = kit::readConsoleKey();
     core::showStatus(p, " ");
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return false;
     fw.descriptionsChanged = false;
     return true;
+}
+
+bool writeChangedList(core::Program& p, int window) {
+    core::FileWindow& fw = core::window(p, window);
+    if (!fw.descriptionsChanged) return true;
+    if (writeFilesBbs(p, window) || p.ended) return true;
+    // The changes live only in the window now: they go only when the sysop says so.
+    return dropChangesAsked(p, window);
 }
 
 }  // namespace sysop

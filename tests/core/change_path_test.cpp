@@ -173,7 +173,7 @@ TEST_F(ChangePathTest, MaskAnswerIsANamePatternOfAtMostElevenCharacters) {
     const Case cases[] = {
         {"ABCDEFGH.IJKLMN", "ABCDEFGH.IJ", ""}, {"*.TXT", "*.TXT", "ROOT.TXT"},
         {"SUB\\*.TXT", "*.TXT", "ROOT.TXT"},    {"..\\SUB\\IN.*", "IN.*", ""},
-        {"C:*.*", "*.*", "ROOT.TXT SUB"},       {"D:\\FILES\\", "*.*", "ROOT.TXT SUB"},
+        {"C:*.*", "*.*", "SUB ROOT.TXT"},       {"D:\\FILES\\", "*.*", "SUB ROOT.TXT"},
         {"SUB/*.TXT", "*.TXT", "ROOT.TXT"},     {"X\\ABCDEFGH.IJKLMN", "ABCDEFGH.IJ", ""},
     };
     for (const Case& c : cases) {
@@ -211,19 +211,42 @@ TEST_F(ChangePathTest, EnterGoesIntoDirectoriesAndUpAgain) {
     EXPECT_EQ(kit::readKey(), 0x2F76);
 }
 
-TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadShowsTheRoot) {
+// Enter on a directory that has gone since the list was read: the window stays where it was,
+// read again, the highlight on the same name or the entry now at its index; when the window's
+// own directory has gone too, it goes to the nearest parent still there.
+TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadLeavesTheWindowWhereItWas) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* removed;  // below C:, after the list was read
+        const char* shown;    // the window's directory afterwards
+        const char* highlighted;
+    };
+    const Case cases[] = {
+        {"the entered directory alone", "SUB/DEEP/LATER", "C:\\SUB\\DEEP", "A.TXT"},
+        {"the window's own directory too", "SUB/DEEP", "C:\\SUB", "."},
+    };
     twoDrives();
-    change("SUB");
-    std::filesystem::create_directory(tree.drive('C') + "/SUB/LATER");
-    core::FileWindow& fw = core::window(p, 0);
-    fw.lastIndex = core::readDirectory(p, 0, "*.*");
-    std::filesystem::remove(tree.drive('C') + "/SUB/LATER");
-    ASSERT_EQ(core::entryName(fw, 3), "LATER");
-    core::redrawList(p, 0, 3, 0, fw.lastIndex);
-    kit::headless::typeKeys({kit::keySpace});
-    core::runKey(p, kit::keyEnter);
-    EXPECT_TRUE(sawStatus("Path or file not found...press any key"));
-    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(tree.drive('C') + "/SUB/DEEP/LATER");
+        tree.file('C', "SUB/DEEP/A.TXT", 1);
+        tree.file('C', "SUB/DEEP/Z.TXT", 1);
+        change("C:\\SUB\\DEEP");
+        core::FileWindow& fw = core::window(p, 0);
+        ASSERT_EQ(fw.lastIndex, 4);  // ".", "..", LATER, A.TXT, Z.TXT
+        ASSERT_EQ(core::entryName(fw, 2), "LATER");
+        core::moveCursor(p, 0, kit::keyDown);
+        core::moveCursor(p, 0, kit::keyDown);
+        fs::remove_all(tree.drive('C') + "/" + c.removed);
+        statusSeen.clear();
+        kit::headless::typeKeys({kit::keySpace});
+        core::runKey(p, kit::keyEnter);
+        EXPECT_TRUE(sawStatus("Path or file not found...press any key"));
+        EXPECT_EQ(dos::currentDirectoryText(), c.shown);
+        EXPECT_EQ(text(12, 9, 26), kit::fitToCells(c.shown, 26));
+        EXPECT_EQ(core::entryName(fw, fw.cursor), c.highlighted);
+    }
 }
 
 TEST_F(ChangePathTest, DriveWhoseRootWentAwayLeavesTheWindowOnTheDriveItShows) {

@@ -83,15 +83,17 @@ TEST_P(RereadTest, TheHighlightKeepsItsPlace) {
     EXPECT_EQ(core::entryName(left, 7), next);
     EXPECT_EQ(listRow(0, 3).substr(0, next.size()), next);
 
-    // Near the top the rows above are as many as there are entries above.
-    core::redrawList(p, 0, 0, 2, left.lastIndex);
-    for (int i = 0; i < 2; ++i)
+    // Near the top the rows above are as many as there are entries above (SUB, first as a
+    // directory, stays).
+    core::redrawList(p, 0, 0, 3, left.lastIndex);
+    ASSERT_EQ(core::entryName(left, 0), "SUB");
+    for (int i = 1; i < 3; ++i)
         std::filesystem::remove(tree.drive('C') + "/" + std::string(core::entryName(left, i)));
-    const std::string third = std::string(core::entryName(left, 2));
+    const std::string fourth = std::string(core::entryName(left, 3));
     core::rereadBothWindows(p, active);
-    EXPECT_EQ(left.cursor, 0);
-    EXPECT_EQ(left.cursorRow, 0);
-    EXPECT_EQ(core::entryName(left, 0), third);
+    EXPECT_EQ(left.cursor, 1);
+    EXPECT_EQ(left.cursorRow, 1);
+    EXPECT_EQ(core::entryName(left, 1), fourth);
 
     // The last entry gone: the new last one.
     const core::FileWindow& right = core::window(p, 1);

@@ -211,7 +211,9 @@ TEST_F(ScreenTest, QuitAsksAndOnlyYesEnds) {
         kit::headless::typeKeys({answer});
         core::runKey(p, kit::altKey('x'));
         EXPECT_EQ(question, "Are you sure? (y/N)  ");
-        EXPECT_EQ(text(23, 10, 69), std::string(69, ' '));
+        // Esc says so, as at every prompt; any other refusal clears the line.
+        std::string after = answer == kit::keyEsc ? "Cancelled" : "";
+        EXPECT_EQ(text(23, 10, 69), after + std::string(69 - after.size(), ' '));
         EXPECT_FALSE(p.ended);
     }
     kit::headless::typeKeys({kit::charKey('y')});
