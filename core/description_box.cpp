@@ -9,7 +9,7 @@ namespace core {
 namespace {
 
 constexpr int boxTextAttr = kit::attrYellowOnBlack;
-constexpr int boxBorderAttr = 113;
+constexpr int boxBorderAttr = kit::attrBlueOnGrey;
 
 // The kit window active before, active again: the box never takes the keys.
 void reactivate(int handle) {

@@ -9,12 +9,12 @@ namespace core {
 
 namespace {
 
-constexpr int labelAttr = 2;
+constexpr int labelAttr = kit::attrGreenOnBlack;
 constexpr int valueAttr = kit::attrYellowOnBlack;
-constexpr int pieceAttr = 18;   // green on blue
-constexpr int figureAttr = 26;  // light green on blue
-constexpr int titleAttr = 23;   // light grey on blue
-constexpr int frameAttr = 113;  // the frame's lines
+constexpr int pieceAttr = kit::attrGreenOnBlue;
+constexpr int figureAttr = kit::attrLightGreenOnBlue;
+constexpr int titleAttr = kit::attrGreyOnBlue;
+constexpr int frameAttr = kit::attrBlueOnGrey;  // the frame's lines
 
 // Status fields go straight into the screen's cells, so they never reach the user's terminal
 // while a child program has it; the console attribute is left at the labels' colour.
