@@ -14,7 +14,7 @@ namespace core {
 namespace {
 
 constexpr int boxTextAttr = kit::attrYellowOnBlack;
-constexpr int boxBorderAttr = 113;
+constexpr int boxBorderAttr = kit::attrBlueOnGrey;
 
 // The kit window active before, active again: the box never takes the keys.
 void reactivate(int handle) {
@@ -52,12 +52,14 @@ void discardDescriptionBox(Program& p) {
     if (before != p.descriptionBox) reactivate(before);
 }
 
-void showDescription(Program& p, const FileEntry* entry) {
+void showDescription(Program& p, const FileWindow& fw, int index) {
     if (p.descriptionBox <= 0) return;
+    const auto at = static_cast<size_t>(index);
     const std::vector<std::string> lines =
-        entry == nullptr
+        index < 0 || at >= fw.listFields.size()
             ? std::vector<std::string>{""}
-            : sysop::shownDescriptionLines(entry->description, entry->lines.continuation);
+            : sysop::shownDescriptionLines(fw.listFields[at].description,
+                                           fw.listFields[at].lines.continuation);
     // One line is the box of old; more grow it upwards over the view area, as far as the
     // archive header's first row.
     const ScreenGeometry& g = p.geometry;
@@ -70,7 +72,7 @@ void showDescription(Program& p, const FileEntry* entry) {
     kit::setWindowAttribute(boxTextAttr);
     kit::clearWindow();
     // A CP437 or CP866 list shows its bytes as CP437 glyphs; a UTF-8 one as UTF-8.
-    const bool utf8 = window(p, p.activeWindow).list.utf8;
+    const bool utf8 = fw.list.utf8;
     for (int row = 0; row < shown; ++row) {
         const std::string& text = lines[static_cast<size_t>(row)];
         if (utf8)

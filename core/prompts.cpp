@@ -58,7 +58,7 @@ std::optional<std::string> promptWithDefault(Program& p, int width, std::string_
     if (helpTopic != 0) help.emplace(p, helpTopic);
     kit::clearWindow();
     risingSweep(p);
-    kit::windowTitle(title, kit::titleLeft, 4);
+    kit::windowTitle(title, kit::titleLeft, kit::attrRedOnBlack);
     kit::windowPuts(prompt);
     kit::showCursor();
     kit::LineAnswer answer = kit::promptLine(width);

@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -61,7 +62,7 @@ void quitProgram(Program& p) {
 
     kit::closeAllWindows();
     kit::showCursor();
-    kit::textAttribute(15);
+    kit::textAttribute(kit::attrWhiteOnBlack);
     kit::clearScreen();
     // On the user's own screen, where it stays after the program has gone.
     kit::leaveProgramMode();

@@ -6,10 +6,10 @@ namespace core {
 
 namespace {
 
-constexpr int frameAttr = 113;
-constexpr int labelAttr = 2;
+constexpr int frameAttr = kit::attrBlueOnGrey;
+constexpr int labelAttr = kit::attrGreenOnBlack;
 constexpr int listAttr = kit::attrYellowOnBlack;
-constexpr int backdropAttr = 1;
+constexpr int backdropAttr = kit::attrBlueOnBlack;
 
 void label(int row, int col, const char* text) {
     kit::writeScreenGlyphs(row, col, labelAttr, text);
@@ -23,11 +23,12 @@ kit::Rect listRect(const ScreenGeometry& g, int window) {
 
 void showOpeningBox(Program& p) {
     (void)p;
-    kit::textAttribute(15);
+    kit::textAttribute(kit::attrWhiteOnBlack);
     kit::clearScreen();
-    kit::openCentredWindow({4, 20, 16, 60}, kit::boxDouble, 7, 1);
-    kit::writeCentred(1, 9, "Zorbel");
-    kit::writeCentred(4, 9, "Version 1.51");
+    kit::openCentredWindow({4, 20, 16, 60}, kit::boxDouble, kit::attrGreyOnBlack,
+                           kit::attrBlueOnBlack);
+    kit::writeCentred(1, kit::attrLightBlueOnBlack, "Zorbel");
+    kit::writeCentred(4, kit::attrLightBlueOnBlack, "Version 1.51");
     kit::windowGotoxy(7, 0);
     kit::windowPuts(" Zorbel is a front-end archive utility\n\r");
     kit::windowPuts(" for various file archiving programs.\n\r\n");

@@ -10,8 +10,8 @@ namespace core {
 
 namespace {
 
-constexpr int frameAttr = 113;
-constexpr int markAttr = 23;  // as the mode title
+constexpr int frameAttr = kit::attrBlueOnGrey;
+constexpr int markAttr = kit::attrGreyOnBlue;  // as the mode title
 constexpr int markWidth = 10;
 
 struct OrderName {
@@ -38,7 +38,7 @@ void drawSortMark(Program& p, int window) {
     for (const OrderName& name : orderNames)
         if (name.order == core::window(p, window).sortOrder && name.mark[0] != '\0')
             kit::writeScreenGlyphs(0, col, markAttr, name.mark);
-    kit::textAttribute(2);
+    kit::textAttribute(kit::attrGreenOnBlack);
 }
 
 void sortCommand(Program& p) {
@@ -60,11 +60,11 @@ void sortCommand(Program& p) {
     style.top = 4;
     style.left = window == 0 ? 12 : p.geometry.split + 12;
     style.boxStyle = kit::boxDoubleHorizontal;
-    style.borderAttr = 31;
+    style.borderAttr = kit::attrWhiteOnBlue;
     style.textAttr = kit::attrYellowOnBlack;
     style.barAttr = kit::attrBlackOnGrey;
     style.firstItem = current;
-    style.onOpen = [] { kit::windowTitle(" Sort by ", kit::titleCentre, 31); };
+    style.onOpen = [] { kit::windowTitle(" Sort by ", kit::titleCentre, kit::attrWhiteOnBlue); };
     const int chosen = kit::pickList(items, style);
     kit::activateWindow(fw.listHandle);
     if (chosen < 0 || chosen >= static_cast<int>(items.size())) {

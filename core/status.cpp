@@ -9,12 +9,12 @@ namespace core {
 
 namespace {
 
-constexpr int labelAttr = 2;
+constexpr int labelAttr = kit::attrGreenOnBlack;
 constexpr int valueAttr = kit::attrYellowOnBlack;
-constexpr int pieceAttr = 18;   // green on blue
-constexpr int figureAttr = 26;  // light green on blue
-constexpr int titleAttr = 23;   // light grey on blue
-constexpr int frameAttr = 113;  // the frame's lines
+constexpr int pieceAttr = kit::attrGreenOnBlue;
+constexpr int figureAttr = kit::attrLightGreenOnBlue;
+constexpr int titleAttr = kit::attrGreyOnBlue;
+constexpr int frameAttr = kit::attrBlueOnGrey;  // the frame's lines
 
 // Status fields go straight into the screen's cells, so they never reach the user's terminal
 // while a child program has it; the console attribute is left at the labels' colour.
@@ -75,13 +75,12 @@ void showCommandPrompt(Program& p) {
     static constexpr std::string_view prompt = "Enter command, F1 for help";
     const FileWindow& fw = core::window(p, p.activeWindow);
     if (fw.lastIndex < 0 || fw.cursor > fw.lastIndex ||
-        kit::displayWidth(fw.entries[static_cast<size_t>(fw.cursor)]->name) <=
-            p.geometry.nameWidth) {
+        kit::displayWidth(entryName(fw, fw.cursor)) <= p.geometry.nameWidth) {
         showStatus(p, prompt);
         p.commandPromptShown = true;
         return;
     }
-    const std::string& name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    const std::string_view name = entryName(fw, fw.cursor);
     const int room =
         p.geometry.statusRight - p.geometry.statusLeft + 1 - static_cast<int>(prompt.size()) - 2;
     std::string text(prompt);

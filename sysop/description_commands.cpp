@@ -38,10 +38,10 @@ void editDescriptionCommand(core::Program& p) {
     if (list == nullptr) return;
     int w = p.activeWindow;
     core::FileWindow& fw = *list;
-    core::FileEntry& entry = *fw.entries[static_cast<size_t>(fw.cursor)];
+    const core::ListFields& entry = core::listFields(fw, fw.cursor);
     const std::string before = entry.description;
     const std::vector<std::string> linesBefore = entry.lines.continuation;
-    editEntryDescription(p, w, entry);
+    editEntryDescription(p, w, fw.cursor);
     if (p.ended) return;
     if (entry.description != before || entry.lines.continuation != linesBefore)
         fw.descriptionsChanged = true;

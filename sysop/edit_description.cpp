@@ -99,22 +99,24 @@ std::vector<std::optional<std::string>> editLines(core::Program& p,
     return edited;
 }
 
-// The form a line added under the entry takes: that of its own last line that says
+// The form a line added under entry `index` takes: that of its own last line that says
 // something, else that of the list's first such line, else blanks to the column where the
 // entry's description begins.
-std::string newLineForm(core::Program& p, int window, const core::FileEntry& entry) {
+std::string newLineForm(const core::FileWindow& fw, int index) {
     auto formOf = [](const std::vector<std::string>& lines) {
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
             if (!continuationText(*it).empty()) return continuationPrefix(*it);
         return std::string();
     };
-    std::string form = formOf(entry.lines.continuation);
-    const core::FileWindow& fw = core::window(p, window);
-    for (int i = 0; form.empty() && i <= fw.lastIndex; ++i)
-        form = formOf(fw.entries[static_cast<size_t>(i)]->lines.continuation);
+    const core::ListFields& own = fw.listFields[static_cast<size_t>(index)];
+    std::string form = formOf(own.lines.continuation);
+    for (size_t i = 0; form.empty() && i < fw.listFields.size(); ++i)
+        form = formOf(fw.listFields[i].lines.continuation);
     if (form.empty()) {
-        size_t blanks = entry.description.find_first_not_of(' ');
-        form = std::string(entry.name.size() + 1 + (blanks == std::string::npos ? 0 : blanks), ' ');
+        size_t blanks = own.description.find_first_not_of(' ');
+        form = std::string(
+            core::entryName(fw, index).size() + 1 + (blanks == std::string::npos ? 0 : blanks),
+            ' ');
     }
     return form;
 }
@@ -128,7 +130,9 @@ void editDescription(core::Program& p, std::string& description) {
     if (description.empty()) description = p.settings.defaultDescription;
 }
 
-void editEntryDescription(core::Program& p, int window, core::FileEntry& entry) {
+void editEntryDescription(core::Program& p, int window, int index) {
+    core::FileWindow& fw = core::window(p, window);
+    core::ListFields& entry = core::listFields(fw, index);
     std::vector<std::string>& continuation = entry.lines.continuation;
     const std::vector<std::string> lines = shownDescriptionLines(entry.description, continuation);
     // An entry that carries on over lines may get one more; a single line stays one field.
@@ -138,7 +142,7 @@ void editEntryDescription(core::Program& p, int window, core::FileEntry& entry) 
         entry.description = trimmed(*edited[0]);
         if (entry.description.empty()) entry.description = p.settings.defaultDescription;
     }
-    const std::string form = newLineForm(p, window, entry);
+    const std::string form = newLineForm(fw, index);
     // Lines left as they were keep their own bytes; an edited one keeps its own form, and one
     // emptied by the edit goes.
     std::vector<std::string> kept;

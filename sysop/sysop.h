@@ -12,7 +12,6 @@
 
 namespace core {
 struct Program;
-struct FileEntry;
 }  // namespace core
 
 namespace sysop {
@@ -28,7 +27,7 @@ void editDescription(core::Program& p, std::string& description);
 // The editor on an entry of `window`'s list: its description and the lines that carry it on,
 // with a row for one more line under an entry that has them. Lines left as they were keep
 // their bytes, an edited one its form; one emptied goes.
-void editEntryDescription(core::Program& p, int window, core::FileEntry& entry);
+void editEntryDescription(core::Program& p, int window, int index);
 
 // The commands of the loop: Alt-E, Alt-R, Alt-A (they only beep outside a list).
 void editDescriptionCommand(core::Program& p);
