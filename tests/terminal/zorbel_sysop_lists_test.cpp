@@ -200,7 +200,8 @@ TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
     ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
     s.press(term::Key::Enter);
     ASSERT_TRUE(s.waitForText(12, "C:\\FILES\\ONE"));
-    ASSERT_TRUE(s.waitForText(20, "To be copied"));
+    ASSERT_TRUE(s.waitForText(19, "To be copied"));  // the box grown for its second line
+    ASSERT_TRUE(s.waitForText(20, "its second line"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
 
     s.alt('c');
