@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "archivers/adapter.h"
 #include "tests/archivers/archiver_run.h"
 #include "tests/fixtures/archive_fixtures.h"
 
@@ -273,6 +274,63 @@ TEST(ArcFamily, AFailedUnpackingLandsNothing) {
     if (r.status == 0) GTEST_SKIP() << "this unar reads distilled members";
     EXPECT_NE(r.output.find("PAK: nothing extracted: unar failed"), std::string::npos) << r.output;
     EXPECT_TRUE(entries(here).empty());
+}
+
+// The first member record of a fixture, renamed; data byte `flip` (from the data's start)
+// inverted when it is not negative.
+std::string memberRecord(const std::string& fixture, const std::string& name, int flip = -1) {
+    std::vector<archivers::ArcEntry> members;
+    if (!archivers::arcMembers(fixture, members) || members.empty()) return "";
+    std::string bytes = readFile(fixture);
+    const size_t header = members[0].method == 1 ? 25 : 29;
+    uint32_t size = 0;
+    for (int i = 3; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(bytes[15 + i]);
+    std::string record = bytes.substr(0, header + size);
+    record.replace(2, 13, name + std::string(13 - name.size(), '\0'));
+    if (flip >= 0) record[header + static_cast<size_t>(flip)] ^= '\xff';
+    return record;
+}
+
+// Where the first tool fails (unar on a distilled member, arc on a damaged one, after which arc
+// reads the next member wrong too), nomarch lands the members it reads; the others are named.
+TEST(ArcFamily, MembersTheFirstToolFailsOnAreLeftToNomarch) {
+    if (!onPath("nomarch") || !onPath("unar")) GTEST_SKIP() << "nomarch or unar is missing";
+    const std::string pak = std::string(ZORBEL_SHARED_FIXTURES) + "/archives/pak";
+    const std::string distilled = pak + "/unarc-rs_license.pak";
+    const std::string crunched = pak + "/unarc-rs_license_crunched.pak";
+    if (!exists(distilled) || !exists(crunched)) GTEST_SKIP() << "no shared fixtures at " << pak;
+    Sandbox reference;
+    run({"arc", "x", crunched}, reference.directory("r"));
+    const std::string text = readFile(reference.root() + "/r/LICENSE");
+    ASSERT_GT(text.size(), 1000u);
+    struct Case {
+        const char* program;
+        std::string records;  // without the end mark
+        const char* lost;
+        const char* first;  // the tool that fails
+    } cases[] = {
+        {"PAK", memberRecord(distilled, "LICENSE") + memberRecord(crunched, "OTHER"), "LICENSE",
+         "unar"},
+        {"ARC", memberRecord(crunched, "BAD", 100) + memberRecord(crunched, "OTHER"), "BAD", "arc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Sandbox box;
+        const std::string archive = box.directory("src") + "/MIXED.ARC";
+        writeFile(archive, c.records + std::string("\x1a\x00", 2));
+        const std::string here = box.directory("w");
+        Outcome r = archiver(c.program, {"E", archive}, here);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(std::string(c.first) + " failed; trying nomarch"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(
+            r.output.find(std::string("not recovered (nomarch cannot read it either): ") + c.lost),
+            std::string::npos)
+            << r.output;
+        EXPECT_EQ(entries(here), std::vector<std::string>{"OTHER"}) << r.output;
+        EXPECT_EQ(readFile(here + "/OTHER"), text);
+    }
 }
 
 }  // namespace
