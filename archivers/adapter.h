@@ -188,7 +188,8 @@ struct ArcEntry {
     std::string name;
     int method = 0;
     std::vector<NameField> nameFields;  // where the name may be rewritten in place
-    NameField whole;                    // the member's header and data (LZH)
+    NameField whole;                    // the member's header and data (LZH, ARC)
+    bool cutShort = false;              // the archive ends inside its data (ARC)
 };
 // ARC and PAK members up to the end mark.
 bool arcMembers(const std::string& path, std::vector<ArcEntry>& members);

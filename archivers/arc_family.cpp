@@ -186,10 +186,32 @@ int extractFromArc(const Invocation& call) {
         });
     }
     if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
+    // arc gets the chosen members alone, by patterns of the names the archive it is given
+    // holds; a name held twice is renamed in that copy, so then it unpacks everything.
+    std::vector<std::string> patterns;
+    if (!call.names.empty() && !members.empty()) {
+        const std::vector<std::string> names = namesOf(members);
+        bool twice = false;
+        for (size_t i = 0; i < names.size() && !twice; ++i) {
+            for (size_t j = 0; j < i && !twice; ++j) twice = sameName(names[i], names[j]);
+        }
+        std::vector<std::string> unmatched;
+        std::vector<Choice> chosen = chooseMembers(names, call.names, &unmatched);
+        if (chosen.empty()) {
+            reportUnmatched(call.program, unmatched);
+            return 1;
+        }
+        for (size_t i = 0; !twice && chosen.size() < names.size() && i < chosen.size(); ++i) {
+            const std::string& name = names[chosen[i].member];
+            patterns.push_back(toolPattern(leadsOut(name) ? defusedName(name) : name));
+        }
+    }
     return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
         const FallbackTool second = nomarch(given);
-        return extractThroughStaging(call.program, {"arc", "x", given}, true, call.names, 0,
-                                     namesOf(members), {}, &second);
+        std::vector<std::string> arguments = {"arc", "x", given};
+        arguments.insert(arguments.end(), patterns.begin(), patterns.end());
+        return extractThroughStaging(call.program, arguments, true, call.names, 0, namesOf(members),
+                                     {}, &second);
     });
 }
 

@@ -136,8 +136,9 @@ bool arcMembers(const std::string& path, std::vector<ArcEntry>& members) {
         if (at + header > bytes.size()) return false;
         std::string name = bytes.substr(at + 2, 13);
         name.resize(name.find('\0') == std::string::npos ? 13 : name.find('\0'));
-        members.push_back({name, method, {{at + 2, 13}}, {}});
-        at += header + little(bytes, at + 15, 4);
+        const size_t length = header + little(bytes, at + 15, 4);
+        members.push_back({name, method, {{at + 2, 13}}, {at, length}, at + length > bytes.size()});
+        at += length;
     }
     return !members.empty() || bytes.empty();
 }

@@ -333,5 +333,60 @@ TEST(ArcFamily, MembersTheFirstToolFailsOnAreLeftToNomarch) {
     }
 }
 
+// A member the archive ends inside never lands, even where what is left checks (arc and nomarch
+// both read the last member, README.TXT, whole when only its last byte and the end mark are
+// gone; arc stores the members sorted).
+TEST(ArcFamily, AMemberTheArchiveEndsInsideDoesNotLand) {
+    Sandbox box;
+    const std::string made = arcOf(box.directory("src"), {"README.TXT", "FILE.DIZ"});
+    const std::string bytes = readFile(made);
+    for (size_t cut : {size_t{1}, size_t{3}, size_t{6}}) {
+        SCOPED_TRACE(cut);
+        const std::string archive = box.root() + "/CUT.ARC";
+        writeFile(archive, bytes.substr(0, bytes.size() - cut));
+        const std::string here = box.directory("w" + std::to_string(cut));
+        Outcome r = archiver("ARC", {"E", archive, "*.*"}, here);
+        if (cut < 3) {
+            // Only the end mark is short: every member is whole.
+            EXPECT_EQ(entries(here), (std::vector<std::string>{"FILE.DIZ", "README.TXT"}))
+                << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("not extracted: the archive ends inside README.TXT"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(entries(here), std::vector<std::string>{"FILE.DIZ"}) << r.output;
+        EXPECT_EQ(readFile(here + "/FILE.DIZ"), "FILE.DIZ");
+    }
+}
+
+// arc gets the chosen members only: its "Extracting file:" lines count them.
+TEST(ArcFamily, TheToolUnpacksOnlyTheChosenMembers) {
+    Sandbox box;
+    const std::string archive = arcOf(box.directory("src"), {"A.TXT", "B.TXT", "C.DOC", "D.DOC"});
+    struct Case {
+        std::vector<std::string> arguments, landed;
+    } cases[] = {
+        {{"B.TXT"}, {"B.TXT"}},
+        {{"*.DOC"}, {"C.DOC", "D.DOC"}},
+        {{"a.txt", "D.DOC"}, {"D.DOC", "a.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const std::string here = box.directory("w/" + c.arguments.front().substr(0, 1));
+        std::vector<std::string> arguments = {"E", archive};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome r = archiver("ARC", arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(entries(here), c.landed) << r.output;
+        size_t unpacked = 0;
+        for (size_t at = r.output.find("Extracting file:"); at != std::string::npos;
+             at = r.output.find("Extracting file:", at + 1))
+            ++unpacked;
+        EXPECT_EQ(unpacked, c.landed.size()) << r.output;
+    }
+}
+
 }  // namespace
 }  // namespace archivers_test
