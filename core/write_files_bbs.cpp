@@ -8,14 +8,14 @@ namespace sysop {
 
 namespace {
 
-std::vector<std::string> composeFilesBbs(
-    const std::vector<std::unique_ptr<core::FileEntry>>& entries,
-    const std::vector<std::string>& trailing) {
+std::vector<std::string> composeFilesBbs(core::FileWindow& fw,
+                                         const std::vector<std::string>& trailing) {
     std::vector<std::string> lines;
-    for (const auto& entry : entries) {
-        const EntryLines& own = entry->lines;
+    for (int i = 0; i < static_cast<int>(fw.entries.size()); ++i) {
+        const core::ListFields& fields = core::listFields(fw, i);
+        const EntryLines& own = fields.lines;
         lines.insert(lines.end(), own.before.begin(), own.before.end());
-        lines.push_back(entryLine(entry->name, entry->description, own));
+        lines.push_back(entryLine(std::string(core::entryName(fw, i)), fields.description, own));
         lines.insert(lines.end(), own.continuation.begin(), own.continuation.end());
     }
     lines.insert(lines.end(), trailing.begin(), trailing.end());
@@ -74,8 +74,7 @@ Written writeListFile(core::Program& p, int window) {
         return Written::changedMeanwhile;
     // The new list goes beside the old one and takes its name only when complete, so a
     // failure leaves the old FILES.BBS as it was.
-    if (!dos::writeTextLines(list, composeFilesBbs(fw.entries, state.trailing)))
-        return Written::failed;
+    if (!dos::writeTextLines(list, composeFilesBbs(fw, state.trailing))) return Written::failed;
     if (hadOld) keepBackup(backupPath(state), old);
     std::string now;
     state.wasOnDisk = readBytes(list, now);

@@ -51,20 +51,18 @@ void addEntry(core::Program& p, int w) {
     }
     core::showFreeMemory(p);
 
-    auto entry = std::make_unique<core::FileEntry>();
+    core::FileEntry entry;
     std::string name = chosen->substr(chosen->find_last_of('\\') + 1);
     dos::FoundEntry found;
     if (findNormalFile(name, found)) {
-        core::fillEntryFromDisk(*entry, found);
+        core::fillEntryFromDisk(entry, found);
     } else {
         // A file of another directory is listed here, but is not here.
-        entry->dateText = "Missing";
+        entry.time = core::missingTime;
     }
-    entry->name = name;
-    entry->description.clear();
-    fw.entries.push_back(std::move(entry));
+    const int at = core::appendEntry(fw, name, entry);
     fw.lastIndex += 1;
-    editDescription(p, fw.entries.back()->description);
+    editDescription(p, core::listFields(fw, at).description);
     if (p.ended) return;
     core::drawEntriesLine(p, w);
     fw.descriptionsChanged = true;
