@@ -10,12 +10,14 @@ namespace {
 
 std::vector<std::string> composeFilesBbs(
     const std::vector<std::unique_ptr<core::FileEntry>>& entries,
-    const std::vector<std::string>& trailing) {
+    const std::vector<std::string>& trailing, const ListLayout& layout) {
     std::vector<std::string> lines;
     for (const auto& entry : entries) {
         const EntryLines& own = entry->lines;
         lines.insert(lines.end(), own.before.begin(), own.before.end());
-        lines.push_back(entryLine(entry->name, entry->description, own));
+        // An edited or added line takes the column of the list's other descriptions.
+        lines.push_back(
+            entryLine(entry->name, entry->description, own, alignmentBlanks(layout, entry->name)));
         lines.insert(lines.end(), own.continuation.begin(), own.continuation.end());
     }
     lines.insert(lines.end(), trailing.begin(), trailing.end());
@@ -70,7 +72,7 @@ Written writeListFile(core::Program& p, int w) {
         return Written::changedMeanwhile;
     // The new list goes beside the old one and takes its name only when complete, so a
     // failure leaves the old FILES.BBS as it was.
-    if (!dos::writeTextLines(list, composeFilesBbs(fw.entries, state.trailing)))
+    if (!dos::writeTextLines(list, composeFilesBbs(fw.entries, state.trailing, listLayout(p, w))))
         return Written::failed;
     if (hadOld) keepBackup(backupPath(state), old);
     std::string now;

@@ -60,12 +60,25 @@ void addEntry(core::Program& p, int w) {
         // A file of another directory is listed here, but is not here.
         entry->dateText = "Missing";
     }
+    // The editor opens on what the file's archive says of itself; the lines after the first
+    // go with it.
+    NewDescription carried = newDescription(p, *chosen, name, listLayout(p, w));
     entry->name = name;
-    entry->description.clear();
+    if (carried.source == DescriptionSource::archive) {
+        entry->description = carried.description;
+        entry->lines.continuation = std::move(carried.continuation);
+    }
     fw.entries.push_back(std::move(entry));
     fw.lastIndex += 1;
-    editDescription(p, fw.entries.back()->description);
+    core::FileEntry& added = *fw.entries.back();
+    editDescription(p, added.description);
     if (p.ended) return;
+    // Left empty (Esc on the empty field too), it takes the default description, and the
+    // archive's further lines do not stand alone under it.
+    if (added.description.find_first_not_of(" \t") == std::string::npos) {
+        added.description = p.settings.defaultDescription;
+        added.lines.continuation.clear();
+    }
     core::drawEntriesLine(p, w);
     fw.descriptionsChanged = true;
     core::redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
