@@ -75,6 +75,8 @@ void addMissingEntriesCommand(core::Program& p) {
         if (!writeFilesBbs(p, w) || p.ended) return;
     }
     core::showStatus(p, addedCountText(count));
+    // The count stays until the next key, rather than the command prompt over it.
+    p.statusHeld = true;
 }
 
 }  // namespace sysop
