@@ -39,6 +39,11 @@ int rar(const Invocation& call);
 // The switch without a leading '-' or '/', upper-cased: "-a", "A", "/a" all give "A".
 std::string switchLetter(const std::string& text);
 bool hasWildcard(const std::string& name);
+// A pattern for a tool that selects members by globs ('*' any run, '?' any one byte) and takes
+// a leading '-' for an option: `name` with each run of bytes the tool may spell otherwise or
+// take as its own (control bytes, non-ASCII, '*', '?', '[', ']', '\') as '*', a leading '-'
+// as '?'. It matches that member and perhaps others; the choice is made after the tool ran.
+std::string toolPattern(const std::string& name);
 // DOS wildcard match, case-insensitive, on the name split at its last dot.
 bool dosMatch(const std::string& mask, const std::string& name);
 // A stored name with '\' as '/', no drive, and no empty, "." or ".." parts: "../x" gives "x",
@@ -139,6 +144,11 @@ int usage(const std::string& program, const std::string& switches);
 void complain(const std::string& program, const std::string& text);
 
 std::string currentDirectory();
+// True in a transfer's work directory (zorbel names it in ZORBEL_KEEP_PATHS, and it is the
+// current one): there members land under their stored paths and spelling (leading-out parts
+// dropped) and adds take those paths, so two members of one name in two folders stay two.
+// Everywhere else extraction lands flat.
+bool keepingPaths();
 std::string absolute(const std::string& path);
 bool isRegularFile(const std::string& path);                // follows links
 bool exists(const std::string& path);                       // the name itself, links not followed

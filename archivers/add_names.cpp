@@ -1,4 +1,8 @@
 // The files of the current directory an add takes: named ones, or those of one DOS mask.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -6,11 +10,51 @@
 
 namespace archivers {
 
+namespace {
+
+// Regular files below the current directory as relative paths, sorted; hidden (dot) names and
+// links left out, directories not followed through links.
+void filesBelow(const std::string& folder, std::vector<std::string>& into) {
+    std::vector<std::string> names;
+    if (folder.empty()) {
+        names = currentDirectoryEntries();
+    } else if (DIR* directory = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(directory)) names.emplace_back(entry->d_name);
+        closedir(directory);
+        std::sort(names.begin(), names.end());
+    }
+    for (const std::string& name : names) {
+        if (name.empty() || name[0] == '.') continue;
+        const std::string path = folder.empty() ? name : folder + "/" + name;
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            filesBelow(path, into);
+        } else if (S_ISREG(info.st_mode)) {
+            into.push_back(path);
+        }
+    }
+}
+
+bool isPlainFile(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
                                     const std::string& archive, int* unmatched) {
     std::vector<std::string> files;
-    std::vector<std::string> here = currentDirectoryFiles();
+    // In a transfer's work directory the members lie below their stored folders.
+    const bool keepPaths = keepingPaths();
+    std::vector<std::string> here;
+    if (keepPaths) {
+        filesBelow("", here);
+    } else {
+        here = currentDirectoryFiles();
+    }
     auto add = [&](const std::string& name) {
         // "*.*" in the archive's own directory: an archive stored in itself grows without end.
         if (sameFile(name, archive)) return;
@@ -22,6 +66,13 @@ std::vector<std::string> filesToAdd(const std::string& program,
     for (const std::string& given : arguments) {
         // Only files of the current directory are added; a member name with a directory part
         // (a transfer's) names the file its extraction landed here.
+        if (keepPaths) {
+            const std::string path = normalizedName(given);
+            if (path.find('/') != std::string::npos && isPlainFile(path)) {
+                add(path);
+                continue;
+            }
+        }
         std::string argument =
             given.find_first_of("/\\") == std::string::npos ? given : lastPart(given);
         if (argument.empty()) {
@@ -34,11 +85,14 @@ std::vector<std::string> filesToAdd(const std::string& program,
             continue;
         }
         bool matched = false;
+        // Where paths are kept, a name or mask takes every file of that last part, as the
+        // extraction took every member of it.
         for (const std::string& name : here) {
-            if (hasWildcard(argument) ? dosMatch(argument, name) : sameName(argument, name)) {
+            const std::string part = keepPaths ? lastPart(name) : name;
+            if (hasWildcard(argument) ? dosMatch(argument, part) : sameName(argument, part)) {
                 add(name);
                 matched = true;
-                if (!hasWildcard(argument)) break;
+                if (!hasWildcard(argument) && !keepPaths) break;
             }
         }
         if (!matched) {

@@ -44,14 +44,18 @@ std::string existingArchive(const Invocation& call) {
 int addUnderDosNames(const Invocation& call, const std::string& archive,
                      const std::vector<std::string>& files, bool refused) {
     std::vector<std::string> dosNames, changes;
+    // ARC keeps no folders: files of one name from two folders (a transfer's) get two names.
     for (const std::string& file : files) {
-        std::string name = file;
-        if (!isDosName(file)) {
-            std::vector<std::string> taken = dosNames;
+        const std::string base = lastPart(file);
+        std::string name = base;
+        bool taken = false;
+        for (const std::string& earlier : dosNames) taken = taken || sameName(earlier, base);
+        if (!isDosName(base) || taken) {
+            std::vector<std::string> others = dosNames;
             for (const std::string& other : files) {
-                if (other != file && isDosName(other)) taken.push_back(other);
+                if (other != file && isDosName(lastPart(other))) others.push_back(lastPart(other));
             }
-            name = dosNameFor(file, taken);
+            name = dosNameFor(base, others);
             changes.push_back(shown(file) + " as " + name);
         }
         dosNames.push_back(name);

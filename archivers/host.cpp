@@ -378,6 +378,17 @@ std::string currentDirectory() {
     return path;
 }
 
+bool keepingPaths() {
+    static const bool keeping = [] {
+        const char* directory = std::getenv("ZORBEL_KEEP_PATHS");
+        if (directory == nullptr || directory[0] != '/') return false;
+        struct stat there, here;
+        return stat(directory, &there) == 0 && S_ISDIR(there.st_mode) && stat(".", &here) == 0 &&
+               there.st_dev == here.st_dev && there.st_ino == here.st_ino;
+    }();
+    return keeping;
+}
+
 std::string absolute(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
     return currentDirectory() + "/" + path;

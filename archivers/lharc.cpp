@@ -110,32 +110,39 @@ int deleteFromLzh(const Invocation& call) {
     return status != 0 ? status : (someUnmatched ? 1 : 0);
 }
 
-// lhasa unpacks the members whose names its arguments match, spelled as lhasa spells them: an
-// all upper-case DOS name in lower case. Where every chosen member has a plain name (printable
-// ASCII, no wildcard, separator or path that leads out), the tool gets both spellings of each
-// and unpacks those alone; else it unpacks the whole archive and the choice is made afterwards.
+// lhasa unpacks the members whose path its arguments match as globs ('*', '?'; '\\' as '/'),
+// an all upper-case DOS name in lower case, and takes no option after the archive. Each chosen
+// member goes to it as a pattern in both spellings (a name that leads out by its last part in
+// any folder); a pattern may take more, which stay in the private directory.
 std::vector<std::string> lhasaPatterns(const std::vector<ArcEntry>& members,
                                        const std::vector<std::string>& names) {
     std::vector<std::string> patterns;
     if (names.empty() || members.empty()) return patterns;
-    for (const std::string& name : names) {
-        if (hasWildcard(name)) return {};
-    }
-    std::vector<std::string> unmatched;
-    std::vector<Choice> chosen = chooseMembers(namesOf(members), names, &unmatched);
-    if (chosen.empty() || chosen.size() >= members.size() || !unmatched.empty()) return {};
+    std::vector<Choice> chosen = chooseMembers(namesOf(members), names);
+    if (chosen.size() >= members.size()) return {};
+    if (chosen.empty()) return {""};  // matches no member: nothing to unpack
+    auto take = [&](const std::string& pattern) {
+        for (const std::string& taken : patterns) {
+            if (taken == pattern) return;
+        }
+        patterns.push_back(pattern);
+    };
     for (const Choice& choice : chosen) {
         const std::string& name = members[choice.member].name;
-        if (name.empty() || name[0] == '-' || leadsOut(name)) return {};
-        std::string lower = name;
-        for (char& c : lower) {
-            unsigned char byte = static_cast<unsigned char>(c);
-            if (byte <= 32 || byte >= 127 || std::string("*?[]\\:").find(c) != std::string::npos)
-                return {};
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        std::vector<std::string> forms;
+        if (leadsOut(name)) {
+            forms = {toolPattern(lastPart(name)), "*/" + toolPattern(lastPart(name))};
+        } else {
+            forms = {toolPattern(name)};
         }
-        patterns.push_back(name);
-        if (lower != name) patterns.push_back(lower);
+        for (const std::string& form : forms) {
+            std::string lower = form;
+            for (char& c : lower) {
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            }
+            take(form);
+            take(lower);
+        }
     }
     return patterns;
 }

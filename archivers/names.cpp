@@ -53,6 +53,22 @@ bool hasWildcard(const std::string& name) {
     return name.find_first_of("*?") != std::string::npos;
 }
 
+std::string toolPattern(const std::string& name) {
+    std::string pattern;
+    for (char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool odd =
+            byte < 32 || byte >= 127 || std::string("*?[]\\").find(c) != std::string::npos;
+        if (!odd) {
+            pattern.push_back(c);
+        } else if (pattern.empty() || pattern.back() != '*') {
+            pattern.push_back('*');
+        }
+    }
+    if (!pattern.empty() && pattern[0] == '-') pattern[0] = '?';
+    return pattern;
+}
+
 bool dosMatch(const std::string& mask, const std::string& name) {
     if (mask == "*.*" || mask == "*") return true;
     std::string maskBase, maskExtension, base, extension;

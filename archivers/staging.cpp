@@ -57,6 +57,46 @@ std::string upperName(const std::string& name) {
     return text;
 }
 
+// "A/B/C.TXT" -> "A/B".
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+// The folders of a relative path below the current directory, made where missing; false when
+// a part is there as anything but a directory (never followed through a link).
+bool makeFolders(const std::string& folder) {
+    for (size_t end = 0; end != std::string::npos;) {
+        end = folder.find('/', end + 1);
+        const std::string part = folder.substr(0, end);
+        struct stat info;
+        if (lstat(part.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return false;
+            continue;
+        }
+        if (mkdir(part.c_str(), 0777) != 0) return false;
+    }
+    return true;
+}
+
+// The stored name a tool wrote as `written`: the one of that normalized path, else the only one
+// of it in another case; `written` itself when there is none.
+std::string storedSpelling(const std::string& written,
+                           const std::vector<std::string>& storedNames) {
+    const std::string path = normalizedName(written);
+    const std::string* other = nullptr;
+    int others = 0;
+    for (const std::string& stored : storedNames) {
+        const std::string normal = normalizedName(stored);
+        if (normal == path) return written;
+        if (sameName(normal, path)) {
+            other = &stored;
+            ++others;
+        }
+    }
+    return others == 1 ? *other : written;
+}
+
 bool crashed(int status) {
     for (int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGILL, SIGFPE}) {
         if (status == 128 + signal) return true;
@@ -140,6 +180,7 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
             break;
         }
     }
+    const bool keepPaths = keepingPaths();
     std::vector<std::string> members;
     for (const Staged& staged : found) {
         std::string member = staged.path;
@@ -156,6 +197,9 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
                 break;
             }
         }
+        // lhasa writes upper-case DOS names in lower case: where paths are kept, the stored
+        // spelling is found again, case aside, when no stored name is the written one.
+        if (keepPaths && member == staged.path) member = storedSpelling(staged.path, storedNames);
         members.push_back(member);
     }
     std::vector<std::string> wanted = names;
@@ -175,6 +219,18 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
             continue;
         }
         std::string target = choice.landAs;
+        if (keepPaths) {
+            const std::string folder = folderOf(normalizedName(members[choice.member]));
+            if (!folder.empty()) {
+                target = folder + "/" + target;
+                if (!makeFolders(folder)) {
+                    complain(program,
+                             "not extracted, a file has the name of its folder: " + shown(target));
+                    trouble = true;
+                    continue;
+                }
+            }
+        }
         struct stat info;
         bool taken = lstat(target.c_str(), &info) == 0;
         // As on DOS, a file whose name differs only in case is the same file. The directory

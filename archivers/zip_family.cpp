@@ -1,4 +1,5 @@
 // PKZIP, PKUNZIP and ZIP2EXE with Info-ZIP's zip, unzip and unzipsfx.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -81,10 +82,28 @@ int pkunzip(const Invocation& call) {
         }
         reportDuplicates(call.program, stored, call.names, "the later one is extracted");
     }
+    // unzip gets the chosen members alone, each as a pattern that takes it (and perhaps
+    // others, which stay in the private directory).
+    std::vector<std::string> arguments = {"unzip", "-q", "-o", "-d", "{}", archive};
+    if (!call.names.empty() && !stored.empty()) {
+        std::vector<std::string> unmatched;
+        std::vector<Choice> chosen = chooseMembers(stored, call.names, &unmatched);
+        if (chosen.empty()) {
+            reportUnmatched(call.program, unmatched);
+            return 1;
+        }
+        if (chosen.size() < stored.size()) {
+            for (const Choice& choice : chosen) {
+                const std::string pattern = toolPattern(stored[choice.member]);
+                if (std::find(arguments.begin() + 6, arguments.end(), pattern) == arguments.end())
+                    arguments.push_back(pattern);
+            }
+        }
+    }
     // unar reads ZIPs without a central directory and the reduced methods unzip refuses.
     FallbackTool unar{{"unar", "-D", "-r", "-o", "{}", archive}, unarFailures};
-    return extractThroughStaging(call.program, {"unzip", "-q", "-o", archive, "-d", "{}"}, false,
-                                 call.names, 1, stored, spellings, &unar);
+    return extractThroughStaging(call.program, arguments, false, call.names, 1, stored, spellings,
+                                 &unar);
 }
 
 int zip2exe(const Invocation& call) {

@@ -89,7 +89,9 @@ class ArgumentsRelease {
 
 // Starts slot 0 with the arguments (never through a shell) in the current directory and waits.
 // The exit status, or -1 when the program could not be started.
-int startArchiver(const ArgumentVector& args);
+// With `keepPathsIn` (a host directory, the transfer's work directory), the archiver programs
+// keep the members' stored paths and spelling while they work in that directory.
+int startArchiver(const ArgumentVector& args, const std::string& keepPathsIn = "");
 // The whole run: screen saved and cleared, the archiver, "Press any key...", screen restored.
 int runArchiver(core::Program& p, const ArgumentVector& args);
 // The message for the error the failed start left.

@@ -18,7 +18,7 @@ ArchiveType chooseArchiveType(core::Program& p, int left, int right) {
     style.bottom = 12;
     style.right = right;
     style.boxStyle = kit::boxDoubleHorizontal;
-    style.borderAttr = 31;
+    style.borderAttr = kit::attrWhiteOnBlue;
     style.textAttr = kit::attrYellowOnBlack;
     style.barAttr = kit::attrBlackOnGrey;
     style.firstItem = 0;

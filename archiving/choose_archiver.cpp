@@ -18,7 +18,7 @@ int chooseArcFamily(core::Program& p) {
     style.bottom = 10;
     style.right = 35;
     style.boxStyle = 3;
-    style.borderAttr = 31;
+    style.borderAttr = kit::attrWhiteOnBlue;
     style.textAttr = kit::attrYellowOnBlack;
     style.barAttr = kit::attrBlackOnGrey;
     style.firstItem = 0;

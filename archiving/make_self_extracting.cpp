@@ -34,8 +34,12 @@ void makeSelfExtracting(core::Program& p, int window, const std::string& name) {
         return;
     }
     core::showStatus(p, "Do you really want to do this (y/N) ? ");
-    int key = kit::keyChar(kit::readConsoleKey());
-    if (key != 'Y' && key != 'y') return;
+    int code = kit::readConsoleKey();
+    int key = kit::keyChar(code);
+    if (key != 'Y' && key != 'y') {
+        if (code == kit::keyEsc) core::showCancelled(p);
+        return;
+    }
     core::showStatus(p, "Making SFX file...");
     if (!core::saveWholeScreen(p)) return;
     // The name is data: it reaches the interpreter as a positional parameter, never as text.

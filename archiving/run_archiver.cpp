@@ -9,7 +9,7 @@
 
 namespace archive {
 
-int startArchiver(const ArgumentVector& args) {
+int startArchiver(const ArgumentVector& args, const std::string& keepPathsIn) {
     // Only the archive is a path; names from archives and disks reach the archiver as the
     // text they are, so a member called "C:X" or "\X" never becomes a host path.
     std::vector<std::string> argv = args.slots;
@@ -17,7 +17,8 @@ int startArchiver(const ArgumentVector& args) {
         std::string host = dos::hostPath(argv[2]);
         if (!host.empty()) argv[2] = host;
     }
-    return dos::spawnProgramAsGiven(argv);
+    if (keepPathsIn.empty()) return dos::spawnProgramAsGiven(argv);
+    return dos::spawnProgramAsGiven(argv, {"ZORBEL_KEEP_PATHS=" + keepPathsIn});
 }
 
 int runArchiver(core::Program& p, const ArgumentVector& args) {

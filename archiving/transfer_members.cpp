@@ -81,7 +81,7 @@ bool chooseDestination(core::Program& p, int window, Destination& destination) {
 // Extracts into the work directory (the current one) and adds from there. The screen stays
 // saved from the extraction to the end of the add.
 void extractAndAdd(core::Program& p, int window, const Destination& destination,
-                   const std::string& defaultMask) {
+                   const std::string& defaultMask, const std::string& workDirectory) {
     const core::FileWindow& fw = core::window(p, window);
     std::string program, commandSwitch;
     if (chooseArchiver(p, fw.listedArchiveType, ArchiverOperation::extract, program,
@@ -97,7 +97,10 @@ void extractAndAdd(core::Program& p, int window, const Destination& destination,
     ArgumentsRelease release(p, args);
     if (!core::saveWholeScreen(p)) return;
     kit::clearScreenWith(kit::attrGreyOnBlack);
-    if (startArchiver(args) < 0) {
+    // Within the work directory the members keep their folders and stored spelling, so that
+    // two of one name in two folders do not meet.
+    const std::string keepPathsIn = dos::hostPath(workDirectory);
+    if (startArchiver(args, keepPathsIn) < 0) {
         core::restoreWholeScreen(p);
         reportStartError(p);
         return;
@@ -113,7 +116,7 @@ void extractAndAdd(core::Program& p, int window, const Destination& destination,
         return;
     }
     setCommandArguments(p, args, program, commandSwitch, archiveName);
-    int started = startArchiver(args);
+    int started = startArchiver(args, keepPathsIn);
     core::restoreWholeScreen(p);
     if (started < 0) reportStartError(p);
 }
@@ -169,7 +172,7 @@ void transferMembers(core::Program& p, int window, int member) {
         returnToWindow(fw);
         return;
     }
-    extractAndAdd(p, window, destination, defaultMask);
+    extractAndAdd(p, window, destination, defaultMask, full);
     removeWorkDirectory(p, shown, full, fw);
     core::rereadBothWindows(p, window);
     core::clearViewArea(p);

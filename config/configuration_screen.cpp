@@ -7,6 +7,7 @@
 #include "platform/kit/form.h"
 #include "platform/kit/help.h"
 #include "platform/kit/keys.h"
+#include "platform/kit/palette.h"
 #include "platform/kit/pick_list.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/video.h"
@@ -16,9 +17,9 @@ namespace config {
 
 namespace {
 
-constexpr int labelAttr = 6;
-constexpr int formAttr = 3;
-constexpr int questionAttr = 0x3F;
+constexpr int labelAttr = kit::attrBrownOnBlack;
+constexpr int formAttr = kit::attrCyanOnBlack;
+constexpr int questionAttr = kit::attrWhiteOnCyan;
 constexpr const char* windowFailure = "\r\nMemory allocation failure in window...\r\n";
 
 // The one-character answers of the video choices, which are no settings of their own.
@@ -151,9 +152,9 @@ void chooseBbsType(Settings& settings, const Services& services) {
     style.bottom = style.top + static_cast<int>(names.size()) + 1;
     style.right = -1;
     style.boxStyle = kit::boxDoubleVertical;
-    style.borderAttr = 4;
-    style.textAttr = 14;
-    style.barAttr = 127;
+    style.borderAttr = kit::attrRedOnBlack;
+    style.textAttr = kit::attrYellowOnBlack;
+    style.barAttr = kit::attrWhiteOnGrey;
     bool known = settings.bbsType >= 0 && settings.bbsType < static_cast<int>(names.size());
     style.firstItem = known ? settings.bbsType : 0;
     int chosen = kit::pickList(names, style);
@@ -179,12 +180,11 @@ void applyVideoAnswers(const VideoAnswers& v) {
 }  // namespace
 
 void configurationScreen(Settings& settings, const Services& services, bool firstRun) {
-    kit::pushHelpCategory();
+    kit::HelpCategoryScope help;
     services.risingSweep();
     int window = kit::openCentredWindow({2, 5, 22, 67}, kit::boxDouble, formAttr, formAttr);
     if (window < 0) {
         services.fatalExit(windowFailure);
-        kit::popHelpCategory();
         return;
     }
     kit::windowTitle("[ Zorbel Configuration Options ]", kit::titleCentre, formAttr);
@@ -200,7 +200,6 @@ void configurationScreen(Settings& settings, const Services& services, bool firs
     normaliseSettings(settings);
     applyVideoAnswers(answers);
     if (accepted) saveDefaults(settings, services);
-    kit::popHelpCategory();
 }
 
 }  // namespace config

@@ -2,6 +2,7 @@
 #include "config/settings.h"
 #include "config/video_choices.h"
 #include "platform/dos/dos.h"
+#include "platform/kit/palette.h"
 #include "platform/kit/window.h"
 
 namespace config {
@@ -19,9 +20,10 @@ bool saveDefaults(const Settings& settings, const Services& services) {
     name += defaultsFileName;
     int window = -1;
     WriteResult result = writeDefaultsFile(name, settings, currentVideoNumbers(), [&] {
-        window = kit::openCentredWindow({9, 24, 13, 57}, kit::boxSingle, 0x3F, 0x3F);
+        window = kit::openCentredWindow({9, 24, 13, 57}, kit::boxSingle, kit::attrWhiteOnCyan,
+                                        kit::attrWhiteOnCyan);
         if (window < 0) services.fatalExit("\r\nMemory allocation failure in window...\r\n");
-        kit::writeCentred(1, 0x3F, "Saving Program Defaults");
+        kit::writeCentred(1, kit::attrWhiteOnCyan, "Saving Program Defaults");
     });
     if (window > 0) kit::closeWindow(window);
     // A failed write or close is told like a failed creation: the file cannot be trusted.

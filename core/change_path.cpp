@@ -29,13 +29,24 @@ void ensureBackslash(std::string& text) {
     if (text.empty() || text.back() != '\\') text += '\\';
 }
 
+// Back to the window's own directory on the current drive after a change that failed; when
+// that has gone too, its nearest parent still there (the root at worst).
+void returnToNearestPlace(const std::string& path) {
+    std::string place = !path.empty() && path[0] == '\\' ? path.substr(1) : path;
+    while (!dos::changeDirectory("\\" + place)) {
+        if (place.empty()) return;
+        size_t cut = place.find_last_of('\\');
+        place.erase(cut == std::string::npos ? 0 : cut);
+    }
+}
+
 // The part of the active window's mask field that a mask can use.
 constexpr size_t maskCapacity = 11;
 
-// The path asked for (or given) taken into w's place on the disk. False when the window is to
-// stay as it is.
-bool takePath(Program& p, int w, std::optional<std::string> given) {
-    FileWindow& fw = window(p, w);
+// The path asked for (or given) taken into `window`'s place on the disk. False when the window is
+// to stay as it is.
+bool takePath(Program& p, int window, std::optional<std::string> given) {
+    FileWindow& fw = core::window(p, window);
     HelpCategoryScope help(p, helpChangePath);
     if (!given) {
         given = promptWithDefault(p, 80, "Enter new path ==> ", defaultTitle(fw.path));
@@ -47,7 +58,7 @@ bool takePath(Program& p, int w, std::optional<std::string> given) {
     std::string text = *given;
     ensureBackslash(text);
     // A list that could not be written keeps the window where it is.
-    if (!sysop::writeChangedList(p, w)) return false;
+    if (!sysop::writeChangedList(p, window)) return false;
 
     bool hasDrive = text.size() >= 2 && text[1] == ':';
     std::string directory = hasDrive ? text.substr(2) : text;
@@ -74,14 +85,11 @@ bool takePath(Program& p, int w, std::optional<std::string> given) {
     if (!selected || dos::criticalError() != dos::critNone || !dos::changeDirectory(directory)) {
         p.criticalError = dos::criticalError();
         messageAndWait(p, selected ? changeFailure() : "Drive not ready...press any key");
-        // The window stays where it was; only a place that has gone sends it to the root.
+        // The window stays where it was; only a place that has gone sends it up, as far as
+        // it must.
         dos::selectDrive(fw.driveNumber);
         fw.path = oldPath;
-        std::string back = !oldPath.empty() && oldPath[0] == '\\' ? oldPath : "\\" + oldPath;
-        if (!dos::changeDirectory(back)) {
-            fw.path = "\\";
-            dos::changeDirectory("\\");
-        }
+        returnToNearestPlace(oldPath);
     } else {
         fw.driveNumber = drive;
     }
@@ -90,28 +98,26 @@ bool takePath(Program& p, int w, std::optional<std::string> given) {
 
 }  // namespace
 
-int changePath(Program& p, int w, int n, std::optional<std::string> given) {
-    if (!takePath(p, w, std::move(given))) return n;
-    return showWindow(p, w);
+void changePath(Program& p, int window, std::optional<std::string> given) {
+    if (takePath(p, window, std::move(given))) showWindow(p, window);
 }
 
-int changeDrive(Program& p, int w, int n) {
-    FileWindow& fw = window(p, w);
+void changeDrive(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     HelpCategoryScope help(p, helpChangeDrive);
     auto answer =
         promptWithDefault(p, 2, "Enter new drive (ex. A, B, C) ==> ", defaultTitle(fw.drive));
     cancelledHere(p);
-    if (answer && sysop::writeChangedList(p, w)) n = changePath(p, w, n, *answer + ":\\");
-    return n;
+    if (answer && sysop::writeChangedList(p, window)) changePath(p, window, *answer + ":\\");
 }
 
-int changeMask(Program& p, int w, int n) {
-    FileWindow& fw = window(p, w);
+void changeMask(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     auto answer =
         promptWithDefault(p, 80, "Enter new file mask ==> ", defaultTitle(fw.mask), helpChangeMask);
     cancelledHere(p);
     // The list is read again under the new mask: its changes are written first.
-    if (!answer || !sysop::writeChangedList(p, w)) return n;
+    if (!answer || !sysop::writeChangedList(p, window)) return;
     // A mask is a name pattern. With a directory or drive in front, the search would list
     // another directory under this window's path, and commands would then act on the names
     // in this one; only the name part is kept ("" searches everything).
@@ -123,24 +129,29 @@ int changeMask(Program& p, int w, int n) {
                   ? kit::fitToCells(pattern, static_cast<int>(maskCapacity))
                   : std::string(pattern);
     if (fw.mask.empty()) fw.mask = "*.*";
-    writeDriveLine(p, w);
-    return readAndDrawWindow(p, w);
+    writeDriveLine(p, window);
+    readAndDrawWindow(p, window);
 }
 
-int enterDirectory(Program& p, int w) {
-    FileWindow& fw = window(p, w);
-    if (!sysop::writeChangedList(p, w)) return fw.lastIndex;
+void enterDirectory(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
+    if (!sysop::writeChangedList(p, window)) return;
     const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
-    fw.path = name;
-    clearPathField(p, w);
+    const std::string oldPath = fw.path;
+    const ListPlace place = listPlace(fw);
     // The name is one component of the current directory: a backslash in a host name would
     // make it a path, and "X:" in front would name a drive.
     bool entered = name.find('\\') == std::string::npos && dos::changeDirectory(".\\" + name);
-    if (!entered) {
-        messageAndWait(p, "Path or file not found...press any key");
-        dos::changeDirectory("\\");
+    if (entered) {
+        showWindow(p, window);
+        return;
     }
-    return showWindow(p, w);
+    // The directory has gone: the window stays where it was, read again, the highlight where
+    // it stood (or the nearest parent when the window's own place has gone as well).
+    messageAndWait(p, "Path or file not found...press any key");
+    returnToNearestPlace(oldPath);
+    showWindow(p, window);
+    if (fw.path == oldPath) redrawAtPlace(p, window, place);
 }
 
 }  // namespace core

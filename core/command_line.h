@@ -40,8 +40,8 @@ std::string shownCommandLine(const CommandLine& line);
 int runCommandLine(Program& p, const CommandLine& line);
 int runCommandLine(Program& p, std::string_view text);  // command text alone
 
-void setViewer(Program& p);        // Alt-V
-void viewFile(Program& p, int w);  // E
-void dosShell(Program& p, int w);  // Alt-O
+void setViewer(Program& p);             // Alt-V
+void viewFile(Program& p, int window);  // E
+void dosShell(Program& p, int window);  // Alt-O
 
 }  // namespace core

@@ -9,7 +9,7 @@ namespace core {
 namespace {
 
 constexpr int boxTextAttr = kit::attrYellowOnBlack;
-constexpr int boxBorderAttr = 113;
+constexpr int boxBorderAttr = kit::attrBlueOnGrey;
 
 // The kit window active before, active again: the box never takes the keys.
 void reactivate(int handle) {
@@ -54,7 +54,7 @@ void showDescription(Program& p, std::string_view text) {
     kit::setWindowAttribute(boxTextAttr);
     kit::clearWindow();
     // A CP437 or CP866 list shows its bytes as CP437 glyphs; a UTF-8 one as UTF-8.
-    if (window(p, p.activeWindow).list.utf8)
+    if (core::window(p, p.activeWindow).list.utf8)
         kit::writeAt(0, 0, boxTextAttr, text);
     else
         kit::writeGlyphsAt(0, 0, boxTextAttr, text);

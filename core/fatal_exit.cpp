@@ -1,5 +1,6 @@
 #include "core/core.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -7,7 +8,7 @@ void fatalExit(Program& p, std::string_view text) {
     if (p.ended) return;
     kit::closeAllWindows();
     kit::resetConsoleWindow();
-    kit::textAttribute(15);
+    kit::textAttribute(kit::attrWhiteOnBlack);
     kit::clearScreen();
     beep(p);
     // Written to the user's own screen, so the reason stays after the program has gone.

@@ -18,8 +18,8 @@ void releaseEntries(FileWindow& fw) {
     fw.entries.clear();
 }
 
-void activateList(Program& p, int w) {
-    int handle = window(p, w).listHandle;
+void activateList(Program& p, int window) {
+    int handle = core::window(p, window).listHandle;
     if (kit::activeWindow() != handle) kit::activateWindow(handle);
 }
 
@@ -38,9 +38,9 @@ void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found) {
     entry.diskOrder = found.diskOrder;
 }
 
-void emptyList(Program& p, int w) {
-    FileWindow& fw = window(p, w);
-    untagAll(p, w, fw.lastIndex);
+void emptyList(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
+    untagAll(p, window);
     releaseEntries(fw);
     showFreeMemory(p);
     fw.lastIndex = -1;
@@ -48,23 +48,23 @@ void emptyList(Program& p, int w) {
     fw.cursorRow = 0;
 }
 
-void leaveSysopView(Program& p, int w) {
-    bool listNamed = !window(p, w).list.listFile.empty();
-    window(p, w).descriptionsShown = false;
-    window(p, w).list = sysop::ListState();
+void leaveSysopView(Program& p, int window) {
+    bool listNamed = !core::window(p, window).list.listFile.empty();
+    core::window(p, window).descriptionsShown = false;
+    core::window(p, window).list = sysop::ListState();
     discardDescriptionBox(p);
     // The path line named the list kept outside the directory; it shows the directory again.
-    if (listNamed) writePathField(p, w, dos::currentDirectoryText());
+    if (listNamed) writePathField(p, window, dos::currentDirectoryText());
 }
 
-int readDirectory(Program& p, int w, const std::string& mask) {
-    FileWindow& fw = window(p, w);
-    emptyList(p, w);
+int readDirectory(Program& p, int window, const std::string& mask) {
+    FileWindow& fw = core::window(p, window);
+    emptyList(p, window);
 
     // In sysop mode the rows come from the directory's FILES.BBS, when it has one (or one is
     // made now); else the window shows the plain directory.
     if (p.sysopMode) {
-        int last = sysop::readFilesBbs(p, w);
+        int last = sysop::readFilesBbs(p, window);
         if (p.ended) {
             releaseEntries(fw);
             return -1;
@@ -77,7 +77,7 @@ int readDirectory(Program& p, int w, const std::string& mask) {
         }
         releaseEntries(fw);
     }
-    leaveSysopView(p, w);
+    leaveSysopView(p, window);
 
     showStatus(p, "Getting current directory...");
     dos::FindData found;
@@ -119,9 +119,9 @@ std::string formatLine(const FileWindow& fw, int index, int nameWidth) {
     return line;
 }
 
-void drawLine(Program& p, int w, int row, int index, bool highlighted) {
-    activateList(p, w);
-    const FileWindow& fw = window(p, w);
+void drawLine(Program& p, int window, int row, int index, bool highlighted) {
+    activateList(p, window);
+    const FileWindow& fw = core::window(p, window);
     int attr = highlighted ? highlightAttr : listAttr;
     const int width = p.geometry.nameWidth;
     std::string line = formatLine(fw, index, width);
@@ -141,9 +141,9 @@ void drawLine(Program& p, int w, int row, int index, bool highlighted) {
     kit::setWindowAttribute(listAttr);
 }
 
-void redrawList(Program& p, int w, int first, int row, int last) {
-    activateList(p, w);
-    FileWindow& fw = window(p, w);
+void redrawList(Program& p, int window, int first, int row, int last) {
+    activateList(p, window);
+    FileWindow& fw = core::window(p, window);
     kit::setWindowAttribute(listAttr);
     kit::clearWindow();
     if (last < 0) {
@@ -155,12 +155,12 @@ void redrawList(Program& p, int w, int first, int row, int last) {
     if (first > last) first = last;
     if (row > last) row = last;
     const int rows = p.geometry.listRows;
-    for (int i = first, r = 0; i <= last && r < rows; ++i, ++r) drawLine(p, w, r, i, false);
+    for (int i = first, r = 0; i <= last && r < rows; ++i, ++r) drawLine(p, window, r, i, false);
     // The highlight stays on a shown entry even when the list ends above its row.
     if (first + row > last) row = last - first;
     fw.cursor = first + row;
     fw.cursorRow = row;
-    drawLine(p, w, row, fw.cursor, true);
+    drawLine(p, window, row, fw.cursor, true);
     if (p.sysopMode && fw.descriptionsShown)
         showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
 }

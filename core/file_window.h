@@ -1,5 +1,5 @@
-// A file window: its entries, tags and place, and the operations on one (w is 0 or 1).
-// Operations that change the list return the new lastIndex.
+// A file window: its entries, tags and place, and the operations on one (`window` is 0 or 1).
+// Operations read and write the window's fields themselves (lastIndex among them).
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,7 @@ struct FileEntry {
 };
 
 // The order of a window's plain directory list. In every order "." and ".." come first, then
-// the directories, then the files (Name alone keeps them mixed, in byte order).
+// the directories, then the files.
 enum class SortOrder { name, extension, size, date, unsorted };
 
 // Exactly the directory attribute: 0x10 plus other bits counts as a file.
@@ -74,14 +74,14 @@ struct FileWindow {
     SortOrder sortOrder = SortOrder::name;  // kept until the user picks another
 };
 
-int readDirectory(Program& p, int w, const std::string& mask);
+int readDirectory(Program& p, int window, const std::string& mask);
 // The first steps of a read: tags cleared, entries released, cursor at the top, no entries.
-void emptyList(Program& p, int w);
+void emptyList(Program& p, int window);
 // No descriptions shown, no FILES.BBS list state and no description box.
-void leaveSysopView(Program& p, int w);
-// Gives w the entries of the fresh other window when both show the same directory; false
-// when w has to read its own.
-bool takeFreshEntries(Program& p, int w);
+void leaveSysopView(Program& p, int window);
+// Gives `window` the entries of the fresh other window when both show the same directory; false
+// when `window` has to read its own.
+bool takeFreshEntries(Program& p, int window);
 // Name, attributes, date, time and size of an entry from the directory search; no description.
 void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
 // Sorts that range of fw's entries in fw's order.
@@ -89,28 +89,29 @@ void sortEntries(FileWindow& fw, int lo, int hi);
 // S: the "Sort by" pick list for the active window.
 void sortCommand(Program& p);
 // The window's order in the top line of the frame; nothing (the frame) for Name.
-void drawSortMark(Program& p, int w);
-void redrawList(Program& p, int w, int first, int row, int last);
-void drawLine(Program& p, int w, int row, int index, bool highlighted);
+void drawSortMark(Program& p, int window);
+void redrawList(Program& p, int window, int first, int row, int last);
+void drawLine(Program& p, int window, int row, int index, bool highlighted);
 // An entry's row: the name in a column of nameWidth cells, the tag, size (or <DIR>), date, time.
 std::string formatLine(const FileWindow& fw, int index, int nameWidth = 12);
-int showWindow(Program& p, int w);
-// Reads w's directory with its mask and draws its list, entries line and tag sums from the top.
-int readAndDrawWindow(Program& p, int w);
-int changePath(Program& p, int w, int n, std::optional<std::string> given);
-int changeDrive(Program& p, int w, int n);
-int changeMask(Program& p, int w, int n);
-int enterDirectory(Program& p, int w);
-int switchWindow(Program& p, int w);
-void moveCursor(Program& p, int w, int key, int n);
-void toggleTag(Program& p, int w);
-void untagAll(Program& p, int w, int n);
-void clearTags(Program& p, int w);
+void showWindow(Program& p, int window);
+// Reads `window`'s directory with its mask and draws its list, entries line and tag sums from the
+// top.
+void readAndDrawWindow(Program& p, int window);
+void changePath(Program& p, int window, std::optional<std::string> given);
+void changeDrive(Program& p, int window);
+void changeMask(Program& p, int window);
+void enterDirectory(Program& p, int window);
+int switchWindow(Program& p, int window);
+void moveCursor(Program& p, int window, int key);
+void toggleTag(Program& p, int window);
+void untagAll(Program& p, int window);
+void clearTags(Program& p, int window);
 // + and -: the files matching a typed mask tagged or untagged; *: every file's tag inverted.
 // Directories are never tagged.
-void tagMatching(Program& p, int w);
-void untagMatching(Program& p, int w);
-void invertTags(Program& p, int w);
+void tagMatching(Program& p, int window);
+void untagMatching(Program& p, int window);
+void invertTags(Program& p, int window);
 void showDescription(Program& p, std::string_view text);
 // The description box: opened (or shown again) in front, hidden, or closed for good.
 void ensureDescriptionBox(Program& p);
@@ -120,13 +121,13 @@ void discardDescriptionBox(Program& p);
 // "C:" "UTIL\ARC" "A.ZIP" -> "C:\UTIL\ARC\A.ZIP"; an empty path gives "C:\A.ZIP".
 std::string buildFullName(std::string_view drive, std::string_view path, std::string_view name);
 
-// "Moment please...getting directories", then the other window and w read again; w stays
-// the active window.
-void rereadBothWindows(Program& p, int w);
-void rereadWindow(Program& p, int w);
+// "Moment please...getting directories", then the other window and `window` read again; `window`
+// stays the active window.
+void rereadBothWindows(Program& p, int window);
+void rereadWindow(Program& p, int window);
 // The read of rereadWindow alone: a changed list is read again without being written, and
 // stays marked as changed (R).
-void readWindowAgain(Program& p, int w);
+void readWindowAgain(Program& p, int window);
 
 // Where a window's highlight stands: the entry's name, its index and its row.
 struct ListPlace {
@@ -135,7 +136,7 @@ struct ListPlace {
     int row = 0;
 };
 ListPlace listPlace(const FileWindow& fw);
-// Draws w's list with the highlight on the entry of that name, else the one at its index.
-void redrawAtPlace(Program& p, int w, const ListPlace& place);
+// Draws `window`'s list with the highlight on the entry of that name, else the one at its index.
+void redrawAtPlace(Program& p, int window, const ListPlace& place);
 
 }  // namespace core

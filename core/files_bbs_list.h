@@ -23,16 +23,19 @@ struct SysopState {
 // ---------------------------------------------------------------------------------------------
 // FILES.BBS of a window's directory (the current directory while these run).
 
-// The list of window w into its entries: the index of the last entry, or -1 when the window
+// The list of `window` into its entries: the index of the last entry, or -1 when the window
 // is to show the plain directory (no FILES.BBS and none made, or one without entries).
-int readFilesBbs(core::Program& p, int w);
-// Writes w's list as FILES.BBS (the old one kept as FILES.BAK), or as the list its area keeps
-// elsewhere, and clears descriptionsChanged;
-// on failure says so and leaves both the file and the flag as they were. True when written.
-bool writeFilesBbs(core::Program& p, int w);
-// Before w's entries are replaced: writes its list when it has changed. False when the list
+int readFilesBbs(core::Program& p, int window);
+// Writes `window`'s list as FILES.BBS (the old one kept as FILES.BAK), or as the list its area
+// keeps elsewhere, and clears descriptionsChanged; on failure says so and leaves both the file and
+// the flag as they were. True when written.
+bool writeFilesBbs(core::Program& p, int window);
+// Before `window`'s entries are replaced: writes its list when it has changed. False when the list
 // could not be written and the sysop keeps it: the caller then leaves the window as it is.
-bool writeChangedList(core::Program& p, int w);
+bool writeChangedList(core::Program& p, int window);
+// "... not written...drop the changes (y/N) ? ": true on Y, with `window`'s list no longer
+// marked as changed; any other key keeps the changes.
+bool dropChangesAsked(core::Program& p, int window);
 // The terminal is gone: each changed list is written in its window's directory, as quitting
 // does, with nothing shown and nothing asked.
 void writeListsOnLoss(core::Program& p);
@@ -49,19 +52,21 @@ std::string backupPath(const ListState& list);
 
 // Two file names alike but for the case of ASCII letters.
 bool sameName(const std::string& a, const std::string& b);
-// FINDITEM: the first entry of w named `name`, ignoring case; -1 (after a message) when none.
-int findItem(core::Program& p, int w, const std::string& name);
-// Takes entry i out of w's list; the file is not touched.
-void removeEntry(core::Program& p, int w, int i);
-// Entry i of w goes to the end of the other window's list (a move of the file). Refused,
+// FINDITEM: the first entry of `window` named `name`, ignoring case; -1 (after a message) when
+// none.
+int findItem(core::Program& p, int window, const std::string& name);
+// Takes entry i out of `window`'s list; the file is not touched.
+void removeEntry(core::Program& p, int window, int i);
+// Entry i of `window` goes to the end of the other window's list (a move of the file). Refused,
 // after a message, when memory holds no further entry or either list may not be edited.
-void moveEntryToOtherWindow(core::Program& p, int w, int i);
-// Entry i of w is added to the end of the other window's list and stays in w's (a copy: the
-// file is still here). False when memory holds no further entry or the list may not be edited.
-bool copyEntryToOtherWindow(core::Program& p, int w, int i);
+void moveEntryToOtherWindow(core::Program& p, int window, int i);
+// Entry i of `window` is added to the end of the other window's list and stays in `window`'s (a
+// copy: the file is still here). False when memory holds no further entry or the list may not be
+// edited.
+bool copyEntryToOtherWindow(core::Program& p, int window, int i);
 
-// How w's list lays out its descriptions, learned from the entries read from its file.
-ListLayout listLayout(core::Program& p, int w);
+// How `window`'s list lays out its descriptions, learned from the entries read from its file.
+ListLayout listLayout(core::Program& p, int window);
 // Where the description of a new entry came from.
 enum class DescriptionSource {
     archive,     // the file is an archive that carries one (FILE_ID.DIZ, DESC.SDI)
@@ -79,10 +84,11 @@ NewDescription newDescription(core::Program& p, const std::string& dosPath, cons
 // The files of the current directory that belong to the list itself and are never entries:
 // FILES.BBS, FILES.BAK, and a list kept here for an area and its backup.
 bool isListOwnFile(const ListState& list, const std::string& name);
-// The first entry of w named `name` (ASCII case aside), -1 when none; nothing is said.
-int entryNamed(core::Program& p, int w, const std::string& name);
+// The first entry of `window` named `name` (ASCII case aside), -1 when none; nothing is said.
+int entryNamed(core::Program& p, int window, const std::string& name);
 
-// False, after saying so, when w's list may not be changed (a list cut where memory ran out).
-bool listEditable(core::Program& p, int w);
+// False, after saying so, when `window`'s list may not be changed (a list cut where memory ran
+// out).
+bool listEditable(core::Program& p, int window);
 
 }  // namespace sysop

@@ -15,15 +15,15 @@ bool sameName(const std::string& a, const std::string& b) {
     return true;
 }
 
-int entryNamed(core::Program& p, int w, const std::string& name) {
-    const core::FileWindow& fw = core::window(p, w);
+int entryNamed(core::Program& p, int window, const std::string& name) {
+    const core::FileWindow& fw = core::window(p, window);
     for (int i = 0; i <= fw.lastIndex; ++i)
         if (sameName(fw.entries[static_cast<size_t>(i)]->name, name)) return i;
     return -1;
 }
 
-int findItem(core::Program& p, int w, const std::string& name) {
-    const core::FileWindow& fw = core::window(p, w);
+int findItem(core::Program& p, int window, const std::string& name) {
+    const core::FileWindow& fw = core::window(p, window);
     for (int i = 0; i <= fw.lastIndex; ++i)
         if (sameName(fw.entries[static_cast<size_t>(i)]->name, name)) return i;
     core::messageAndWait(p, "Item not found in FINDITEM");

@@ -3,8 +3,8 @@
 
 namespace sysop {
 
-bool listEditable(core::Program& p, int w) {
-    if (!core::window(p, w).list.tooLong) return true;
+bool listEditable(core::Program& p, int window) {
+    if (!core::window(p, window).list.tooLong) return true;
     core::messageAndWait(p, "FILES.BBS too large for memory...list not changed...press any key");
     return false;
 }

@@ -11,8 +11,8 @@ void showCursorDescription(Program& p, const FileWindow& fw) {
 }
 
 // Down and Up touch two lines and scroll by one instead of drawing the whole list.
-void stepDown(Program& p, int w) {
-    FileWindow& fw = window(p, w);
+void stepDown(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     if (fw.cursor + 1 > fw.lastIndex) return;
     ++fw.cursor;
     kit::activateWindow(fw.listHandle);
@@ -20,13 +20,13 @@ void stepDown(Program& p, int w) {
         kit::scrollWindowUp(1);
     else
         ++fw.cursorRow;
-    drawLine(p, w, fw.cursorRow - 1, fw.cursor - 1, false);
-    drawLine(p, w, fw.cursorRow, fw.cursor, true);
+    drawLine(p, window, fw.cursorRow - 1, fw.cursor - 1, false);
+    drawLine(p, window, fw.cursorRow, fw.cursor, true);
     showCursorDescription(p, fw);
 }
 
-void stepUp(Program& p, int w) {
-    FileWindow& fw = window(p, w);
+void stepUp(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     if (fw.cursor <= 0) return;
     --fw.cursor;
     kit::activateWindow(fw.listHandle);
@@ -34,35 +34,35 @@ void stepUp(Program& p, int w) {
         --fw.cursorRow;
     else
         kit::scrollWindowDown(1);
-    drawLine(p, w, fw.cursorRow + 1, fw.cursor + 1, false);
-    drawLine(p, w, fw.cursorRow, fw.cursor, true);
+    drawLine(p, window, fw.cursorRow + 1, fw.cursor + 1, false);
+    drawLine(p, window, fw.cursorRow, fw.cursor, true);
     showCursorDescription(p, fw);
 }
 
 }  // namespace
 
-void moveCursor(Program& p, int w, int key, int n) {
-    FileWindow& fw = window(p, w);
+void moveCursor(Program& p, int window, int key) {
+    FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 1) return;
     const int rows = p.geometry.listRows;
     switch (key) {
         case kit::keyHome:
-            redrawList(p, w, 0, 0, n);
+            redrawList(p, window, 0, 0, fw.lastIndex);
             break;
         case kit::keyEnd:
-            redrawList(p, w, fw.lastIndex - (rows - 1), rows - 1, n);
+            redrawList(p, window, fw.lastIndex - (rows - 1), rows - 1, fw.lastIndex);
             break;
         case kit::keyPgDn:
-            redrawList(p, w, fw.cursor + rows, 0, n);
+            redrawList(p, window, fw.cursor + rows, 0, fw.lastIndex);
             break;
         case kit::keyPgUp:
-            redrawList(p, w, fw.cursor - 2 * rows, rows - 1, n);
+            redrawList(p, window, fw.cursor - 2 * rows, rows - 1, fw.lastIndex);
             break;
         case kit::keyDown:
-            stepDown(p, w);
+            stepDown(p, window);
             break;
         case kit::keyUp:
-            stepUp(p, w);
+            stepUp(p, window);
             break;
         default:
             break;

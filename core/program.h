@@ -71,11 +71,11 @@ struct Program {
     Program();
 };
 
-inline FileWindow& window(Program& p, int w) {
-    return p.windows[static_cast<size_t>(w)];
+inline FileWindow& window(Program& p, int window) {
+    return p.windows[static_cast<size_t>(window)];
 }
-inline int otherWindow(int w) {
-    return 1 - w;
+inline int otherWindow(int window) {
+    return 1 - window;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
@@ -41,7 +43,7 @@ std::string defaultTitle(std::string_view value) {
     return "[ Default: " + std::string(value) + " ]";
 }
 
-std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view prompt,
+std::optional<std::string> promptWithDefault(Program& p, int width, std::string_view prompt,
                                              std::string_view title, int helpTopic) {
     p.promptCancelled = false;
     int previous = kit::activeWindow();
@@ -52,17 +54,15 @@ std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view
     kit::setWindowPlacement(handle, promptRect);
     // F1 in the line shows the help of what it asks; 0 keeps the caller's category. Set with
     // the prompt's own window, so the window under it keeps its category.
-    if (helpTopic != 0) {
-        pushHelpCategory(p);
-        setHelpCategory(p, helpTopic);
-    }
+    std::optional<HelpCategoryScope> help;
+    if (helpTopic != 0) help.emplace(p, helpTopic);
     kit::clearWindow();
     risingSweep(p);
-    kit::windowTitle(title, kit::titleLeft, 4);
+    kit::windowTitle(title, kit::titleLeft, kit::attrRedOnBlack);
     kit::windowPuts(prompt);
     kit::showCursor();
-    kit::LineAnswer answer = kit::promptLine(n);
-    if (helpTopic != 0) popHelpCategory(p);
+    kit::LineAnswer answer = kit::promptLine(width);
+    help.reset();
     fallingSweep(p);
     kit::closeWindow();
     kit::hideCursor();

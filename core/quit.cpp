@@ -3,6 +3,7 @@
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 
 namespace core {
 
@@ -26,11 +27,11 @@ void autosaveStartPaths(Program& p) {
 // Both windows leave their directories: the other one first, then the active one. False
 // when a list could not be written and the sysop keeps it: the program goes on.
 bool writeChangedLists(Program& p) {
-    int w = p.activeWindow;
-    int o = switchWindow(p, w);
-    bool written = sysop::writeChangedList(p, o);
-    switchWindow(p, o);
-    return written && sysop::writeChangedList(p, w);
+    int window = p.activeWindow;
+    int other = switchWindow(p, window);
+    bool written = sysop::writeChangedList(p, other);
+    switchWindow(p, other);
+    return written && sysop::writeChangedList(p, window);
 }
 
 void returnToStartPath(Program& p) {
@@ -48,7 +49,10 @@ void quitProgram(Program& p) {
     showStatus(p, "Are you sure? (y/N) ");
     int key = kit::readConsoleKey();
     if (std::toupper(kit::keyChar(key)) != 'Y') {
-        showStatus(p, " ");
+        if (key == kit::keyEsc)
+            showCancelled(p);
+        else
+            showStatus(p, " ");
         return;
     }
     if (!writeChangedLists(p)) return;
@@ -58,7 +62,7 @@ void quitProgram(Program& p) {
 
     kit::closeAllWindows();
     kit::showCursor();
-    kit::textAttribute(15);
+    kit::textAttribute(kit::attrWhiteOnBlack);
     kit::clearScreen();
     // On the user's own screen, where it stays after the program has gone.
     kit::leaveProgramMode();

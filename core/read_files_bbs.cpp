@@ -35,9 +35,9 @@ void markMissing(core::FileEntry& entry) {
     entry.size = 0;
 }
 
-// A new entry at the end of w's list, filled from the directory when the file is there; false
-// when the far-memory budget holds no more entries.
-bool appendEntry(core::Program& p, int w, ListedEntry listed,
+// A new entry at the end of `window`'s list, filled from the directory when the file is there;
+// false when the far-memory budget holds no more entries.
+bool appendEntry(core::Program& p, int window, ListedEntry listed,
                  const std::map<std::string, dos::FoundEntry>& files) {
     if (!core::reserveListMemory(sizeof(core::FileEntry))) return false;
     auto entry = std::make_unique<core::FileEntry>();
@@ -49,7 +49,7 @@ bool appendEntry(core::Program& p, int w, ListedEntry listed,
     entry->name = std::move(listed.name);
     entry->description = std::move(listed.description);
     entry->lines = std::move(listed.lines);
-    core::window(p, w).entries.push_back(std::move(entry));
+    core::window(p, window).entries.push_back(std::move(entry));
     return true;
 }
 
@@ -59,8 +59,8 @@ std::string shownPartText(size_t shown) {
                            shown);
 }
 
-int lastIndexOf(core::Program& p, int w) {
-    core::FileWindow& fw = core::window(p, w);
+int lastIndexOf(core::Program& p, int window) {
+    core::FileWindow& fw = core::window(p, window);
     fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
     return fw.lastIndex;
 }
@@ -72,16 +72,16 @@ std::string maskName(const std::string& typed) {
     return cut == std::string::npos ? typed : typed.substr(cut + 1);
 }
 
-int makeNewList(core::Program& p, int w) {
+int makeNewList(core::Program& p, int window) {
     core::beep(p);
-    core::showStatus(p, listName(core::window(p, w).list) + " not found...make one (y/N) ? ");
+    core::showStatus(p, listName(core::window(p, window).list) + " not found...make one (y/N) ? ");
     int key = kit::readConsoleKey();
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return -1;
     auto mask = core::promptWithDefault(p, 13, "Enter file mask, <Enter> for none ==> ", "",
                                         core::helpNewList);
     if (core::cancelledHere(p)) return -1;  // no list made: the plain directory
 
-    core::FileWindow& fw = core::window(p, w);
+    core::FileWindow& fw = core::window(p, window);
     ListState& state = fw.list;
     // Without a mask every file of the area is listed; never the list's own files.
     std::string pattern = mask && !mask->empty() ? maskName(*mask) : std::string("*.*");
@@ -105,7 +105,7 @@ int makeNewList(core::Program& p, int w) {
         listed.name = names[n];
         listed.description = std::move(made.description);
         listed.lines.continuation = std::move(made.continuation);
-        if (!appendEntry(p, w, std::move(listed), files)) {
+        if (!appendEntry(p, window, std::move(listed), files)) {
             // Written, a list of part of the files would pass for the whole area.
             state.tooLong = true;
             break;
@@ -113,20 +113,20 @@ int makeNewList(core::Program& p, int w) {
     }
     core::showFreeMemory(p);
     if (state.tooLong) core::messageAndWait(p, shownPartText(fw.entries.size()));
-    return lastIndexOf(p, w);
+    return lastIndexOf(p, window);
 }
 
 }  // namespace
 
-int readFilesBbs(core::Program& p, int w) {
-    ListState& state = core::window(p, w).list;
+int readFilesBbs(core::Program& p, int window) {
+    ListState& state = core::window(p, window).list;
     std::string shownList = std::move(state.listFile);
     state = ListState();
     state.listFile = outsideListFile(p);
     // The path line names the list when it lies outside the directory.
-    if (state.listFile != shownList) core::writePathField(p, w, dos::currentDirectoryText());
+    if (state.listFile != shownList) core::writePathField(p, window, dos::currentDirectoryText());
     int handle = dos::openFile(listPath(state), dos::OpenMode::read);
-    if (handle < 0) return makeNewList(p, w);
+    if (handle < 0) return makeNewList(p, window);
 
     core::showStatus(p, "Reading " + listName(state) + "...");
     std::string text;
@@ -145,16 +145,17 @@ int readFilesBbs(core::Program& p, int w) {
     state.trailing = std::move(list.trailing);
 
     auto files = normalFiles();
-    core::window(p, w).entries.reserve(list.entries.size());
+    core::window(p, window).entries.reserve(list.entries.size());
     for (ListedEntry& listed : list.entries) {
-        if (!appendEntry(p, w, std::move(listed), files)) {
+        if (!appendEntry(p, window, std::move(listed), files)) {
             state.tooLong = true;
             break;
         }
     }
     core::showFreeMemory(p);
-    if (state.tooLong) core::messageAndWait(p, shownPartText(core::window(p, w).entries.size()));
-    return lastIndexOf(p, w);
+    if (state.tooLong)
+        core::messageAndWait(p, shownPartText(core::window(p, window).entries.size()));
+    return lastIndexOf(p, window);
 }
 
 }  // namespace sysop

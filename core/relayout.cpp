@@ -9,16 +9,16 @@ namespace core {
 
 namespace {
 
-void redrawWindow(Program& p, int w) {
-    FileWindow& fw = window(p, w);
-    writeDriveLine(p, w);
-    writePathField(p, w, fw.drive + "\\" + fw.path);
-    drawEntriesLine(p, w);
-    drawTagStatus(p, w);
+void redrawWindow(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
+    writeDriveLine(p, window);
+    writePathField(p, window, fw.drive + "\\" + fw.path);
+    drawEntriesLine(p, window);
+    drawTagStatus(p, window);
     // The cursor entry stays; a shorter list keeps it on its last row.
     const int row = std::min(fw.cursorRow, p.geometry.listRows - 1);
     const int cursor = fw.cursor;
-    redrawList(p, w, cursor - row, row, fw.lastIndex);
+    redrawList(p, window, cursor - row, row, fw.lastIndex);
 }
 
 }  // namespace
@@ -42,18 +42,18 @@ void relayoutScreen(Program& p) {
         kit::activateWindow(p.handles.archiveHeader);
         kit::activateWindow(p.handles.statusLine);
         if (p.descriptionBox > 0) kit::activateWindow(p.descriptionBox);
-        for (int w : {0, 1}) redrawWindow(p, w);
+        for (int window : {0, 1}) redrawWindow(p, window);
         drawMarker(p, p.activeWindow);
         drawMemberStatus(p, p.memberRoomUsed);
         if (!p.modeTitle.empty()) showModeTitle(p, p.modeTitle);
-        for (int w : {0, 1}) drawSortMark(p, w);
+        for (int window : {0, 1}) drawSortMark(p, window);
         showFreeMemory(p);
         if (p.commandPromptShown)
             showCommandPrompt(p);
         else
             showStatus(p, p.statusText);
         if (p.sysopMode && p.descriptionBox > 0) {
-            const FileWindow& fw = window(p, p.activeWindow);
+            const FileWindow& fw = core::window(p, p.activeWindow);
             if (fw.descriptionsShown && fw.lastIndex >= 0)
                 showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
         }

@@ -5,8 +5,8 @@
 
 namespace sysop {
 
-void removeEntry(core::Program& p, int w, int i) {
-    core::FileWindow& fw = core::window(p, w);
+void removeEntry(core::Program& p, int window, int i) {
+    core::FileWindow& fw = core::window(p, window);
     if (i < 0 || i > fw.lastIndex) return;
     auto at = fw.entries.begin() + i;
     // The comment lines in front of the entry stay where they stand: in front of the next
@@ -14,7 +14,7 @@ void removeEntry(core::Program& p, int w, int i) {
     std::vector<std::string>& before = (*at)->lines.before;
     if (!before.empty()) {
         std::vector<std::string>& next =
-            (i < fw.lastIndex) ? (*(at + 1))->lines.before : core::window(p, w).list.trailing;
+            (i < fw.lastIndex) ? (*(at + 1))->lines.before : core::window(p, window).list.trailing;
         next.insert(next.begin(), before.begin(), before.end());
     }
     // A tagged entry takes its share of the sums along.
@@ -22,7 +22,7 @@ void removeEntry(core::Program& p, int w, int i) {
         fw.tagCount -= 1;
         fw.tagNameChars -= static_cast<int>((*at)->name.size()) + 1;
         fw.taggedBytes -= (*at)->size;
-        core::drawTagStatus(p, w);
+        core::drawTagStatus(p, window);
     }
 
     fw.entries.erase(at);
@@ -34,7 +34,7 @@ void removeEntry(core::Program& p, int w, int i) {
         fw.cursor = std::max(fw.lastIndex, 0);
         fw.cursorRow = std::max(fw.cursorRow - 1, 0);
     }
-    core::drawEntriesLine(p, w);
+    core::drawEntriesLine(p, window);
     fw.descriptionsChanged = true;
 }
 

@@ -5,9 +5,9 @@
 
 namespace core {
 
-void rereadWindow(Program& p, int w) {
+void rereadWindow(Program& p, int window) {
     // A list that could not be written stays as it is, unread.
-    if (sysop::writeChangedList(p, w)) readWindowAgain(p, w);
+    if (sysop::writeChangedList(p, window)) readWindowAgain(p, window);
 }
 
 ListPlace listPlace(const FileWindow& fw) {
@@ -19,8 +19,8 @@ ListPlace listPlace(const FileWindow& fw) {
     return place;
 }
 
-void redrawAtPlace(Program& p, int w, const ListPlace& place) {
-    const FileWindow& fw = window(p, w);
+void redrawAtPlace(Program& p, int window, const ListPlace& place) {
+    const FileWindow& fw = core::window(p, window);
     // The same name, else whatever now stands at its index (the last entry when the list got
     // shorter), with as many of the rows above it as there are.
     int index = -1;
@@ -33,36 +33,36 @@ void redrawAtPlace(Program& p, int w, const ListPlace& place) {
     if (index < 0) index = std::min(place.index, fw.lastIndex);
     if (index < 0) index = 0;
     const int row = std::min(place.row, index);
-    redrawList(p, w, index - row, row, fw.lastIndex);
+    redrawList(p, window, index - row, row, fw.lastIndex);
 }
 
-void readWindowAgain(Program& p, int w) {
-    FileWindow& fw = window(p, w);
+void readWindowAgain(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     // A command that rereads the windows leaves each highlight where the user had it.
     const ListPlace place = listPlace(fw);
-    if (!takeFreshEntries(p, w)) fw.lastIndex = readDirectory(p, w, fw.mask);
+    if (!takeFreshEntries(p, window)) readDirectory(p, window, fw.mask);
     if (p.ended) return;
     kit::activateWindow(fw.listHandle);
-    redrawAtPlace(p, w, place);
+    redrawAtPlace(p, window, place);
 }
 
-void rereadBothWindows(Program& p, int w) {
+void rereadBothWindows(Program& p, int window) {
     showStatus(p, "Moment please...getting directories");
-    // The other window on the same directory would read the list w is about to write: w's
+    // The other window on the same directory would read the list `window` is about to write: its
     // changes (a deleted file's lines) go to disk first, so both windows read the same list.
-    const FileWindow& fw = window(p, w);
-    const FileWindow& other = window(p, otherWindow(w));
-    bool keepW = false;
-    if (fw.drive == other.drive && fw.path == other.path) keepW = !sysop::writeChangedList(p, w);
+    const FileWindow& fw = core::window(p, window);
+    const FileWindow& ow = core::window(p, otherWindow(window));
+    bool keepList = false;
+    if (fw.drive == ow.drive && fw.path == ow.path) keepList = !sysop::writeChangedList(p, window);
     if (p.ended) return;
-    int o = switchWindow(p, w);
-    // Set before o's read: a message that read shows (entries left out) ends it.
-    p.freshWindow = o;
-    rereadWindow(p, o);
+    int other = switchWindow(p, window);
+    // Set before `other`'s read: a message that read shows (entries left out) ends it.
+    p.freshWindow = other;
+    rereadWindow(p, other);
     if (!p.ended) {
-        switchWindow(p, o);
+        switchWindow(p, other);
         // A list the sysop kept after a failed write stays as it is, unread.
-        if (!keepW) rereadWindow(p, w);
+        if (!keepList) rereadWindow(p, window);
     }
     p.freshWindow = -1;
 }

@@ -6,28 +6,29 @@ namespace core {
 
 namespace {
 
-constexpr int frameAttr = 113;
-constexpr int labelAttr = 2;
+constexpr int frameAttr = kit::attrBlueOnGrey;
+constexpr int labelAttr = kit::attrGreenOnBlack;
 constexpr int listAttr = kit::attrYellowOnBlack;
-constexpr int backdropAttr = 1;
+constexpr int backdropAttr = kit::attrBlueOnBlack;
 
 void label(int row, int col, const char* text) {
     kit::writeScreenGlyphs(row, col, labelAttr, text);
 }
 
-kit::Rect listRect(const ScreenGeometry& g, int w) {
-    return {g.listTop, g.listLeft[w], g.listTop + g.listRows - 1, g.listRight[w]};
+kit::Rect listRect(const ScreenGeometry& g, int window) {
+    return {g.listTop, g.listLeft[window], g.listTop + g.listRows - 1, g.listRight[window]};
 }
 
 }  // namespace
 
 void showOpeningBox(Program& p) {
     (void)p;
-    kit::textAttribute(15);
+    kit::textAttribute(kit::attrWhiteOnBlack);
     kit::clearScreen();
-    kit::openCentredWindow({4, 20, 16, 60}, kit::boxDouble, 7, 1);
-    kit::writeCentred(1, 9, "Zorbel");
-    kit::writeCentred(4, 9, "Version 1.51");
+    kit::openCentredWindow({4, 20, 16, 60}, kit::boxDouble, kit::attrGreyOnBlack,
+                           kit::attrBlueOnBlack);
+    kit::writeCentred(1, kit::attrLightBlueOnBlack, "Zorbel");
+    kit::writeCentred(4, kit::attrLightBlueOnBlack, "Version 1.51");
     kit::windowGotoxy(7, 0);
     kit::windowPuts(" Zorbel is a front-end archive utility\n\r");
     kit::windowPuts(" for various file archiving programs.\n\r\n");
@@ -67,8 +68,8 @@ void drawMainLabels(Program& p) {
 void placeMainWindows(Program& p) {
     const ScreenGeometry& g = p.geometry;
     kit::moveWindow(p.handles.backdrop, {0, 0, g.bottomRow(), g.rightCol()});
-    for (int w : {0, 1})
-        kit::moveWindow(p.windows[static_cast<size_t>(w)].listHandle, listRect(g, w));
+    for (int window : {0, 1})
+        kit::moveWindow(p.windows[static_cast<size_t>(window)].listHandle, listRect(g, window));
     kit::moveWindow(p.handles.archiveList,
                     {g.memberTop, 1, g.memberTop + g.memberRows - 1, g.rightCol() - 1});
     kit::moveWindow(p.handles.archiveHeader,

@@ -28,10 +28,10 @@ void showStatus(Program& p, std::string_view text);
 void showCommandPrompt(Program& p);
 // Beeps, shows the text in the status line, waits for a key; returns its character.
 int messageAndWait(Program& p, std::string_view text);
-// A framed prompt with room n (at most n - 1 characters). Nothing when nothing was typed, or
-// when Esc cancelled it (then p.promptCancelled is set). F1 shows help topic `helpTopic`
-// (0: the category in force).
-std::optional<std::string> promptWithDefault(Program& p, int n, std::string_view prompt,
+// A framed prompt with room `width` (at most width - 1 characters). Nothing when nothing was typed,
+// or when Esc cancelled it (then p.promptCancelled is set). F1 shows help topic `helpTopic` (0: the
+// category in force).
+std::optional<std::string> promptWithDefault(Program& p, int width, std::string_view prompt,
                                              std::string_view title, int helpTopic = 0);
 // After a prompt: true when Esc cancelled it, and then "Cancelled" stays in the status line
 // until the next key. The command ends with nothing done.
@@ -46,11 +46,11 @@ void showFreeMemory(Program& p);
 // False only when fatalExit returned (tests).
 bool saveWholeScreen(Program& p);
 void restoreWholeScreen(Program& p);
-void drawEntriesLine(Program& p, int w);
-void drawTagStatus(Program& p, int w);
+void drawEntriesLine(Program& p, int window);
+void drawTagStatus(Program& p, int window);
 void drawMemberStatus(Program& p, int roomUsed);
-// Command-line room left for w's tagged names beside the other window's directory.
-int tagCommandRoom(const Program& p, int w);
+// Command-line room left for `window`'s tagged names beside the other window's directory.
+int tagCommandRoom(const Program& p, int window);
 int memberCommandRoom(const Program& p, int roomUsed);
 int markActiveWindow(Program& p, int oldWindow);
 void drawMarker(Program& p, int active);  // the marker at the active window's drive line
@@ -61,9 +61,9 @@ void fallingSweep(Program& p);
 void toggleBells(Program& p);
 
 // The path field (row 12) and the drive line (row 1) of a window.
-void clearPathField(Program& p, int w);
-void writePathField(Program& p, int w, std::string_view fullDirectory);
-void writeDriveLine(Program& p, int w);
+void clearPathField(Program& p, int window);
+void writePathField(Program& p, int window, std::string_view fullDirectory);
+void writeDriveLine(Program& p, int window);
 
 // A number right-aligned in `width` columns; one that does not fit is shown in K, M, G or T.
 std::string fitFigure(int64_t value, int width);

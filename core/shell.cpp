@@ -5,7 +5,7 @@
 
 namespace core {
 
-void dosShell(Program& p, int w) {
+void dosShell(Program& p, int window) {
     int remembered = kit::activeWindow();
     // The copy is taken before the backdrop comes to the front: raised, it covers the
     // windows of the view area and the status line, and the copy would keep it that way.
@@ -19,7 +19,7 @@ void dosShell(Program& p, int w) {
     restoreWholeScreen(p);
     if (remembered > 0) kit::activateWindow(remembered);
     kit::hideCursor();
-    rereadBothWindows(p, w);
+    rereadBothWindows(p, window);
 }
 
 }  // namespace core

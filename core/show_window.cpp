@@ -4,45 +4,45 @@
 
 namespace core {
 
-int showWindow(Program& p, int w) {
-    FileWindow& fw = window(p, w);
+void showWindow(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     fw.path.clear();
-    clearPathField(p, w);
+    clearPathField(p, window);
     std::string full = dos::currentDirectoryText();
     fw.drive = full.substr(0, 2);
     // The window shows the current drive. They differ only when the window's own drive could
     // not be selected (its root went away); the number then follows what is shown.
     fw.driveNumber = dos::currentDrive();
     dos::getCurrentDirectory(fw.driveNumber, fw.path);
-    writePathField(p, w, full);
-    writeDriveLine(p, w);
-    return readAndDrawWindow(p, w);
+    writePathField(p, window, full);
+    writeDriveLine(p, window);
+    readAndDrawWindow(p, window);
 }
 
-int readAndDrawWindow(Program& p, int w) {
-    FileWindow& fw = window(p, w);
-    if (!takeFreshEntries(p, w)) readDirectory(p, w, fw.mask);
-    if (p.ended) return fw.lastIndex;
+void readAndDrawWindow(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
+    if (!takeFreshEntries(p, window)) readDirectory(p, window, fw.mask);
+    if (p.ended) return;
     kit::activateWindow(fw.listHandle);
-    drawEntriesLine(p, w);
-    clearTags(p, w);
-    drawTagStatus(p, otherWindow(w));
-    redrawList(p, w, 0, 0, fw.lastIndex);
-    return fw.lastIndex;
+    drawEntriesLine(p, window);
+    clearTags(p, window);
+    drawTagStatus(p, otherWindow(window));
+    redrawList(p, window, 0, 0, fw.lastIndex);
 }
 
-int switchWindow(Program& p, int w) {
-    int o = markActiveWindow(p, w);
-    FileWindow& ow = window(p, o);
+int switchWindow(Program& p, int window) {
+    int other = markActiveWindow(p, window);
+    FileWindow& ow = core::window(p, other);
     dos::selectDrive(ow.driveNumber);
     if (!dos::changeDirectory(ow.drive + "\\" + ow.path)) {
         // The directory went away while the other window was active. Staying in that window's
-        // directory would let o's names act on files there, so o shows its drive's root.
+        // directory would let `other`'s names act on files there, so `other` shows its drive's
+        // root.
         dos::changeDirectory("\\");
-        ow.lastIndex = showWindow(p, o);
-        return o;
+        showWindow(p, other);
+        return other;
     }
-    writePathField(p, o, dos::currentDirectoryText());
+    writePathField(p, other, dos::currentDirectoryText());
     if (p.sysopMode && ow.descriptionsShown) {
         ensureDescriptionBox(p);
         if (ow.lastIndex >= 0)
@@ -50,7 +50,7 @@ int switchWindow(Program& p, int w) {
     } else {
         hideDescriptionBox(p);
     }
-    return o;
+    return other;
 }
 
 }  // namespace core

@@ -10,8 +10,8 @@ namespace core {
 
 namespace {
 
-constexpr int frameAttr = 113;
-constexpr int markAttr = 23;  // as the mode title
+constexpr int frameAttr = kit::attrBlueOnGrey;
+constexpr int markAttr = kit::attrGreyOnBlue;  // as the mode title
 constexpr int markWidth = 10;
 
 struct OrderName {
@@ -30,20 +30,20 @@ constexpr OrderName orderNames[] = {
 
 }  // namespace
 
-void drawSortMark(Program& p, int w) {
-    const int col = p.geometry.sortMarkCol[w];
+void drawSortMark(Program& p, int window) {
+    const int col = p.geometry.sortMarkCol[window];
     std::string frame;
     for (int i = 0; i < markWidth; ++i) frame += "\u2550";
     kit::writeScreenGlyphs(0, col, frameAttr, frame);
-    for (const OrderName& o : orderNames)
-        if (o.order == window(p, w).sortOrder && o.mark[0] != '\0')
-            kit::writeScreenGlyphs(0, col, markAttr, o.mark);
-    kit::textAttribute(2);
+    for (const OrderName& name : orderNames)
+        if (name.order == core::window(p, window).sortOrder && name.mark[0] != '\0')
+            kit::writeScreenGlyphs(0, col, markAttr, name.mark);
+    kit::textAttribute(kit::attrGreenOnBlack);
 }
 
 void sortCommand(Program& p) {
-    const int w = p.activeWindow;
-    FileWindow& fw = window(p, w);
+    const int window = p.activeWindow;
+    FileWindow& fw = core::window(p, window);
     // A FILES.BBS list is written back in the order it is shown.
     if (p.sysopMode && fw.descriptionsShown) {
         messageAndWait(p, "A FILES.BBS list keeps its own order...press any key");
@@ -51,20 +51,20 @@ void sortCommand(Program& p) {
     }
     std::vector<std::string> items;
     int current = 0;
-    for (const OrderName& o : orderNames) {
-        if (o.order == fw.sortOrder) current = static_cast<int>(items.size());
-        items.emplace_back(o.item);
+    for (const OrderName& name : orderNames) {
+        if (name.order == fw.sortOrder) current = static_cast<int>(items.size());
+        items.emplace_back(name.item);
     }
     showStatus(p, "Sort by");
     kit::PickListStyle style;
     style.top = 4;
-    style.left = w == 0 ? 12 : p.geometry.split + 12;
+    style.left = window == 0 ? 12 : p.geometry.split + 12;
     style.boxStyle = kit::boxDoubleHorizontal;
-    style.borderAttr = 31;
+    style.borderAttr = kit::attrWhiteOnBlue;
     style.textAttr = kit::attrYellowOnBlack;
     style.barAttr = kit::attrBlackOnGrey;
     style.firstItem = current;
-    style.onOpen = [] { kit::windowTitle(" Sort by ", kit::titleCentre, 31); };
+    style.onOpen = [] { kit::windowTitle(" Sort by ", kit::titleCentre, kit::attrWhiteOnBlue); };
     const int chosen = kit::pickList(items, style);
     kit::activateWindow(fw.listHandle);
     if (chosen < 0 || chosen >= static_cast<int>(items.size())) {
@@ -74,8 +74,8 @@ void sortCommand(Program& p) {
     fw.sortOrder = orderNames[static_cast<size_t>(chosen)].order;
     const ListPlace place = listPlace(fw);
     sortEntries(fw, 0, fw.lastIndex);
-    redrawAtPlace(p, w, place);
-    drawSortMark(p, w);
+    redrawAtPlace(p, window, place);
+    drawSortMark(p, window);
 }
 
 }  // namespace core

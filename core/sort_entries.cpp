@@ -38,9 +38,8 @@ struct Before {
                     const std::unique_ptr<FileEntry>& b) const {
         const FileEntry& x = *a;
         const FileEntry& y = *b;
-        const int byName = compareBytes(x.name, y.name);
-        if (order == SortOrder::name) return byName < 0;
         if (group(x) != group(y)) return group(x) < group(y);
+        const int byName = compareBytes(x.name, y.name);
         switch (order) {
             case SortOrder::extension:
                 if (int e = compareBytes(extension(x.name), extension(y.name)); e != 0)
@@ -65,14 +64,27 @@ struct Before {
 }  // namespace
 
 // The references move, never the records. The directory search hands its names over in name
-// order already, so the usual read costs one pass; any other order is sorted in n log n,
-// whatever the names.
+// order already, so the usual read costs a pass that takes the directories to the front, kept
+// in their order; any other order is sorted in n log n, whatever the names.
 void sortEntries(FileWindow& fw, int lo, int hi) {
     if (hi - lo <= 0) return;
     auto first = fw.entries.begin() + lo;
     auto last = fw.entries.begin() + hi + 1;
     const Before before{fw.sortOrder};
     if (std::is_sorted(first, last, before)) return;
+    if (fw.sortOrder == SortOrder::name) {
+        auto byNameOnly = [](const std::unique_ptr<FileEntry>& a,
+                             const std::unique_ptr<FileEntry>& b) {
+            return compareBytes(a->name, b->name) < 0;
+        };
+        if (std::is_sorted(first, last, byNameOnly)) {
+            for (int g = 0; g < 3; ++g)
+                first = std::stable_partition(
+                    first, last,
+                    [g](const std::unique_ptr<FileEntry>& e) { return group(*e) == g; });
+            return;
+        }
+    }
     std::sort(first, last, before);
 }
 

@@ -9,12 +9,12 @@ namespace core {
 
 namespace {
 
-constexpr int labelAttr = 2;
+constexpr int labelAttr = kit::attrGreenOnBlack;
 constexpr int valueAttr = kit::attrYellowOnBlack;
-constexpr int pieceAttr = 18;   // green on blue
-constexpr int figureAttr = 26;  // light green on blue
-constexpr int titleAttr = 23;   // light grey on blue
-constexpr int frameAttr = 113;  // the frame's lines
+constexpr int pieceAttr = kit::attrGreenOnBlue;
+constexpr int figureAttr = kit::attrLightGreenOnBlue;
+constexpr int titleAttr = kit::attrGreyOnBlue;
+constexpr int frameAttr = kit::attrBlueOnGrey;  // the frame's lines
 
 // Status fields go straight into the screen's cells, so they never reach the user's terminal
 // while a child program has it; the console attribute is left at the labels' colour.
@@ -73,7 +73,7 @@ void showStatus(Program& p, std::string_view text) {
 
 void showCommandPrompt(Program& p) {
     static constexpr std::string_view prompt = "Enter command, F1 for help";
-    const FileWindow& fw = window(p, p.activeWindow);
+    const FileWindow& fw = core::window(p, p.activeWindow);
     if (fw.lastIndex < 0 || fw.cursor > fw.lastIndex ||
         kit::displayWidth(fw.entries[static_cast<size_t>(fw.cursor)]->name) <=
             p.geometry.nameWidth) {
@@ -108,11 +108,11 @@ void showFreeMemory(Program& p) {
     kit::textAttribute(labelAttr);
 }
 
-void drawEntriesLine(Program& p, int w) {
-    const FileWindow& fw = window(p, w);
+void drawEntriesLine(Program& p, int window) {
+    const FileWindow& fw = core::window(p, window);
     int64_t free = dos::freeSpace(fw.driveNumber);
     if (free < 0) free = 0;
-    int col = p.geometry.entriesCol[w];
+    int col = p.geometry.entriesCol[window];
     put(2, col, pieceAttr, "[Entries:");
     // Four digits as a rule; a larger count takes its room from the free bytes, which are
     // shown in K or M when they would not fit, so that the line keeps its length.
@@ -124,10 +124,10 @@ void drawEntriesLine(Program& p, int w) {
     kit::textAttribute(labelAttr);
 }
 
-int tagCommandRoom(const Program& p, int w) {
-    const FileWindow& o = p.windows[static_cast<size_t>(otherWindow(w))];
-    int directory = static_cast<int>(o.drive.size() + o.path.size());
-    return commandLineRoom - 17 - directory - p.windows[static_cast<size_t>(w)].tagNameChars;
+int tagCommandRoom(const Program& p, int window) {
+    const FileWindow& ow = p.windows[static_cast<size_t>(otherWindow(window))];
+    int directory = static_cast<int>(ow.drive.size() + ow.path.size());
+    return commandLineRoom - 17 - directory - p.windows[static_cast<size_t>(window)].tagNameChars;
 }
 
 int memberCommandRoom(const Program& p, int roomUsed) {
@@ -137,18 +137,18 @@ int memberCommandRoom(const Program& p, int roomUsed) {
     return room - roomUsed;
 }
 
-void drawTagStatus(Program& p, int w) {
-    const FileWindow& fw = window(p, w);
+void drawTagStatus(Program& p, int window) {
+    const FileWindow& fw = core::window(p, window);
     const ScreenGeometry& g = p.geometry;
     std::string count = twoDigits(fw.tagCount);
     // A wider count drawn before may reach past this one: its stretch of the frame is drawn
     // again first (the same cells as the frame's own at two digits).
-    int from = w == 0 ? g.taggedCol[0] : g.roomCol[1] + 15;
-    int to = w == 0 ? g.roomCol[0] : g.cols - 1;
+    int from = window == 0 ? g.taggedCol[0] : g.roomCol[1] + 15;
+    int to = window == 0 ? g.roomCol[0] : g.cols - 1;
     for (int col = from; col < to; ++col) kit::putCell(g.tagRow, col, 0xCD, frameAttr);
-    bracketed(g.tagRow, tagCountColumn(g, g.taggedCol[w], count), "[Tagged:", count);
-    bracketed(g.tagRow, g.roomCol[w], "[CmdSpace:", roomFigure(tagCommandRoom(p, w)));
-    bracketed(g.bytesRow, g.bytesCol[w], "[Bytes:", fitFigure(fw.taggedBytes, 9));
+    bracketed(g.tagRow, tagCountColumn(g, g.taggedCol[window], count), "[Tagged:", count);
+    bracketed(g.tagRow, g.roomCol[window], "[CmdSpace:", roomFigure(tagCommandRoom(p, window)));
+    bracketed(g.bytesRow, g.bytesCol[window], "[Bytes:", fitFigure(fw.taggedBytes, 9));
 }
 
 void drawMemberStatus(Program& p, int roomUsed) {
@@ -162,21 +162,21 @@ void drawMemberStatus(Program& p, int roomUsed) {
 
 void drawMarker(Program& p, int active) {
     const int* markerCol = p.geometry.markerCol;
-    const int o = otherWindow(active);
+    const int other = otherWindow(active);
     kit::putCell(1, markerCol[active], 0x11, valueAttr);
     kit::putCell(1, markerCol[active] + 1, 0x10, valueAttr);
-    kit::putCell(1, markerCol[o], ' ', valueAttr);
-    kit::putCell(1, markerCol[o] + 1, ' ', valueAttr);
+    kit::putCell(1, markerCol[other], ' ', valueAttr);
+    kit::putCell(1, markerCol[other] + 1, ' ', valueAttr);
 }
 
 int markActiveWindow(Program& p, int oldWindow) {
-    int o = otherWindow(oldWindow);
-    drawMarker(p, o);
-    int col = p.geometry.driveCol[o];
-    put(1, col, valueAttr, window(p, o).drive + " ");
+    int other = otherWindow(oldWindow);
+    drawMarker(p, other);
+    int col = p.geometry.driveCol[other];
+    put(1, col, valueAttr, core::window(p, other).drive + " ");
     kit::textAttribute(labelAttr);
-    kit::activateWindow(window(p, o).listHandle);
-    return o;
+    kit::activateWindow(core::window(p, other).listHandle);
+    return other;
 }
 
 void showModeTitle(Program& p, std::string_view title) {
@@ -186,31 +186,31 @@ void showModeTitle(Program& p, std::string_view title) {
     kit::textAttribute(labelAttr);
 }
 
-void clearPathField(Program& p, int w) {
+void clearPathField(Program& p, int window) {
     const ScreenGeometry& g = p.geometry;
-    int col = g.pathCol[w];
+    int col = g.pathCol[window];
     put(g.pathRow, col, valueAttr, std::string(static_cast<size_t>(g.pathWidth), ' '));
     kit::textAttribute(labelAttr);
 }
 
-void writePathField(Program& p, int w, std::string_view fullDirectory) {
-    clearPathField(p, w);
+void writePathField(Program& p, int window, std::string_view fullDirectory) {
+    clearPathField(p, window);
     const ScreenGeometry& g = p.geometry;
     // A list kept outside the directory is named instead: that is the file edited here.
-    const std::string& list = window(p, w).list.listFile;
+    const std::string& list = core::window(p, window).list.listFile;
     bool outside = p.sysopMode && !list.empty();
-    int col = g.pathLabelCol[w];
+    int col = g.pathLabelCol[window];
     put(g.pathRow, col, labelAttr, outside ? "List: " : "Path: ");
-    col = g.pathCol[w];
+    col = g.pathCol[window];
     int cells = g.pathWidth - 1;
     put(g.pathRow, col, valueAttr,
         outside ? lastCells(list, cells) : kit::fitToCells(fullDirectory, cells));
     kit::textAttribute(labelAttr);
 }
 
-void writeDriveLine(Program& p, int w) {
-    const FileWindow& fw = window(p, w);
-    int col = p.geometry.driveCol[w];
+void writeDriveLine(Program& p, int window) {
+    const FileWindow& fw = core::window(p, window);
+    int col = p.geometry.driveCol[window];
     put(1, col, valueAttr, fw.drive + "  ");
     put(1, col, labelAttr, "Mask: ");
     // Eleven cells, not ten: a shorter mask must cover the last cell of a longer one.

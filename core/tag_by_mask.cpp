@@ -19,15 +19,15 @@ void setTag(FileWindow& fw, FileEntry& entry, uint8_t tag) {
     entry.tag = tag;
 }
 
-void redrawTags(Program& p, int w) {
-    FileWindow& fw = window(p, w);
-    drawTagStatus(p, w);
-    redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
+void redrawTags(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
+    drawTagStatus(p, window);
+    redrawList(p, window, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
 }
 
 // Tags (or untags) the files whose names match a typed DOS mask; directories never.
-void tagByMask(Program& p, int w, bool tag) {
-    FileWindow& fw = window(p, w);
+void tagByMask(Program& p, int window, bool tag) {
+    FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0) return;
     auto typed =
         promptWithDefault(p, 80, tag ? "Tag files matching ==> " : "Untag files matching ==> ",
@@ -36,24 +36,24 @@ void tagByMask(Program& p, int w, bool tag) {
     const std::string mask = typed ? *typed : "*.*";
     for (auto& entry : fw.entries)
         if (dos::matchWildcard(entry->name, mask)) setTag(fw, *entry, tag ? tagMark : tagBlank);
-    redrawTags(p, w);
+    redrawTags(p, window);
 }
 
 }  // namespace
 
-void tagMatching(Program& p, int w) {
-    tagByMask(p, w, true);
+void tagMatching(Program& p, int window) {
+    tagByMask(p, window, true);
 }
 
-void untagMatching(Program& p, int w) {
-    tagByMask(p, w, false);
+void untagMatching(Program& p, int window) {
+    tagByMask(p, window, false);
 }
 
-void invertTags(Program& p, int w) {
-    FileWindow& fw = window(p, w);
+void invertTags(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0) return;
     for (auto& entry : fw.entries) setTag(fw, *entry, entry->tag == tagMark ? tagBlank : tagMark);
-    redrawTags(p, w);
+    redrawTags(p, window);
 }
 
 }  // namespace core

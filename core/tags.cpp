@@ -3,8 +3,8 @@
 
 namespace core {
 
-void toggleTag(Program& p, int w) {
-    FileWindow& fw = window(p, w);
+void toggleTag(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0) return;
     FileEntry& entry = *fw.entries[static_cast<size_t>(fw.cursor)];
     if (isDirectory(entry)) return;
@@ -20,26 +20,26 @@ void toggleTag(Program& p, int w) {
         fw.taggedBytes -= entry.size;
         entry.tag = tagBlank;
     }
-    drawTagStatus(p, w);
-    drawLine(p, w, fw.cursorRow, fw.cursor, true);
+    drawTagStatus(p, window);
+    drawLine(p, window, fw.cursorRow, fw.cursor, true);
     kit::pushKey(kit::keyDown);
 }
 
-void clearTags(Program& p, int w) {
-    FileWindow& fw = window(p, w);
+void clearTags(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     if (fw.tagCount == 0) return;
     for (auto& entry : fw.entries) entry->tag = tagBlank;
     fw.tagCount = 0;
     fw.tagNameChars = 0;
     fw.taggedBytes = 0;
-    drawTagStatus(p, w);
+    drawTagStatus(p, window);
 }
 
-void untagAll(Program& p, int w, int n) {
-    FileWindow& fw = window(p, w);
+void untagAll(Program& p, int window) {
+    FileWindow& fw = core::window(p, window);
     if (fw.tagCount == 0) return;
-    clearTags(p, w);
-    redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, n);
+    clearTags(p, window);
+    redrawList(p, window, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
 }
 
 }  // namespace core

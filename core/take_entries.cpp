@@ -12,20 +12,20 @@ bool showsSameDirectory(const FileWindow& a, const FileWindow& b) {
 
 }  // namespace
 
-bool takeFreshEntries(Program& p, int w) {
-    int o = otherWindow(w);
-    // A read that left entries out said so in a message, which ended o's freshness. A
+bool takeFreshEntries(Program& p, int window) {
+    int other = otherWindow(window);
+    // A read that left entries out said so in a message, which ended `other`'s freshness. A
     // sysop-mode window holds its FILES.BBS list, which its own reader builds.
-    if (p.freshWindow != o || p.sysopMode) return false;
-    const FileWindow& from = window(p, o);
-    FileWindow& fw = window(p, w);
+    if (p.freshWindow != other || p.sysopMode) return false;
+    const FileWindow& from = core::window(p, other);
+    FileWindow& fw = core::window(p, window);
     if (!showsSameDirectory(fw, from)) return false;
 
     // What a plain read leaves behind: no list state and no description box from sysop mode.
-    emptyList(p, w);
-    leaveSysopView(p, w);
-    // Charged at once: a budget that cannot hold them all leaves w to a read of its own, which
-    // shows what fits and says so.
+    emptyList(p, window);
+    leaveSysopView(p, window);
+    // Charged at once: a budget that cannot hold them all leaves `window` to a read of its own,
+    // which shows what fits and says so.
     if (!reserveListMemory(from.entries.size() * sizeof(FileEntry))) return false;
     showFreeMemory(p);
     fw.entries.reserve(from.entries.size());
@@ -35,7 +35,7 @@ bool takeFreshEntries(Program& p, int w) {
     }
     showStatus(p, "Sorting directory...");
     fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
-    sortEntries(fw, 0, fw.lastIndex);  // w may keep another order than o
+    sortEntries(fw, 0, fw.lastIndex);  // `window` may keep another order than `other`
     return true;
 }
 

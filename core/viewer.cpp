@@ -28,8 +28,8 @@ void setViewer(Program& p) {
     }
 }
 
-void viewFile(Program& p, int w) {
-    const FileWindow& fw = window(p, w);
+void viewFile(Program& p, int window) {
+    const FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0) return;  // "No files...": nothing to view
     std::string viewer = p.settings.viewerCommand;
     removeTrailingBlanks(viewer);

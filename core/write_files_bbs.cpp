@@ -38,12 +38,16 @@ bool readBytes(const std::string& name, std::string& bytes) {
 }
 
 // The old list under its backup name, byte for byte. A failure here costs only the backup.
+// Written as a replacement: a link planted under the name (or under the name in another case)
+// is never written through to a file outside the drives.
 void keepBackup(const std::string& backup, const std::string& bytes) {
-    dos::deleteFile(backup);
-    int handle = dos::createFile(backup);
+    int handle = dos::createReplacement(backup);
     if (handle < 0) return;
-    dos::writeFile(handle, bytes.data(), bytes.size());
-    dos::closeFile(handle);
+    if (dos::writeFile(handle, bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size())) {
+        dos::discardReplacement(handle);
+        return;
+    }
+    dos::commitReplacement(handle);
 }
 
 // The text of a list file as the reader takes it: up to its first Ctrl-Z.
@@ -55,9 +59,9 @@ enum class Written { yes, failed, changedMeanwhile };
 
 // The list as FILES.BBS in the current directory and the old one as FILES.BAK, with nothing
 // shown: also for the last moments of a lost terminal.
-Written writeListFile(core::Program& p, int w) {
-    core::FileWindow& fw = core::window(p, w);
-    ListState& state = core::window(p, w).list;
+Written writeListFile(core::Program& p, int window) {
+    core::FileWindow& fw = core::window(p, window);
+    ListState& state = core::window(p, window).list;
     // The window holds only part of that list (said when it was read); written, the rest
     // would be gone.
     if (state.tooLong) {
@@ -72,7 +76,8 @@ Written writeListFile(core::Program& p, int w) {
         return Written::changedMeanwhile;
     // The new list goes beside the old one and takes its name only when complete, so a
     // failure leaves the old FILES.BBS as it was.
-    if (!dos::writeTextLines(list, composeFilesBbs(fw.entries, state.trailing, listLayout(p, w))))
+    if (!dos::writeTextLines(list,
+                             composeFilesBbs(fw.entries, state.trailing, listLayout(p, window))))
         return Written::failed;
     if (hadOld) keepBackup(backupPath(state), old);
     std::string now;
@@ -84,10 +89,10 @@ Written writeListFile(core::Program& p, int w) {
 
 }  // namespace
 
-bool writeFilesBbs(core::Program& p, int w) {
-    const std::string name = listName(core::window(p, w).list);
+bool writeFilesBbs(core::Program& p, int window) {
+    const std::string name = listName(core::window(p, window).list);
     core::showStatus(p, "Writing new " + name + "...");
-    switch (writeListFile(p, w)) {
+    switch (writeListFile(p, window)) {
         case Written::yes:
             return true;
         case Written::changedMeanwhile:
@@ -101,28 +106,32 @@ bool writeFilesBbs(core::Program& p, int w) {
 }
 
 void writeListsOnLoss(core::Program& p) {
-    for (int w : {p.activeWindow, core::otherWindow(p.activeWindow)}) {
-        core::FileWindow& fw = core::window(p, w);
+    for (int window : {p.activeWindow, core::otherWindow(p.activeWindow)}) {
+        core::FileWindow& fw = core::window(p, window);
         if (!fw.descriptionsChanged) continue;
         // Each list is written in its own window's directory, as quitting does.
         dos::selectDrive(fw.driveNumber);
-        if (dos::changeDirectory(fw.drive + "\\" + fw.path)) writeListFile(p, w);
+        if (dos::changeDirectory(fw.drive + "\\" + fw.path)) writeListFile(p, window);
     }
 }
 
-bool writeChangedList(core::Program& p, int w) {
-    core::FileWindow& fw = core::window(p, w);
-    if (!fw.descriptionsChanged) return true;
-    if (writeFilesBbs(p, w) || p.ended) return true;
-    // The changes live only in the window now: they go only when the sysop says so.
+bool dropChangesAsked(core::Program& p, int window) {
+    core::FileWindow& fw = core::window(p, window);
     core::beep(p);
-    core::showStatus(
-        p, listName(core::window(p, w).list) + " not written...drop the changes (y/N) ? ");
+    core::showStatus(p, listName(fw.list) + " not written...drop the changes (y/N) ? ");
     int key = kit::readConsoleKey();
     core::showStatus(p, " ");
     if (kit::keyChar(key) != 'Y' && kit::keyChar(key) != 'y') return false;
     fw.descriptionsChanged = false;
     return true;
+}
+
+bool writeChangedList(core::Program& p, int window) {
+    core::FileWindow& fw = core::window(p, window);
+    if (!fw.descriptionsChanged) return true;
+    if (writeFilesBbs(p, window) || p.ended) return true;
+    // The changes live only in the window now: they go only when the sysop says so.
+    return dropChangesAsked(p, window);
 }
 
 }  // namespace sysop

@@ -6,9 +6,9 @@ namespace fileops {
 
 namespace {
 
-constexpr int borderAttr = 4;  // red on black
+constexpr int borderAttr = kit::attrRedOnBlack;
 constexpr int textAttr = kit::attrYellowOnBlack;
-constexpr int phaseAttr = 142;  // blinking yellow on black
+constexpr int phaseAttr = kit::attrBlinkingYellowOnBlack;
 constexpr int insideCols = 29;
 constexpr int barRow = 8;
 constexpr int barCol = 5;

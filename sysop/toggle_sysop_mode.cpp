@@ -58,10 +58,10 @@ void sysopModeCommand(core::Program& p) {
     if (!toggleSysopMode(p) || p.ended) return;
     // Both windows are read again under the new mode; w stays active.
     int o = core::switchWindow(p, w);
-    core::window(p, o).lastIndex = core::showWindow(p, o);
+    core::showWindow(p, o);
     if (p.ended) return;
     core::switchWindow(p, o);
-    core::window(p, w).lastIndex = core::showWindow(p, w);
+    core::showWindow(p, w);
 }
 
 }  // namespace sysop

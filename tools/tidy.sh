@@ -32,7 +32,7 @@ if [ $changed = yes ]; then
     base=$(git merge-base HEAD main 2>/dev/null) || exit 0
     files=$({ git diff --name-only "$base" -- && git ls-files --others --exclude-standard; } |
         grep -E "^($folders)/" | sed -n 's/\.h$/.cpp/; /\.cpp$/p' | sort -u |
-        while read -r f; do [ -f "$f" ] && echo "$f"; done)
+        while read -r f; do if [ -f "$f" ]; then echo "$f"; fi; done)
     [ -z "$files" ] && exit 0
     # shellcheck disable=SC2086
     echo $files | tr ' ' '\n' |

@@ -1,4 +1,4 @@
-// The archiver commands as the command loop runs them, with the active window as w.
+// The archiver commands as the command loop runs them, on the active window.
 #include <string>
 
 #include "archiving/archive_window.h"

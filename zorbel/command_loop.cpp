@@ -10,11 +10,11 @@ namespace core {
 namespace {
 
 FileWindow& active(Program& p) {
-    return window(p, p.activeWindow);
+    return core::window(p, p.activeWindow);
 }
 
 void move(Program& p, int key) {
-    moveCursor(p, p.activeWindow, key, active(p).lastIndex);
+    moveCursor(p, p.activeWindow, key);
 }
 
 }  // namespace
@@ -54,13 +54,13 @@ void enterCommand(Program& p) {
     FileWindow& fw = active(p);
     if (fw.lastIndex < 0) return;
     if (isDirectory(*fw.entries[static_cast<size_t>(fw.cursor)]))
-        fw.lastIndex = enterDirectory(p, p.activeWindow);
+        enterDirectory(p, p.activeWindow);
     else
         kit::pushKey(kit::charKey('v'));
 }
 
 void driveCommand(Program& p) {
-    active(p).lastIndex = changeDrive(p, p.activeWindow, active(p).lastIndex);
+    changeDrive(p, p.activeWindow);
 }
 
 void pathCommand(Program& p) {
@@ -69,14 +69,19 @@ void pathCommand(Program& p) {
     std::optional<std::string> picked;
     if (p.sysopMode) picked = sysop::selectSystemDirectory(p);
     if (p.ended) return;
-    active(p).lastIndex = changePath(p, p.activeWindow, active(p).lastIndex, picked);
+    changePath(p, p.activeWindow, picked);
 }
 
 void maskCommand(Program& p) {
-    active(p).lastIndex = changeMask(p, p.activeWindow, active(p).lastIndex);
+    changeMask(p, p.activeWindow);
 }
 
 void rereadCommand(Program& p) {
+    // Read again, a list's unwritten changes would be gone: only Y lets them go.
+    const FileWindow& fw = active(p);
+    if (p.sysopMode && fw.descriptionsShown && fw.descriptionsChanged &&
+        !sysop::dropChangesAsked(p, p.activeWindow))
+        return;
     readWindowAgain(p, p.activeWindow);
     if (!p.ended) drawEntriesLine(p, p.activeWindow);
 }
@@ -129,7 +134,7 @@ void sortByCommand(Program& p) {
 }
 
 void untagAllCommand(Program& p) {
-    untagAll(p, p.activeWindow, active(p).lastIndex);
+    untagAll(p, p.activeWindow);
 }
 
 }  // namespace core

@@ -52,14 +52,14 @@ void takeStartupDirectory(Program& p) {
 // without a prompt, and a bad one shows its error and leaves the window at its drive's root.
 // Both start from the start-up directory, so that a start path without a drive is taken from
 // there too, and not from wherever the right window's start path has gone.
-void openAtStartPath(Program& p, int w, const std::string& startPath) {
-    FileWindow& fw = window(p, w);
+void openAtStartPath(Program& p, int window, const std::string& startPath) {
+    FileWindow& fw = core::window(p, window);
     dos::selectDrive(fw.driveNumber);
     dos::changeDirectory(p.startupDirectory);
     if (config::isBlank(startPath))
-        fw.lastIndex = showWindow(p, w);
+        showWindow(p, window);
     else
-        fw.lastIndex = changePath(p, w, fw.lastIndex, startPath);
+        changePath(p, window, startPath);
 }
 
 }  // namespace

@@ -254,13 +254,29 @@ int spawnProgram(const std::vector<std::string>& args) {
     return runChild(program, argv);
 }
 
-int spawnProgramAsGiven(const std::vector<std::string>& args) {
+int spawnProgramAsGiven(const std::vector<std::string>& args,
+                        const std::vector<std::string>& extraEnvironment) {
     std::string program = args.empty() ? "" : findProgram(args[0]);
     if (program.empty()) {
         detail::fail(errFileNotFound);
         return -1;
     }
-    return runChild(program, args);
+    if (extraEnvironment.empty()) return runChild(program, args);
+    // Ours, with each variable given replacing one of its name.
+    std::vector<std::string> variables;
+    for (char** v = environ; *v != nullptr; ++v) {
+        std::string_view variable(*v);
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment) {
+            size_t equals = extra.find('=');
+            replaced = replaced || (equals != std::string::npos && variable.size() > equals &&
+                                    variable.substr(0, equals + 1) ==
+                                        std::string_view(extra).substr(0, equals + 1));
+        }
+        if (!replaced) variables.emplace_back(variable);
+    }
+    variables.insert(variables.end(), extraEnvironment.begin(), extraEnvironment.end());
+    return runChild(program, args, &variables);
 }
 
 int runCommand(const std::string& commandText, const std::vector<std::string>& data) {

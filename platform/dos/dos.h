@@ -283,7 +283,9 @@ int spawnProgram(const std::vector<std::string>& args);
 // The same with every argument passed byte for byte (names from archives and disks, which are
 // never paths to translate). Start failures also give 10 (argument list too long), 11 (not an
 // executable format) and 1 (invalid argument).
-int spawnProgramAsGiven(const std::vector<std::string>& args);
+// `extraEnvironment` ("NAME=value" each) is added to the child's environment.
+int spawnProgramAsGiven(const std::vector<std::string>& args,
+                        const std::vector<std::string>& extraEnvironment = {});
 
 // A child that leaves one file behind (an archiver unpacking one member): `args` (args[0]
 // found as findProgram finds it, every argument passed as given) runs in a fresh private

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/palette.h"
+
 namespace kit {
 
 // Template characters:
@@ -32,8 +34,8 @@ struct FormField {
 };
 
 struct Form {
-    int fieldAttr = 7;
-    int activeAttr = 7;
+    int fieldAttr = attrGreyOnBlack;
+    int activeAttr = attrGreyOnBlack;
     std::vector<FormField> fields;
     // After runForm: the fields as the user left them, and whether any differs from its
     // buffer's value (also after Esc, which copies nothing back).

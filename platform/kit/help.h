@@ -33,6 +33,15 @@ bool pushHelpCategory();     // false (and nothing saved) when the stack is full
 void popHelpCategory();      // restores the last pushed number; nothing when the stack is empty
 int helpCategory();          // the current category, 0 = none
 
+// The category in force at its start comes back on every way out of the scope.
+class HelpCategoryScope {
+  public:
+    HelpCategoryScope() { pushHelpCategory(); }
+    ~HelpCategoryScope() { popHelpCategory(); }
+    HelpCategoryScope(const HelpCategoryScope&) = delete;
+    HelpCategoryScope& operator=(const HelpCategoryScope&) = delete;
+};
+
 // The help window; readKey runs it when the help key arrives.
 void showHelp();
 

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/kit/console.h"
+#include "platform/kit/palette.h"
 #include "platform/kit/state.h"
 #include "platform/kit/video.h"
 
@@ -110,7 +111,7 @@ int readWith(MouseAs mouse) {
 struct LineField {
     bool inWindow = false;
     int row = 0, col = 0, width = 1;  // window inside or screen coordinates
-    int attr = 7;
+    int attr = attrGreyOnBlack;
 
     void show(const std::string& text) const {
         const int room = std::max(1, width - 1);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/palette.h"
+
 namespace kit {
 
 struct PickListStyle {
@@ -13,9 +15,9 @@ struct PickListStyle {
     // bottom -1: as high as the items and the frame.
     int top = 0, left = 0, bottom = -1, right = -1;
     int boxStyle = 0;
-    int borderAttr = 7;
-    int textAttr = 7;
-    int barAttr = 0x70;
+    int borderAttr = attrGreyOnBlack;
+    int textAttr = attrGreyOnBlack;
+    int barAttr = attrBlackOnGrey;
     int firstItem = 0;  // where the bar starts
     // Called once the window is open and active (a title, say).
     std::function<void()> onOpen;

@@ -13,6 +13,7 @@
 
 #include "platform/kit/input_decoder.h"
 #include "platform/kit/keys.h"
+#include "platform/kit/palette.h"
 #include "platform/kit/screen.h"
 #include "platform/kit/text.h"
 #include "platform/kit/window.h"
@@ -42,14 +43,14 @@ struct Window {
     int handle = 0;
     Rect rect;
     int style = boxNone;
-    int borderAttr = 7;
-    int attr = 7;          // current text attribute
-    int row = 0, col = 0;  // window cursor, inside coordinates; col may equal the width
+    int borderAttr = attrGreyOnBlack;
+    int attr = attrGreyOnBlack;  // current text attribute
+    int row = 0, col = 0;        // window cursor, inside coordinates; col may equal the width
     bool hidden = false;
     int savedCursorRow = 0, savedCursorCol = 0;
     std::string title;
     int titlePosition = titleCentre;
-    int titleAttr = 7;
+    int titleAttr = attrGreyOnBlack;
     std::vector<Cell> cells;    // the whole rectangle, frame included
     std::vector<uint8_t> arms;  // line pieces per cell (see lines.cpp)
     // Where the window goes when the screen changes size (none: it stays where it is).
@@ -78,7 +79,7 @@ struct State {
     int cursorRow = 0, cursorCol = 0;
     bool cursorVisible = true;
 
-    int consoleAttr = 7;
+    int consoleAttr = attrGreyOnBlack;
     Rect consoleWindow{0, 0, rows - 1, cols - 1};
     bool consolePendingWrap = false;
     // Console text since the last whole-screen clear, replayed on the user's terminal when

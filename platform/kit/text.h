@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/kit/palette.h"
+
 namespace kit {
 
 // One screen cell: a CP437 byte and a PC attribute (low nibble foreground, bits 4-6
@@ -14,7 +16,7 @@ namespace kit {
 // lacks; `ch` is then '?' and the renderer shows `uni` where the terminal can.
 struct Cell {
     uint8_t ch = ' ';
-    uint8_t attr = 7;
+    uint8_t attr = attrGreyOnBlack;
     char32_t uni = 0;
     bool operator==(const Cell&) const = default;
 };

@@ -50,9 +50,9 @@ class MemberCommands : public archivetest::ArchiverCommandsTest {
     // Window 0 (active) shows C:\<left>, window 1 C:\<right>, both read from the disk.
     void place(const std::string& left, const std::string& right) {
         if (p.activeWindow == 0) core::switchWindow(p, 0);
-        core::changePath(p, 1, core::window(p, 1).lastIndex, "C:\\" + right);
+        core::changePath(p, 1, "C:\\" + right);
         core::switchWindow(p, 1);
-        core::changePath(p, 0, core::window(p, 0).lastIndex, "C:\\" + left);
+        core::changePath(p, 0, "C:\\" + left);
         ASSERT_EQ(p.activeWindow, 0);
     }
     std::string currentDirectory() const { return dos::currentDirectoryText(); }

@@ -240,5 +240,59 @@ TEST(Lharc, AStoredLinkIsNeverWrittenThrough) {
     EXPECT_TRUE(entries(here).empty()) << r.output;
 }
 
+// lhasa gets the chosen members only, whatever their names: its "Melted" lines count them.
+TEST(Lharc, TheToolUnpacksOnlyTheChosenMembers) {
+    std::vector<std::string> stored;
+    for (int i = 0; i < 93; ++i) stored.push_back("M" + std::to_string(i) + ".TXT");
+    const std::vector<std::string> odd = {"SUB\\DEEP.TXT",
+                                          "N\xe9"
+                                          "E.TXT",
+                                          "CTL\x01.TXT"};
+    stored.insert(stored.end(), odd.begin(), odd.end());
+    for (const char* doc : {"D1.DOC", "D2.DOC", "D3.DOC"}) stored.push_back(doc);
+    std::vector<fixtures::LzhMember> members;
+    for (const std::string& name : stored) {
+        fixtures::LzhMember m;
+        m.level = 1;
+        m.name = name;
+        m.data = "data of " + name;
+        m.compressedSize = m.uncompressedSize = static_cast<uint32_t>(m.data.size());
+        m.crc16 = fixtures::crc16Of(fixtures::Bytes(m.data.begin(), m.data.end()));
+        m.date = 0x5021;
+        members.push_back(m);
+    }
+    ASSERT_EQ(members.size(), 99u);
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments, landed;
+    } cases[] = {
+        {"plain names", {"M1.TXT", "M50.TXT", "M92.TXT"}, {"M1.TXT", "M50.TXT", "M92.TXT"}},
+        {"names beyond ASCII, with a control byte and a folder",
+         odd,
+         {"CTL\x01.TXT", "DEEP.TXT",
+          "N\xe9"
+          "E.TXT"}},
+        {"a mask", {"*.DOC"}, {"d1.doc", "d2.doc", "d3.doc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Sandbox box;
+        const std::string archive = box.directory("src") + "/MANY.LZH";
+        fixtures::Bytes bytes = fixtures::lzhArchive(members);
+        writeFile(archive, std::string(bytes.begin(), bytes.end()));
+        const std::string here = box.directory("w");
+        std::vector<std::string> arguments = {"X", archive};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome r = archiver("LHARC", arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(entries(here), c.landed) << r.output;
+        size_t melted = 0;
+        for (size_t at = r.output.find("Melted"); at != std::string::npos;
+             at = r.output.find("Melted", at + 1))
+            ++melted;
+        EXPECT_EQ(melted, 3u) << r.output;
+    }
+}
+
 }  // namespace
 }  // namespace archivers_test

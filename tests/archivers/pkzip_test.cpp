@@ -386,5 +386,33 @@ TEST(Pkunzip, ADamagedArchiveLandsWhatASecondToolRecovers) {
     }
 }
 
+// unzip gets the chosen members only: a damaged member nobody asked for spoils nothing, and
+// names that are options or patterns to unzip still take their member alone.
+TEST(Pkunzip, TheToolUnpacksOnlyTheChosenMembers) {
+    Sandbox box;
+    const std::string archive =
+        zipOf(box.directory("src"), {"A.TXT", "-x", escapeName, "[ab].TXT", "BAD.TXT"});
+    std::string bytes = readFile(archive);
+    // zip stores such short files as they are (the bytes are the name, after the local
+    // header's): the member's bytes no longer match its CRC.
+    size_t data = bytes.find("BAD.TXT", bytes.find("BAD.TXT") + 1);
+    ASSERT_NE(data, std::string::npos);
+    bytes[data + 1] = 'X';
+    writeFile(archive, bytes);
+    const std::string here = box.directory("w");
+    Outcome r = archiver("PKUNZIP", {"-x", archive, "A.TXT", "-x", escapeName, "[ab].TXT"}, here);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("trying unar"), std::string::npos) << r.output;
+    EXPECT_EQ(entries(here), (std::vector<std::string>{"-x", "A.TXT", "[ab].TXT", escapeName}))
+        << r.output;
+    EXPECT_EQ(readFile(here + "/-x"), "-x");
+
+    // Asked for, the damaged member fails the extraction as before.
+    const std::string again = box.directory("again");
+    Outcome bad = archiver("PKUNZIP", {"-x", archive, "BAD.TXT"}, again);
+    EXPECT_NE(bad.status, 0) << bad.output;
+    EXPECT_FALSE(exists(again + "/BAD.TXT")) << bad.output;
+}
+
 }  // namespace
 }  // namespace archivers_test

@@ -37,7 +37,7 @@ class ChangePathTest : public CoreTest {
     }
     int change(const std::string& path) {
         core::FileWindow& fw = core::window(p, 0);
-        fw.lastIndex = core::changePath(p, 0, fw.lastIndex, path);
+        core::changePath(p, 0, path);
         return fw.lastIndex;
     }
     bool sawStatus(const std::string& message) const {
@@ -173,7 +173,7 @@ TEST_F(ChangePathTest, MaskAnswerIsANamePatternOfAtMostElevenCharacters) {
     const Case cases[] = {
         {"ABCDEFGH.IJKLMN", "ABCDEFGH.IJ", ""}, {"*.TXT", "*.TXT", "ROOT.TXT"},
         {"SUB\\*.TXT", "*.TXT", "ROOT.TXT"},    {"..\\SUB\\IN.*", "IN.*", ""},
-        {"C:*.*", "*.*", "ROOT.TXT SUB"},       {"D:\\FILES\\", "*.*", "ROOT.TXT SUB"},
+        {"C:*.*", "*.*", "SUB ROOT.TXT"},       {"D:\\FILES\\", "*.*", "SUB ROOT.TXT"},
         {"SUB/*.TXT", "*.TXT", "ROOT.TXT"},     {"X\\ABCDEFGH.IJKLMN", "ABCDEFGH.IJ", ""},
     };
     for (const Case& c : cases) {
@@ -199,31 +199,54 @@ TEST_F(ChangePathTest, EnterGoesIntoDirectoriesAndUpAgain) {
     ASSERT_EQ(fw.lastIndex, 2);  // ".", "..", IN.TXT
     EXPECT_EQ(text(12, 9, 6), "C:\\SUB");
 
-    core::moveCursor(p, 0, kit::keyDown, fw.lastIndex);
+    core::moveCursor(p, 0, kit::keyDown);
     core::runKey(p, kit::keyEnter);  // ".."
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
     EXPECT_EQ(fw.path, "");
 
     // Enter on a file hands over to the V command.
     change("SUB");
-    core::moveCursor(p, 0, kit::keyEnd, fw.lastIndex);
+    core::moveCursor(p, 0, kit::keyEnd);
     core::runKey(p, kit::keyEnter);
     EXPECT_EQ(kit::readKey(), 0x2F76);
 }
 
-TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadShowsTheRoot) {
+// Enter on a directory that has gone since the list was read: the window stays where it was,
+// read again, the highlight on the same name or the entry now at its index; when the window's
+// own directory has gone too, it goes to the nearest parent still there.
+TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadLeavesTheWindowWhereItWas) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        const char* removed;  // below C:, after the list was read
+        const char* shown;    // the window's directory afterwards
+        const char* highlighted;
+    };
+    const Case cases[] = {
+        {"the entered directory alone", "SUB/DEEP/LATER", "C:\\SUB\\DEEP", "A.TXT"},
+        {"the window's own directory too", "SUB/DEEP", "C:\\SUB", "."},
+    };
     twoDrives();
-    change("SUB");
-    std::filesystem::create_directory(tree.drive('C') + "/SUB/LATER");
-    core::FileWindow& fw = core::window(p, 0);
-    fw.lastIndex = core::readDirectory(p, 0, "*.*");
-    std::filesystem::remove(tree.drive('C') + "/SUB/LATER");
-    ASSERT_EQ(fw.entries[3]->name, "LATER");
-    core::redrawList(p, 0, 3, 0, fw.lastIndex);
-    kit::headless::typeKeys({kit::keySpace});
-    core::runKey(p, kit::keyEnter);
-    EXPECT_TRUE(sawStatus("Path or file not found...press any key"));
-    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(tree.drive('C') + "/SUB/DEEP/LATER");
+        tree.file('C', "SUB/DEEP/A.TXT", 1);
+        tree.file('C', "SUB/DEEP/Z.TXT", 1);
+        change("C:\\SUB\\DEEP");
+        core::FileWindow& fw = core::window(p, 0);
+        ASSERT_EQ(fw.lastIndex, 4);  // ".", "..", LATER, A.TXT, Z.TXT
+        ASSERT_EQ(fw.entries[2]->name, "LATER");
+        core::moveCursor(p, 0, kit::keyDown);
+        core::moveCursor(p, 0, kit::keyDown);
+        fs::remove_all(tree.drive('C') + "/" + c.removed);
+        statusSeen.clear();
+        kit::headless::typeKeys({kit::keySpace});
+        core::runKey(p, kit::keyEnter);
+        EXPECT_TRUE(sawStatus("Path or file not found...press any key"));
+        EXPECT_EQ(dos::currentDirectoryText(), c.shown);
+        EXPECT_EQ(text(12, 9, 26), kit::fitToCells(c.shown, 26));
+        EXPECT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, c.highlighted);
+    }
 }
 
 TEST_F(ChangePathTest, DriveWhoseRootWentAwayLeavesTheWindowOnTheDriveItShows) {
@@ -231,7 +254,7 @@ TEST_F(ChangePathTest, DriveWhoseRootWentAwayLeavesTheWindowOnTheDriveItShows) {
     change("SUB");
     core::runKey(p, kit::keyTab);
     core::FileWindow& right = core::window(p, 1);
-    right.lastIndex = core::changePath(p, 1, right.lastIndex, std::string("D:\\FILES"));
+    core::changePath(p, 1, std::string("D:\\FILES"));
     core::runKey(p, kit::keyTab);
     std::filesystem::remove_all(tree.drive('D'));
     core::runKey(p, kit::keyTab);

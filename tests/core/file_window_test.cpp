@@ -16,7 +16,7 @@ using coretest::CoreTest;
 
 class FileWindowTest : public CoreTest {};
 
-TEST_F(FileWindowTest, SubdirectoryListsDotsFirstThenNamesMixed) {
+TEST_F(FileWindowTest, SubdirectoryListsDotsFirstThenDirectoriesThenFiles) {
     tree.dir('C', "SUB/ZED");
     tree.file('C', "SUB/BETA.TXT", 20);
     tree.dir('C', "SUB/ALPHA");
@@ -24,13 +24,14 @@ TEST_F(FileWindowTest, SubdirectoryListsDotsFirstThenNamesMixed) {
     startOnDriveC();
     core::FileWindow& fw = core::window(p, 0);
     ASSERT_TRUE(dos::changeDirectory("SUB"));
-    fw.lastIndex = core::showWindow(p, 0);
+    core::showWindow(p, 0);
 
     ASSERT_EQ(fw.lastIndex, 4);
-    const char* order[] = {".", "..", "ALPHA", "BETA.TXT", "ZED"};
+    const char* order[] = {".", "..", "ALPHA", "ZED", "BETA.TXT"};
     for (int i = 0; i <= 4; ++i) EXPECT_EQ(fw.entries[static_cast<size_t>(i)]->name, order[i]);
     EXPECT_EQ(listRow(0, 2).substr(0, 19), "ALPHA         <DIR>");
-    EXPECT_EQ(listRow(0, 3).substr(0, 19), "BETA.TXT" + std::string(9, ' ') + "20");
+    EXPECT_EQ(listRow(0, 3).substr(0, 19), "ZED           <DIR>");
+    EXPECT_EQ(listRow(0, 4).substr(0, 19), "BETA.TXT" + std::string(9, ' ') + "20");
     EXPECT_EQ(text(2, 2, 14), "[Entries:   5]");
     EXPECT_EQ(fw.path, "SUB");
 }
@@ -79,8 +80,8 @@ TEST_F(FileWindowTest, MaskSelectsEntriesAndDirectoriesStillShow) {
     tree.dir('C', "OTHER");
     startOnDriveC();
     EXPECT_EQ(core::readDirectory(p, 0, "*.ZIP"), 1);
-    EXPECT_EQ(core::window(p, 0).entries[0]->name, "A.ZIP");
-    EXPECT_EQ(core::window(p, 0).entries[1]->name, "DIR.ZIP");
+    EXPECT_EQ(core::window(p, 0).entries[0]->name, "DIR.ZIP");
+    EXPECT_EQ(core::window(p, 0).entries[1]->name, "A.ZIP");
     EXPECT_EQ(core::readDirectory(p, 0, "*.XYZ"), -1);
 }
 

@@ -81,8 +81,7 @@ class LargeWindowTest : public CoreTest {
         mount("C=" + root, root);
         core::drawMainScreen(p);
         core::openFileWindows(p);
-        core::FileWindow& fw = core::window(p, 0);
-        fw.lastIndex = core::changePath(p, 0, fw.lastIndex, std::string("C:\\BIG"));
+        core::changePath(p, 0, std::string("C:\\BIG"));
     }
     void press(int key) {
         core::runKey(p, key);
@@ -97,12 +96,13 @@ TEST_F(LargeWindowTest, EveryEntryIsHeldInNameOrderAndCounted) {
     const core::FileWindow& fw = core::window(p, 0);
     EXPECT_TRUE(exitCodes.empty());
     ASSERT_EQ(fw.lastIndex, fileCount + 1);  // "." and ".." too
-    // std::string orders bytes as unsigned: names that start with '+' or '-' come before the
-    // dots.
-    std::vector<std::string> expected = {".", ".."};
+    // "." and ".." on top, then the files as std::string orders them (bytes as unsigned):
+    // names that start with '+' or '-', which sort before the dots, come after them.
+    std::vector<std::string> expected;
     for (const MadeFile& f : files) expected.push_back(f.name);
     std::sort(expected.begin(), expected.end());
-    ASSERT_NE(expected[0], ".");
+    ASSERT_LT(expected[0], std::string("."));
+    expected.insert(expected.begin(), {".", ".."});
     std::vector<std::string> held;
     for (const auto& entry : fw.entries) held.push_back(entry->name);
     EXPECT_TRUE(held == expected);

@@ -63,7 +63,7 @@ TEST_F(MoveCursorTest, KeysOnLongAndShortLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         listWith(c.count, c.cursor, c.row);
-        core::moveCursor(p, 0, c.key, c.count - 1);
+        core::moveCursor(p, 0, c.key);
         EXPECT_EQ(core::window(p, 0).cursor, c.newCursor);
         EXPECT_EQ(core::window(p, 0).cursorRow, c.newRow);
         expectShown(c.first, c.shown, c.newRow);
@@ -79,7 +79,7 @@ TEST_F(MoveCursorTest, FewerThanTwoEntriesNothingMoves) {
         std::string before = kit::headless::screenText(3, 1, 10, 38);
         for (int key :
              {kit::keyHome, kit::keyEnd, kit::keyPgUp, kit::keyPgDn, kit::keyUp, kit::keyDown}) {
-            core::moveCursor(p, 0, key, count - 1);
+            core::moveCursor(p, 0, key);
             EXPECT_EQ(core::window(p, 0).cursor, 0);
             EXPECT_EQ(core::window(p, 0).cursorRow, 0);
         }
@@ -91,10 +91,10 @@ TEST_F(MoveCursorTest, FewerThanTwoEntriesNothingMoves) {
 TEST_F(MoveCursorTest, ScrollingKeepsTheRowsBetween) {
     startOnDriveC();
     listWith(20, 7, 7);
-    for (int i = 0; i < 5; ++i) core::moveCursor(p, 0, kit::keyDown, 19);
+    for (int i = 0; i < 5; ++i) core::moveCursor(p, 0, kit::keyDown);
     EXPECT_EQ(core::window(p, 0).cursor, 12);
     expectShown(5, 8, 7);
-    for (int i = 0; i < 9; ++i) core::moveCursor(p, 0, kit::keyUp, 19);
+    for (int i = 0; i < 9; ++i) core::moveCursor(p, 0, kit::keyUp);
     EXPECT_EQ(core::window(p, 0).cursor, 3);
     expectShown(3, 8, 0);
 }
@@ -103,7 +103,7 @@ TEST_F(MoveCursorTest, TheRightWindowMovesInItsOwnArea) {
     startOnDriveC();
     setEntries(1, numberedNames(3));
     core::redrawList(p, 1, 0, 0, 2);
-    core::moveCursor(p, 1, kit::keyDown, 2);
+    core::moveCursor(p, 1, kit::keyDown);
     EXPECT_EQ(listAttr(1, 1), 112);
     EXPECT_EQ(listRow(1, 1).substr(0, 8), "F001.TXT");
     EXPECT_EQ(listRow(0, 0), "No files...");

@@ -21,7 +21,7 @@ class RereadTest : public CoreTest, public testing::WithParamInterface<int> {
         for (const std::string& name : numberedNames(12)) tree.file('C', "SUB/" + name);
         startOnDriveC();
         p.activeWindow = core::switchWindow(p, p.activeWindow);
-        core::window(p, 1).lastIndex = core::changePath(p, 1, core::window(p, 1).lastIndex, "SUB");
+        core::changePath(p, 1, "SUB");
         for (int w : {0, 1}) {
             core::FileWindow& fw = core::window(p, w);
             core::redrawList(p, w, 4, 3, fw.lastIndex);
@@ -83,15 +83,17 @@ TEST_P(RereadTest, TheHighlightKeepsItsPlace) {
     EXPECT_EQ(left.entries[7]->name, next);
     EXPECT_EQ(listRow(0, 3).substr(0, next.size()), next);
 
-    // Near the top the rows above are as many as there are entries above.
-    core::redrawList(p, 0, 0, 2, left.lastIndex);
-    for (int i = 0; i < 2; ++i)
+    // Near the top the rows above are as many as there are entries above (SUB, first as a
+    // directory, stays).
+    core::redrawList(p, 0, 0, 3, left.lastIndex);
+    ASSERT_EQ(left.entries[0]->name, "SUB");
+    for (int i = 1; i < 3; ++i)
         std::filesystem::remove(tree.drive('C') + "/" + left.entries[static_cast<size_t>(i)]->name);
-    const std::string third = left.entries[2]->name;
+    const std::string fourth = left.entries[3]->name;
     core::rereadBothWindows(p, active);
-    EXPECT_EQ(left.cursor, 0);
-    EXPECT_EQ(left.cursorRow, 0);
-    EXPECT_EQ(left.entries[0]->name, third);
+    EXPECT_EQ(left.cursor, 1);
+    EXPECT_EQ(left.cursorRow, 1);
+    EXPECT_EQ(left.entries[1]->name, fourth);
 
     // The last entry gone: the new last one.
     const core::FileWindow& right = core::window(p, 1);

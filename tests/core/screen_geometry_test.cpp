@@ -149,10 +149,10 @@ class ResizeTest : public coretest::CoreTest {
     void startWithState() {
         for (int i = 0; i < 11; ++i) tree.file('C', "F" + std::to_string(i) + ".TXT", 10 + i);
         startOnDriveC();
-        core::moveCursor(p, 0, kit::keyDown, core::window(p, 0).lastIndex);
-        core::moveCursor(p, 0, kit::keyDown, core::window(p, 0).lastIndex);
+        core::moveCursor(p, 0, kit::keyDown);
+        core::moveCursor(p, 0, kit::keyDown);
         core::toggleTag(p, 0);
-        core::moveCursor(p, 0, kit::keyDown, core::window(p, 0).lastIndex);
+        core::moveCursor(p, 0, kit::keyDown);
         core::showStatus(p, "Enter command, F1 for help");
     }
 };

@@ -211,7 +211,9 @@ TEST_F(ScreenTest, QuitAsksAndOnlyYesEnds) {
         kit::headless::typeKeys({answer});
         core::runKey(p, kit::altKey('x'));
         EXPECT_EQ(question, "Are you sure? (y/N)  ");
-        EXPECT_EQ(text(23, 10, 69), std::string(69, ' '));
+        // Esc says so, as at every prompt; any other refusal clears the line.
+        std::string after = answer == kit::keyEsc ? "Cancelled" : "";
+        EXPECT_EQ(text(23, 10, 69), after + std::string(69 - after.size(), ' '));
         EXPECT_FALSE(p.ended);
     }
     kit::headless::typeKeys({kit::charKey('y')});
@@ -234,7 +236,7 @@ TEST_F(ScreenTest, ReturnToStartPathOnQuit) {
         core::drawMainScreen(q);
         core::openFileWindows(q);
         EXPECT_EQ(q.startupDirectory, "C:\\START");
-        core::changePath(q, 0, 0, std::string("\\ELSEWHERE"));
+        core::changePath(q, 0, std::string("\\ELSEWHERE"));
         q.settings.returnToStartPath = answer;
         kit::headless::typeKeys({kit::charKey('Y')});
         core::quitProgram(q);
@@ -299,7 +301,7 @@ TEST_F(ScreenTest, AutosaveTakesBothWindowsDirectoriesAsStartPaths) {
     tree.dir('C', "SUB");
     startOnDriveC();
     p.activeWindow = core::switchWindow(p, 0);
-    core::window(p, 1).lastIndex = core::changePath(p, 1, 0, std::string("SUB"));
+    core::changePath(p, 1, std::string("SUB"));
     p.settings.autosave = "Y";
     kit::headless::typeKeys({kit::charKey('y'), kit::keyEsc});
     core::quitProgram(p);
@@ -324,7 +326,7 @@ TEST_F(ScreenTest, AutosaveKeepsTheFileWholeBesideADirectoryNameWithALineEnd) {
         core::drawMainScreen(q);
         core::openFileWindows(q);
         q.activeWindow = core::switchWindow(q, 0);
-        core::window(q, 1).lastIndex = core::changePath(q, 1, 0, std::string(odd));
+        core::changePath(q, 1, std::string(odd));
         ASSERT_EQ(core::window(q, 1).path, odd);
         q.activeWindow = core::switchWindow(q, 1);
         kit::headless::typeKeys({kit::charKey('y')});

@@ -1,4 +1,4 @@
-// Order of a window's entries: unsigned bytes, "." and ".." first, directories among files.
+// Order of a window's entries: unsigned bytes, "." and ".." first, then directories, then files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,15 +55,28 @@ TEST(SortEntries, OrdersByUnsignedBytes) {
     }
 }
 
-TEST(SortEntries, DirectoriesAndFilesMixedByName) {
-    core::FileWindow fw = windowOf({"ZDIR", "BFILE", "..", "ADIR", "CFILE"});
-    fw.entries[0]->attributes = 0x10;
-    fw.entries[3]->attributes = 0x10;
-    fw.entries[2]->attributes = 0x10;
-    core::sortEntries(fw, 0, fw.lastIndex);
-    EXPECT_EQ(namesOf(fw), (std::vector<std::string>{"..", "ADIR", "BFILE", "CFILE", "ZDIR"}));
-    EXPECT_TRUE(core::isDirectory(*fw.entries[1]));
-    EXPECT_TRUE(core::isDirectory(*fw.entries[4]));
+// Name puts the directories first too, each part by name: from a shuffled list, and from the
+// name order the directory search gives (the pass that only takes the directories forward).
+TEST(SortEntries, NamePutsDirectoriesBeforeFiles) {
+    const std::vector<std::string> expected = {".",     "..",    "ADIR",  "Z.D",  "ZDIR",
+                                               "BFILE", "CFILE", "DFILE", "Z.ZIP"};
+    const std::vector<std::vector<std::string>> givens = {
+        {"ZDIR", "BFILE", "..", "Z.ZIP", "ADIR", "CFILE", "Z.D", ".", "DFILE"},
+        {".", "..", "ADIR", "BFILE", "CFILE", "DFILE", "Z.D", "Z.ZIP", "ZDIR"},
+    };
+    for (const auto& given : givens) {
+        core::FileWindow fw = windowOf(given);
+        for (auto& entry : fw.entries) {
+            const std::string& n = entry->name;
+            // "Z.D" is a directory; an entry with more bits than 0x10 counts as a file.
+            entry->attributes = n == "." || n == ".." || n == "ADIR" || n == "ZDIR" || n == "Z.D"
+                                    ? 0x10
+                                : n == "DFILE" ? 0x12
+                                               : 0x20;
+        }
+        core::sortEntries(fw, 0, fw.lastIndex);
+        EXPECT_EQ(namesOf(fw), expected);
+    }
 }
 
 // The pivot is taken as a record, so the swaps around it must not lose or repeat entries.
@@ -126,10 +139,10 @@ core::FileWindow windowMade(const std::vector<Made>& made) {
 
 }  // namespace
 
-// Extension, Size (largest first), Date (newest first) and Unsorted (as the host listed them):
-// "." and ".." on top, then the directories, then the files, each part in the order; equal keys
-// by name. A directory with other attribute bits counts as a file, as everywhere.
-TEST(SortEntries, EveryOtherOrderKeepsDotsAndDirectoriesFirst) {
+// Name, Extension, Size (largest first), Date (newest first) and Unsorted (as the host listed
+// them): "." and ".." on top, then the directories, then the files, each part in the order; equal
+// keys by name. A directory with other attribute bits counts as a file, as everywhere.
+TEST(SortEntries, EveryOrderKeepsDotsAndDirectoriesFirst) {
     const std::vector<Made> made = {
         {"B.ZIP", false, 300, 0x58210000, 4}, {"..", true, 0, 0, -1},
         {"A.TXT", false, 300, 0x59210000, 2}, {"SUB", true, 0, 0x50210000, 5},
@@ -141,7 +154,7 @@ TEST(SortEntries, EveryOtherOrderKeepsDotsAndDirectoriesFirst) {
         std::vector<std::string> sorted;
     };
     const Case cases[] = {
-        {core::SortOrder::name, {".", "..", "A.TXT", "B.ZIP", "C.ARJ", "D", "OLD.DIR", "SUB"}},
+        {core::SortOrder::name, {".", "..", "OLD.DIR", "SUB", "A.TXT", "B.ZIP", "C.ARJ", "D"}},
         {core::SortOrder::extension, {".", "..", "SUB", "OLD.DIR", "D", "C.ARJ", "A.TXT", "B.ZIP"}},
         {core::SortOrder::size, {".", "..", "OLD.DIR", "SUB", "D", "A.TXT", "B.ZIP", "C.ARJ"}},
         {core::SortOrder::date, {".", "..", "OLD.DIR", "SUB", "C.ARJ", "A.TXT", "B.ZIP", "D"}},

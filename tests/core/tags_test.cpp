@@ -99,7 +99,7 @@ TEST_F(TagsTest, UntagAllClearsOneWindowOnly) {
     core::toggleTag(p, 1);
     kit::clearPushedKeys();
 
-    core::untagAll(p, 0, 2);
+    core::untagAll(p, 0);
     EXPECT_EQ(core::window(p, 0).tagCount, 0);
     EXPECT_EQ(core::window(p, 0).tagNameChars, 0);
     EXPECT_EQ(core::window(p, 0).taggedBytes, 0);
@@ -179,7 +179,7 @@ TEST_F(TagsTest, OtherWindowChangingDirectoryRedrawsThisWindowsRoom) {
     EXPECT_EQ(text(11, 20, 14), "[CmdSpace:108]");
     p.activeWindow = core::switchWindow(p, 0);
     ASSERT_TRUE(dos::changeDirectory("LONGNAME.DIR"));
-    core::window(p, 1).lastIndex = core::showWindow(p, 1);
+    core::showWindow(p, 1);
     EXPECT_EQ(text(11, 20, 14), "[CmdSpace:096]");
     EXPECT_EQ(text(11, 44, 14), "[CmdSpace:108]");
     EXPECT_EQ(attrs(11, 20, 14), coretest::repeat("12", 10) + coretest::repeat("1A", 3) + "12");

@@ -121,7 +121,7 @@ TEST_F(ViewerTest, PromptShowsTheViewerWithoutTrailingBlanksAndStoresWhatWasType
 TEST_F(ViewerTest, TheSettingGoesToTheProgramDirectoryFoundAtStart) {
     // A browsed directory holding a file of the program's name does not get ZORBEL.DEF.
     tree.file('C', "UPLOADS/Zorbel", 1);
-    core::window(p, 0).lastIndex = core::changePath(p, 0, 0, std::string("UPLOADS"));
+    core::changePath(p, 0, std::string("UPLOADS"));
     ASSERT_EQ(dos::currentDirectoryText(), "C:\\UPLOADS");
     kit::headless::typeText("more\r");
     core::runKey(p, kit::altKey('v'));

@@ -195,7 +195,7 @@ TEST_F(CopyTest, TheSameFileThroughALinkOrAHardLinkIsRefused) {
         for (bool move : {false, true}) {
             SCOPED_TRACE(std::string(name) + (move ? " moved" : " copied"));
             statusSeen.clear();
-            core::window(p, 0).lastIndex = core::readAndDrawWindow(p, 0);
+            core::readAndDrawWindow(p, 0);
             core::clearTags(p, 0);
             core::window(p, 0).tagCount = 0;
             tag(0, {name});

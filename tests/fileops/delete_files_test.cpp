@@ -32,7 +32,7 @@ TEST_F(DeleteTest, TheAnswerDecides) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put('C', "VICTIM.TXT", "v");
-        core::window(p, 0).lastIndex = core::readAndDrawWindow(p, 0);
+        core::readAndDrawWindow(p, 0);
         cursorTo(0, "VICTIM.TXT");
         std::vector<int> keys = c.keys;
         if (c.deleted) keys.push_back(kit::keyEnter);  // the file mask prompt: the cursor file

@@ -96,7 +96,7 @@ TEST_F(DescriptionsTest, ADeleteDropsTheLinesOfFilesThatAreGone) {
     kit::headless::typeKeys({'y', kit::keyEnter});
     fileops::deleteFiles(p, 0);
     // Switching away writes the list the delete changed.
-    core::window(p, 0).lastIndex = core::changePath(p, 0, core::window(p, 0).lastIndex, "D:\\");
+    core::changePath(p, 0, "D:\\");
     EXPECT_EQ(listed('C'), (std::vector<std::string>{"B.ZIP", "LOCKED.ZIP"}));
     EXPECT_TRUE(exists('C', "LOCKED.ZIP"));
 }
@@ -123,7 +123,7 @@ TEST_F(DescriptionsTest, DeletingTheCursorEntryAtTheEndOfTheList) {
             "A.ZIP first\r\nB.ZIP second\r\nLOCKED.ZIP stays\r\nGONE.ZIP missing\r\n");
         for (const char* name : {"A.ZIP", "B.ZIP"}) put('C', name, name);
         core::FileWindow& fw = core::window(p, 0);
-        fw.lastIndex = core::readAndDrawWindow(p, 0);
+        core::readAndDrawWindow(p, 0);
         ASSERT_EQ(fw.lastIndex, 3);
         fw.cursor = fw.lastIndex;
         tag(0, c.tagged);
@@ -145,7 +145,7 @@ namespace {
 TEST_F(DescriptionsTest, MovingTheCursorEntryAtTheEndOfTheList) {
     put('C', "FILES.BBS", "A.ZIP first\r\nB.ZIP second\r\n");
     core::FileWindow& fw = core::window(p, 0);
-    fw.lastIndex = core::readAndDrawWindow(p, 0);
+    core::readAndDrawWindow(p, 0);
     ASSERT_EQ(fw.lastIndex, 1);
     fw.cursor = 1;
     kit::headless::typeKeys({kit::keyEnter});  // the cursor file at the mask prompt

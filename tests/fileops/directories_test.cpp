@@ -57,7 +57,7 @@ TEST_F(DirectoryTest, RemoveDirectory) {
     put('C', "SUB/FULL/F.TXT", "f");
     put('C', "SUB/FILE.TXT", "f");
     start();
-    core::window(p, 0).lastIndex = core::changePath(p, 0, core::window(p, 0).lastIndex, "SUB");
+    core::changePath(p, 0, "SUB");
     // A hidden directory as a search with the hidden bit shows it: 0x12 is no plain directory.
     tree.dir('C', "SUB/.HID");
     core::FileWindow& fw = core::window(p, 0);

@@ -56,8 +56,7 @@ class FileOpsTest : public coretest::CoreTest {
         core::drawMainScreen(p);
         core::openFileWindows(p);
         p.activeWindow = core::switchWindow(p, p.activeWindow);
-        core::FileWindow& right = core::window(p, 1);
-        right.lastIndex = core::changePath(p, 1, right.lastIndex, "D:\\");
+        core::changePath(p, 1, "D:\\");
         p.activeWindow = core::switchWindow(p, p.activeWindow);
         ASSERT_EQ(p.activeWindow, 0);
         statusSeen.clear();

@@ -36,7 +36,7 @@ TEST_F(ViewAreaTest, CopyMoveAndDeleteEmptyTheListing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         put('C', "T.ZIP", std::string(zip.begin(), zip.end()));
-        core::window(p, 0).lastIndex = core::readAndDrawWindow(p, 0);
+        core::readAndDrawWindow(p, 0);
         cursorTo(0, "T.ZIP");
         kit::headless::typeKeys({kit::keyEnter});  // the first member
         ASSERT_EQ(core::examineArchive(p, 0), 0);

@@ -24,7 +24,7 @@ class EntriesTest : public ListTest {
         putHost("OTHER/FILES.BBS", crlf(right));
         openArea();
         int o = core::switchWindow(p, 0);
-        core::changePath(p, o, core::window(p, o).lastIndex, std::string("C:\\OTHER"));
+        core::changePath(p, o, std::string("C:\\OTHER"));
         core::switchWindow(p, o);
         p.activeWindow = 0;
     }

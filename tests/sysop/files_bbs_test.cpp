@@ -206,6 +206,63 @@ TEST_F(FilesBbsTest, TwoWritesInARowLeaveTheFirstWritesFileAsFilesBak) {
     EXPECT_FALSE(left().descriptionsChanged);
 }
 
+// Links planted in an area under the list's names, aimed at a host file on no drive: a write
+// replaces the link itself and never reaches the file it points at.
+TEST_F(FilesBbsTest, LinksUnderTheListsNamesAreReplacedNeverWrittenThrough) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::vector<std::string> regular;  // plain files besides the link
+        const char* link;
+    };
+    const Case cases[] = {
+        {"FILES.BAK a link", {}, "FILES.BAK"},
+        {"files.bak a link beside a FILES.BAK", {"FILES.BAK"}, "files.bak"},
+        {"files.bak a link and no FILES.BAK", {}, "files.bak"},
+    };
+    const std::string area = tree.drive('C') + "/AREA";
+    const std::string victim = tree.drive('C') + "/../victim";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& item : fs::directory_iterator(area)) fs::remove(item.path());
+        std::ofstream(victim, std::ios::binary) << "the sysop's own file";
+        const std::string original = crlf({"A.ZIP first"});
+        putHost("AREA/FILES.BBS", original);
+        for (const std::string& name : c.regular) putHost("AREA/" + name, "older backup");
+        fs::create_symlink(victim, area + "/" + c.link);
+        openArea();
+        entry(0, 0).description = "edited";
+        writeLeft();
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited"}));
+        std::ifstream in(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the sysop's own file");
+        // The old list is kept, as a file of the area's own.
+        bool kept = false;
+        for (const auto& item : fs::directory_iterator(area))
+            if (!fs::is_symlink(item.symlink_status()) && item.path().filename() != "FILES.BBS")
+                kept = kept || readHost("AREA/" + item.path().filename().string()) == original;
+        EXPECT_TRUE(kept);
+    }
+}
+
+// The list's own name a link to a host file on no drive: the list is written in its place.
+TEST_F(FilesBbsTest, AListThatIsALinkOutOfTheDrivesIsReplacedItself) {
+    namespace fs = std::filesystem;
+    const std::string victim = tree.drive('C') + "/../victim.bbs";
+    const std::string original = crlf({"A.ZIP first"});
+    std::ofstream(victim, std::ios::binary) << original;
+    fs::create_symlink(victim, tree.drive('C') + "/AREA/FILES.BBS");
+    openArea();
+    ASSERT_EQ(left().lastIndex, 0);
+    entry(0, 0).description = "edited";
+    writeLeft();
+    EXPECT_FALSE(fs::is_symlink(tree.drive('C') + "/AREA/FILES.BBS"));
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited"}));
+    EXPECT_EQ(readHost("AREA/FILES.BAK"), original);
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original);
+}
+
 TEST_F(FilesBbsTest, AFilesBbsThatCannotBeWrittenStaysAsItWasAndNothingIsLost) {
     std::string original = crlf({"A.ZIP first", "B.ZIP second"});
     putHost("AREA/FILES.BBS", original);
@@ -223,14 +280,14 @@ TEST_F(FilesBbsTest, AFilesBbsThatCannotBeWrittenStaysAsItWasAndNothingIsLost) {
 
     // Leaving the directory: the sysop keeps the changes, and the window stays.
     kit::headless::typeKeys({kit::keyEsc, kit::charKey('n')});
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(left().path, "AREA");
     EXPECT_EQ(entry(0, 0).description, "edited");
     EXPECT_TRUE(sawStatusStarting("FILES.BBS not written...drop the changes (y/N) ? "));
 
     // Once the file can be written again, leaving writes it.
     chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0644);
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(left().path, "");
     EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited", "B.ZIP second"}));
     EXPECT_EQ(readHost("AREA/FILES.BAK"), original);
@@ -243,7 +300,7 @@ TEST_F(FilesBbsTest, DroppingTheChangesOfAnUnwritableListLetsTheWindowGo) {
     chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0444);
     left().descriptionsChanged = true;
     kit::headless::typeKeys({kit::keyEsc, kit::charKey('y')});
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(left().path, "");
     EXPECT_FALSE(left().descriptionsChanged);
     EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
@@ -282,20 +339,43 @@ TEST_F(FilesBbsTest, AListPastTheMemoryBudgetShowsWhatFitsAndIsNeverWritten) {
     EXPECT_EQ(left().lastIndex, last) << "nothing removed";
 
     left().descriptionsChanged = true;  // as a delete of a file leaves it
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(readHost("AREA/FILES.BBS"), original);
     EXPECT_FALSE(hostExists("AREA/FILES.BAK"));
 }
 
-TEST_F(FilesBbsTest, ReadingAgainDropsUnwrittenChangesButKeepsThemMarked) {
+// R on a changed list asks first: Y reads the list again and drops the changes, any other key
+// keeps them (and the window as it is). R writes nothing either way.
+TEST_F(FilesBbsTest, ReadingAgainAsksBeforeItDropsUnwrittenChanges) {
+    struct Case {
+        int key;
+        bool dropped;
+    };
     putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
     openArea();
-    entry(0, 0).description = "edited";
-    left().descriptionsChanged = true;
+    for (const Case& c : {Case{kit::charKey('y'), true}, Case{kit::charKey('Y'), true},
+                          Case{kit::charKey('n'), false}, Case{kit::keyEsc, false},
+                          Case{kit::keyEnter, false}, Case{kit::charKey('r'), false}}) {
+        SCOPED_TRACE(c.key);
+        entry(0, 0).description = "edited";
+        left().descriptionsChanged = true;
+        statusSeen.clear();
+        kit::headless::typeKeys({c.key});
+        core::runKey(p, kit::charKey('r'));
+        EXPECT_TRUE(sawStatusStarting("FILES.BBS not written...drop the changes (y/N) ? "));
+        EXPECT_EQ(entry(0, 0).description, c.dropped ? "first" : "edited");
+        EXPECT_EQ(left().descriptionsChanged, !c.dropped);
+        EXPECT_FALSE(hostExists("AREA/FILES.BAK")) << "R writes nothing";
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP first"}));
+        left().descriptionsChanged = false;
+        core::runKey(p, kit::charKey('r'));
+    }
+    // An unchanged list is read again without a question.
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP again"}));
+    statusSeen.clear();
     core::runKey(p, kit::charKey('r'));
-    EXPECT_EQ(entry(0, 0).description, "first");
-    EXPECT_TRUE(left().descriptionsChanged);
-    EXPECT_FALSE(hostExists("AREA/FILES.BAK")) << "R writes nothing";
+    EXPECT_FALSE(sawStatusStarting("FILES.BBS not written"));
+    EXPECT_EQ(entry(0, 0).description, "again");
 }
 
 TEST_F(FilesBbsTest, LeavingTheDirectoryWritesTheChangedListOnly) {
@@ -303,14 +383,14 @@ TEST_F(FilesBbsTest, LeavingTheDirectoryWritesTheChangedListOnly) {
     tree.dir('C', "AREA/SUB");
     putHost("AREA/SUB/FILES.BBS", crlf({"S.ZIP sub"}));
     openArea();
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\AREA\\SUB"));
+    core::changePath(p, 0, std::string("C:\\AREA\\SUB"));
     EXPECT_FALSE(hostExists("AREA/FILES.BAK")) << "an unchanged list is not written";
     EXPECT_EQ(shown(), std::vector<std::string>{"S.ZIP|sub"});
     p.activeWindow = 0;
     core::runKey(p, kit::altKey('r'));
     EXPECT_EQ(listRow(0, 0), "No files...");
     EXPECT_EQ(left().lastIndex, -1);
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\AREA"));
+    core::changePath(p, 0, std::string("C:\\AREA"));
     EXPECT_EQ(readHost("AREA/SUB/FILES.BBS"), "");
     EXPECT_EQ(readHost("AREA/SUB/FILES.BAK"), crlf({"S.ZIP sub"}));
 }
@@ -332,7 +412,7 @@ TEST_F(FilesBbsTest, ALostTerminalWritesEachChangedListInItsOwnDirectory) {
     putHost("OTHER/FILES.BBS", crlf({"O.ZIP other"}));
     openArea();
     int o = core::switchWindow(p, 0);
-    core::changePath(p, o, core::window(p, o).lastIndex, std::string("C:\\OTHER"));
+    core::changePath(p, o, std::string("C:\\OTHER"));
     entry(0, 0).description = "left edited";
     entry(1, 0).description = "right edited";
     left().descriptionsChanged = core::window(p, 1).descriptionsChanged = true;
@@ -415,7 +495,7 @@ TEST_F(FilesBbsTest, ThePlainDirectoryClosesTheDescriptionBox) {
     openArea();
     ASSERT_GT(p.descriptionBox, 0);
     p.sysopMode = false;
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\"));
+    core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(p.descriptionBox, -1);
     EXPECT_FALSE(left().descriptionsShown);
 }
@@ -560,7 +640,7 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
         if (c.otherWindow) {
             p.activeWindow = core::switchWindow(p, 0);
             core::FileWindow& right = core::window(p, 1);
-            right.lastIndex = core::changePath(p, 1, right.lastIndex, std::string("C:\\AREA"));
+            core::changePath(p, 1, std::string("C:\\AREA"));
             ASSERT_TRUE(right.descriptionsShown);
             entry(1, 1).description = "edited on the right";
             right.descriptionsChanged = true;
@@ -581,7 +661,7 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
         EXPECT_EQ(entry(0, 0).description, "edited on the left");
 
         // Read again, the list takes the new lines, and an edit is written over them.
-        left().lastIndex = core::readAndDrawWindow(p, 0);
+        core::readAndDrawWindow(p, 0);
         entry(0, 0).description = "edited on the left";
         left().descriptionsChanged = true;
         EXPECT_TRUE(sysop::writeChangedList(p, 0));

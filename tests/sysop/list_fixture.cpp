@@ -31,7 +31,7 @@ void ListTest::openArea() {
     core::drawMainScreen(p);
     core::openFileWindows(p);
     p.sysopMode = true;
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\AREA"));
+    core::changePath(p, 0, std::string("C:\\AREA"));
 }
 
 void ListTest::putHost(const std::string& path, const std::string& bytes) {

@@ -94,11 +94,11 @@ TEST_F(OutsideListTest, AnotherDirectoryShowsItsOwnFilesBbsAndThePathAgain) {
     putHost("PLAIN/FILES.BBS", crlf({"P.ZIP plain"}));
     openArea();
     ASSERT_EQ(pathLine().substr(0, 6), "List: ");
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\PLAIN"));
+    core::changePath(p, 0, std::string("C:\\PLAIN"));
     EXPECT_EQ(entry(0, 0).name, "P.ZIP");
     EXPECT_EQ(pathLine(), "Path:  C:\\PLAIN" + std::string(18, ' '));
     // Declining to make a list leaves the plain directory, its path shown.
-    core::changePath(p, 0, left().lastIndex, std::string("C:\\AREA"));
+    core::changePath(p, 0, std::string("C:\\AREA"));
     EXPECT_EQ(pathLine().substr(0, 6), "List: ");
     std::remove((tree.drive('C') + "/LISTS/CD1.BBS").c_str());
     kit::headless::typeText("n");

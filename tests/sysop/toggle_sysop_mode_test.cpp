@@ -45,7 +45,7 @@ class ToggleSysopModeTest : public AreaTest {
         p.settings.bbsType = sysop::bbsGeneric;
         altS();
         core::FileWindow& left = core::window(p, 0);
-        left.lastIndex = core::changePath(p, 0, left.lastIndex, "C:\\AREA");
+        core::changePath(p, 0, "C:\\AREA");
         return left;
     }
     std::string readHostFile(const std::string& path) {
@@ -159,7 +159,7 @@ TEST_F(ToggleSysopModeTest, BothWindowsReadAgainAndTheActiveOneStays) {
 TEST_F(ToggleSysopModeTest, AltSTwiceKeepsBothDirectoriesAndTheActiveWindow) {
     put("BBS/GENERIC.CTL", std::string("C:\\BBS\\ Control files\r\n"));
     p.settings.bbsType = sysop::bbsGeneric;
-    core::window(p, 0).lastIndex = core::changePath(p, 0, core::window(p, 0).lastIndex, "C:\\BBS");
+    core::changePath(p, 0, "C:\\BBS");
     p.activeWindow = core::switchWindow(p, 0);
     for (bool on : {true, false}) {
         SCOPED_TRACE(on);

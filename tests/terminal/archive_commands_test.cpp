@@ -274,6 +274,37 @@ TEST(ArchiveCommandsTerminal, F5TransfersZipMembersIntoANewLzhInTheOtherDirector
     EXPECT_TRUE(entriesOf(r.temp).empty());
 }
 
+// Two members of one name in two folders both reach the new archive, under their own paths.
+TEST(ArchiveCommandsTerminal, F5KeepsTheMembersFolders) {
+    CommandRun r;
+    const std::string made = r.box.directory("made");
+    fs::create_directories(made + "/sub/deeper");
+    fs::create_directories(made + "/other");
+    term::writeHostFile(made + "/sub/deeper/DEEP.TXT", firstText);
+    term::writeHostFile(made + "/other/DEEP.TXT", readmeText);
+    ASSERT_TRUE(term::makeWith(
+        {"zip", "-q", r.data + "/T.ZIP", "sub/deeper/DEEP.TXT", "other/DEEP.TXT"}, made));
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::End);
+    r.s.press(term::Key::F5);
+    ASSERT_TRUE(r.selection());
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.prompt("Create a new file ? (Y/n): "));
+    r.s.type("\r");
+    ASSERT_TRUE(r.prompt("Enter destination file name: "));
+    r.s.type("NEW\r");
+    ASSERT_TRUE(r.s.waitForText("    ZIP    "));
+    for (int i = 0; i < 2; ++i) r.s.press(term::Key::Down);
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.prompt("Enter file mask ==> "));
+    r.s.type("*.*\r");
+    ASSERT_TRUE(r.mainScreen());
+    EXPECT_EQ(zipMembers("NEW.ZIP", r.other), (Strings{"other/DEEP.TXT", "sub/deeper/DEEP.TXT"}));
+    EXPECT_EQ(zipMember("NEW.ZIP", "sub/deeper/DEEP.TXT", r.other), firstText);
+    EXPECT_EQ(zipMember("NEW.ZIP", "other/DEEP.TXT", r.other), readmeText);
+    EXPECT_TRUE(entriesOf(r.temp).empty());
+}
+
 TEST(ArchiveCommandsTerminal, F6CreatesAZipAnLzhOrAnArjFromTheOtherWindowsFiles) {
     struct Case {
         const char* type;

@@ -172,8 +172,8 @@ TEST_F(PlaceAndCancel, TheHighlightStaysOnTheSeventhArchive) {
     ASSERT_TRUE(term::quitZorbel(s));
 }
 
-// Esc at each prompt of Alt-D, F4, F5, F6, F9 and P ends the command: "Cancelled", and nothing
-// on the disk differs.
+// Esc at each prompt of Alt-D, F4, F5, F6, F9, P, D and M, and at the questions of Shift-F6 and
+// Alt-X, ends the command: "Cancelled", and nothing on the disk differs.
 TEST_F(PlaceAndCancel, EscAtEveryPromptChangesNothing) {
     start();
     s.press(term::Key::End);  // A12.ZIP
@@ -202,6 +202,8 @@ TEST_F(PlaceAndCancel, EscAtEveryPromptChangesNothing) {
         {"P path", {"P"}, {"Enter new path ==> "}},
         {"D drive", {"D"}, {"Enter new drive"}},
         {"M mask", {"M"}, {"Enter new file mask ==> "}},
+        {"Shift-F6 question", {"Shift-F6"}, {"Do you really want to do this (y/N) ? "}},
+        {"Alt-X question", {"Alt-X"}, {"Are you sure? (y/N) "}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -209,6 +211,10 @@ TEST_F(PlaceAndCancel, EscAtEveryPromptChangesNothing) {
             const std::string& k = step.keys[i];
             if (k == "Alt-D")
                 s.alt('d');
+            else if (k == "Alt-X")
+                s.alt('x');
+            else if (k == "Shift-F6")
+                s.press(term::Key::F6, term::shift);
             else if (k == "F4")
                 s.press(term::Key::F4);
             else if (k == "F5")

@@ -55,7 +55,7 @@ class SortAndTag : public testing::Test {
 };
 
 TEST_F(SortAndTag, EachOrderKeepsDotsAndDirectoriesOnTop) {
-    const Strings byName = {".", "..", "A.TXT", "ADIR", "B.ZIP", "C.ZIP", "D.DOC", "ZDIR"};
+    const Strings byName = {".", "..", "ADIR", "ZDIR", "A.TXT", "B.ZIP", "C.ZIP", "D.DOC"};
     ASSERT_TRUE(leftListIs(byName));
     EXPECT_EQ(s.cp437Row(0).substr(2, 10), std::string(10, '\xCD'));  // no mark for Name
 
@@ -104,9 +104,9 @@ TEST_F(SortAndTag, EachOrderKeepsDotsAndDirectoriesOnTop) {
 }
 
 TEST_F(SortAndTag, PlusMinusAndStarTagByMask) {
-    ASSERT_TRUE(leftListIs({".", "..", "A.TXT", "ADIR", "B.ZIP", "C.ZIP", "D.DOC", "ZDIR"}));
+    ASSERT_TRUE(leftListIs({".", "..", "ADIR", "ZDIR", "A.TXT", "B.ZIP", "C.ZIP", "D.DOC"}));
     auto tagsShown = [&](const std::string& marks) {
-        // The tag column after each name of A.TXT, ADIR, B.ZIP, C.ZIP, D.DOC, ZDIR.
+        // The tag column after each name of ADIR, ZDIR, A.TXT, B.ZIP, C.ZIP, D.DOC.
         return s.waitUntil(
             [&](const term::Session& t) {
                 std::string seen;
@@ -118,19 +118,19 @@ TEST_F(SortAndTag, PlusMinusAndStarTagByMask) {
     s.type("+");
     ASSERT_TRUE(s.waitForText(19, "Tag files matching ==> "));
     s.type("*.ZIP\r");
-    ASSERT_TRUE(tagsShown("..xx.."));
+    ASSERT_TRUE(tagsShown("...xx."));
     ASSERT_TRUE(s.waitForText(11, "[Tagged:02]"));
     ASSERT_TRUE(s.waitForText(13, "[Bytes:      400]"));
 
     s.type("-");
     ASSERT_TRUE(s.waitForText(19, "Untag files matching ==> "));
     s.type("B*.*\r");
-    ASSERT_TRUE(tagsShown("...x.."));
+    ASSERT_TRUE(tagsShown("....x."));
     ASSERT_TRUE(s.waitForText(11, "[Tagged:01]"));
 
     // The files' tags inverted; directories stay untagged.
     s.type("*");
-    ASSERT_TRUE(tagsShown("x.x.x."));
+    ASSERT_TRUE(tagsShown("..xx.x"));
     ASSERT_TRUE(s.waitForText(11, "[Tagged:03]"));
     ASSERT_TRUE(s.waitForText(13, "[Bytes:     1700]"));
 
@@ -139,7 +139,7 @@ TEST_F(SortAndTag, PlusMinusAndStarTagByMask) {
     ASSERT_TRUE(s.waitForText(19, "Untag files matching ==> "));
     s.press(term::Key::Esc);
     ASSERT_TRUE(s.waitForText(23, "Cancelled"));
-    ASSERT_TRUE(tagsShown("x.x.x."));
+    ASSERT_TRUE(tagsShown("..xx.x"));
     s.type("-");
     ASSERT_TRUE(s.waitForText(19, "Untag files matching ==> "));
     s.type("\r");
