@@ -26,7 +26,7 @@ inline constexpr int maxArchiverNames = 17;
 // The name at a window's cursor; "" in an empty window.
 inline std::string cursorEntryName(const core::FileWindow& fw) {
     if (fw.lastIndex < 0 || fw.cursor < 0 || fw.cursor > fw.lastIndex) return "";
-    return fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    return std::string(core::entryName(fw, fw.cursor));
 }
 // buildFullName of the window's drive, path and cursor entry.
 inline std::string cursorFullName(const core::FileWindow& fw) {

@@ -20,9 +20,9 @@ int buildFileArguments(core::Program& p, ArgumentVector& args, int window,
         if (!setMaskArgument(p, args, cursorEntryName(fw), room)) return -1;
     } else {
         for (int i = 0; i <= fw.lastIndex; ++i) {
-            const core::FileEntry& entry = *fw.entries[static_cast<size_t>(i)];
+            const core::FileEntry& entry = fw.entries[static_cast<size_t>(i)];
             if (entry.tag == core::tagBlank) continue;
-            const std::string& name = entry.name;
+            const std::string name(core::entryName(fw, entry));
             if (!addNameArgument(p, args, name, taken, leftOut, room)) return -1;
         }
     }

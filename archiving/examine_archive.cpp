@@ -18,7 +18,7 @@ void leaveViewArea(Program& p, int remembered, bool emptied) {
 int examineArchive(Program& p, int window) {
     FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0) return -1;  // "No files...": nothing at the cursor
-    const std::string& name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    const std::string name(core::entryName(fw, fw.cursor));
 
     int remembered = kit::activeWindow();
     // A listing chosen earlier may still be on screen; the header starts on a clear area.

@@ -17,8 +17,7 @@ namespace {
 // at the mask prompt is taken as DOS text.
 std::string sourcePath(const core::FileWindow& fw, const std::string& name) {
     for (int i = 0; i <= fw.lastIndex; ++i)
-        if (fw.entries[static_cast<size_t>(i)]->name == name)
-            return core::buildFullName(fw.drive, fw.path, name);
+        if (core::entryName(fw, i) == name) return core::buildFullName(fw.drive, fw.path, name);
     return name;
 }
 

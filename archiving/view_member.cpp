@@ -82,7 +82,7 @@ void viewMember(Program& p, int window, int member) {
     }
 
     const std::string archiveName =
-        buildFullName(fw.drive, fw.path, fw.entries[static_cast<size_t>(fw.cursor)]->name);
+        buildFullName(fw.drive, fw.path, core::entryName(fw, fw.cursor));
     const std::string storedName = p.listing.memberNames[static_cast<size_t>(member)];
     std::string program, commandSwitch;
     if (archive::chooseArchiver(p, type, archive::ArchiverOperation::extract, program,

@@ -4,6 +4,9 @@
 # and bytes of the first full screen at 200x60 (zorbel's main screen after the opening key, the
 # opening box counted too). Targets at 200x60: bytes per Down at most 0.8 of mc's and at most
 # nnn's; the first full screen at most mc's.
+# The pseudo-terminal answers zorbel's question about left and right margins as xterm does
+# (mc and nnn ask nothing); zorbel is also measured on a terminal that leaves it unanswered, as
+# VTE, tmux or screen would, where half-width lists cannot be scrolled by the terminal.
 #   bench/screen_sizes_vs_mc.sh [path/to/zorbel]
 set -eu
 
@@ -49,7 +52,18 @@ def spawn(argv, env, rows, cols):
     return pid, master
 
 
-def read_until(fd, marker, buf):
+MARGINS_ASKED = b"\x1b[?69$p"        # DECRQM for DECLRMM
+MARGINS_ANSWER = b"\x1b[?69;2$y"     # xterm: known, reset
+
+
+def take(fd, answers):
+    chunk = os.read(fd, 65536)
+    if answers and MARGINS_ASKED in chunk:
+        os.write(fd, MARGINS_ANSWER)
+    return chunk
+
+
+def read_until(fd, marker, buf, answers):
     """Reads until `marker` has been seen and the output has then been idle."""
     seen = False
     while True:
@@ -58,12 +72,12 @@ def read_until(fd, marker, buf):
             if seen:
                 return
             raise SystemExit("timed out waiting for %r: %r" % (marker, bytes(buf[-600:])))
-        buf += os.read(fd, 65536)
+        buf += take(fd, answers)
         if marker in buf:
             seen = True
 
 
-def respond(fd):
+def respond(fd, answers):
     """Bytes of the answer to one key."""
     count = 0
     first = True
@@ -71,7 +85,7 @@ def respond(fd):
         ready, _, _ = select.select([fd], [], [], 2 if first else 0.05)
         if not ready:
             return count
-        count += len(os.read(fd, 65536))
+        count += len(take(fd, answers))
         first = False
 
 
@@ -93,31 +107,32 @@ def stop(pid, fd):
 
 env = dict(os.environ, TERM="xterm-256color", LANG="C.UTF-8",
            HOME=os.path.join(tree, "home"), PWD=files)
+zorbel = ([os.path.join(tree, "C", "ZORBEL", "zorbel")],
+          dict(env, DOS_DRIVES="C=%s;D=%s" % (os.path.join(tree, "C"), os.path.join(tree, "D")),
+               PATH=os.path.join(tree, "C", "ZORBEL") + ":" + os.environ.get("PATH", "")),
+          b"Enter command, F1 for help", True)
 programs = {
-    "zorbel": ([os.path.join(tree, "C", "ZORBEL", "zorbel")],
-               dict(env, DOS_DRIVES="C=%s;D=%s" % (os.path.join(tree, "C"),
-                                                  os.path.join(tree, "D")),
-                    PATH=os.path.join(tree, "C", "ZORBEL") + ":" + os.environ.get("PATH", "")),
-               b"Enter command, F1 for help"),
-    "mc": (["mc", "-u"], env, b"Quit"),
-    "nnn": (["nnn"], dict(env, NNN_OPTS=""), b"1/498"),
+    "zorbel": zorbel,
+    "silent": zorbel[:3] + (False,),
+    "mc": (["mc", "-u"], env, b"Quit", True),
+    "nnn": (["nnn"], dict(env, NNN_OPTS=""), b"1/498", True),
 }
 
 
 def session(name, rows, cols):
-    argv, penv, marker = programs[name]
+    argv, penv, marker, answers = programs[name]
     pid, fd = spawn(argv, penv, rows, cols)
     buf = bytearray()
-    if name == "zorbel":
-        read_until(fd, b"Press any key to continue", buf)
+    if argv is zorbel[0]:
+        read_until(fd, b"Press any key to continue", buf, answers)
         os.write(fd, b" ")
-    read_until(fd, marker, buf)
+    read_until(fd, marker, buf, answers)
     first = len(buf)
     before = cpu_ns(pid)
     sent = [0] * PRESSES
     for i in range(PRESSES):
         os.write(fd, DOWN)
-        sent[i] = respond(fd)
+        sent[i] = respond(fd, answers)
     cpu = (cpu_ns(pid) - before) / PRESSES / 1e6
     stop(pid, fd)
     return {"first": first, "bytes": sum(sent) / PRESSES, "cpu": cpu}
@@ -125,14 +140,14 @@ def session(name, rows, cols):
 
 figures = {(name, size): session(name, *size) for size in SIZES for name in programs}
 print("directory: 498 files; %d Down keys per program and size" % PRESSES)
-print("%-34s %12s %12s %12s" % ("", "zorbel", "mc -u", "nnn"))
+print("%-34s %12s %12s %12s %12s" % ("", "zorbel", "(unanswered)", "mc -u", "nnn"))
 for rows, cols in SIZES:
     at = "%dx%d" % (cols, rows)
     for key, label, form in (("first", "bytes of the first full screen", "%12d"),
                              ("bytes", "bytes per Down", "%12.1f"),
                              ("cpu", "CPU per Down ms", "%12.3f")):
-        values = tuple(figures[(n, (rows, cols))][key] for n in ("zorbel", "mc", "nnn"))
-        print(("%-34s" + form * 3) % ((label + " " + at,) + values))
+        values = tuple(figures[(n, (rows, cols))][key] for n in ("zorbel", "silent", "mc", "nnn"))
+        print(("%-34s" + form * 4) % ((label + " " + at,) + values))
 
 
 def verdict(label, ours, theirs, limit):

@@ -136,7 +136,7 @@ void changeMask(Program& p, int window) {
 void enterDirectory(Program& p, int window) {
     FileWindow& fw = core::window(p, window);
     if (!sysop::writeChangedList(p, window)) return;
-    const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    const std::string name(entryName(fw, fw.cursor));
     const std::string oldPath = fw.path;
     const ListPlace place = listPlace(fw);
     // The name is one component of the current directory: a backslash in a host name would

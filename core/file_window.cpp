@@ -14,8 +14,11 @@ constexpr int highlightAttr = kit::attrBlackOnGrey;
 constexpr uint64_t entryBytes = sizeof(FileEntry);
 
 void releaseEntries(FileWindow& fw) {
-    for (size_t i = 0; i < fw.entries.size(); ++i) guardedRelease(entryBytes);
-    fw.entries.clear();
+    guardedRelease(fw.entries.size() * entryBytes);
+    // Given back to the allocator whole: a window over a large directory keeps nothing of it.
+    std::vector<FileEntry>().swap(fw.entries);
+    std::vector<ListFields>().swap(fw.listFields);
+    fw.names.reset();
 }
 
 void activateList(Program& p, int window) {
@@ -26,15 +29,18 @@ void activateList(Program& p, int window) {
 }  // namespace
 
 void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found) {
-    entry.name = found.name;
     entry.attributes = found.attributes;
-    dos::DosDateTime when = dos::unpackDateTime(found.date, found.time);
-    entry.timeText = kit::formatText("%02d:%02d:%02d", when.hour, when.minute, when.second);
-    // Two year digits in every century, so the text keeps its eight characters.
-    entry.dateText = kit::formatText("%02d-%02d-%02d", when.month, when.day, when.year % 100);
+    entry.time = found.time;
+    entry.date = found.date;
     entry.size = static_cast<int64_t>(found.size & INT64_MAX);
-    entry.description.clear();
-    entry.stamp = static_cast<uint32_t>(found.date) << 16 | found.time;
+    entry.diskOrder = found.diskOrder;
+}
+
+void fillEntryFromDisk(FileEntry& entry, const dos::ListedFile& found) {
+    entry.attributes = found.attributes;
+    entry.time = found.time;
+    entry.date = found.date;
+    entry.size = static_cast<int64_t>(found.size & INT64_MAX);
     entry.diskOrder = found.diskOrder;
 }
 
@@ -80,20 +86,26 @@ int readDirectory(Program& p, int window, const std::string& mask) {
     leaveSysopView(p, window);
 
     showStatus(p, "Getting current directory...");
-    dos::FindData found;
+    // One read of the whole directory: its names become the windo`window`'s, each record one entry.
+    auto listing = std::make_unique<dos::Listing>();
+    dos::readListing(mask, dos::attrDirectory, *listing);
     // A window holds what the far-memory budget does; the rest of a larger directory is left
     // out, and said so, rather than ending the program and losing what the other window held.
-    bool leftOut = false;
-    for (int status = dos::findFirst(mask, dos::attrDirectory, found); status == 0;
-         status = dos::findNext(found)) {
-        if (!reserveListMemory(entryBytes)) {
-            leftOut = true;
-            break;
-        }
-        auto entry = std::make_unique<FileEntry>();
-        fillEntryFromDisk(*entry, found);
-        fw.entries.push_back(std::move(entry));
+    size_t fits = listing->files.size();
+    const uint64_t room = dos::farMemoryFree() / entryBytes;
+    if (fits > room) fits = static_cast<size_t>(room);
+    const bool leftOut = fits < listing->files.size();
+    reserveListMemory(fits * entryBytes);
+    fw.entries.resize(fits);
+    for (size_t i = 0; i < fits; ++i) {
+        const dos::ListedFile& found = listing->files[i];
+        FileEntry& entry = fw.entries[i];
+        fillEntryFromDisk(entry, found);
+        entry.nameAt = found.nameAt;
+        entry.nameLength = found.nameLength;
     }
+    std::vector<dos::ListedFile>().swap(listing->files);
+    fw.names = std::make_shared<dos::NameStore>(std::move(listing->names));
     showFreeMemory(p);
 
     showStatus(p, "Sorting directory...");
@@ -108,14 +120,15 @@ int readDirectory(Program& p, int window, const std::string& mask) {
 }
 
 std::string formatLine(const FileWindow& fw, int index, int nameWidth) {
-    const FileEntry& e = *fw.entries[static_cast<size_t>(index)];
-    std::string line = listNameField(e.name, nameWidth);
+    const FileEntry& e = fw.entries[static_cast<size_t>(index)];
+    std::string line = listNameField(entryName(fw, e), nameWidth);
     line += static_cast<char>(e.tag);
+    const std::string date = dateText(e);
+    const std::string time = timeText(e);
     if (isDirectory(e))
-        line += kit::formatText(" <DIR> %-8s %-8s", e.dateText.c_str(), e.timeText.c_str());
+        line += kit::formatText(" <DIR> %-8s %-8s", date.c_str(), time.c_str());
     else
-        line += fitFigure(e.size, 6) +
-                kit::formatText(" %-8s %-8s", e.dateText.c_str(), e.timeText.c_str());
+        line += fitFigure(e.size, 6) + kit::formatText(" %-8s %-8s", date.c_str(), time.c_str());
     return line;
 }
 
@@ -126,12 +139,13 @@ void drawLine(Program& p, int window, int row, int index, bool highlighted) {
     const int width = p.geometry.nameWidth;
     std::string line = formatLine(fw, index, width);
     // The name goes apart from the rest, so that no byte of it can join the tag byte.
-    const std::string& name = fw.entries[static_cast<size_t>(index)]->name;
+    const std::string_view name = entryName(fw, index);
     size_t nameBytes = listNameField(name, width).size();
     if (p.sysopMode && fw.descriptionsShown && !fw.list.utf8) {
         // A list in a DOS code page: every byte of the name is one CP437 glyph.
         const size_t room = static_cast<size_t>(width);
-        std::string field = name.size() > room ? name.substr(0, room - 1) + "~" : name;
+        std::string field(name.size() > room ? name.substr(0, room - 1) : name);
+        if (name.size() > room) field += "~";
         field.resize(room, ' ');
         kit::writeGlyphsAt(row, 0, attr, field);
     } else {
@@ -161,8 +175,7 @@ void redrawList(Program& p, int window, int first, int row, int last) {
     fw.cursor = first + row;
     fw.cursorRow = row;
     drawLine(p, window, row, fw.cursor, true);
-    if (p.sysopMode && fw.descriptionsShown)
-        showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
+    if (p.sysopMode && fw.descriptionsShown) showDescription(p, entryDescription(fw, fw.cursor));
 }
 
 }  // namespace core

@@ -14,7 +14,9 @@
 
 namespace dos {
 struct FoundEntry;
-}
+struct ListedFile;
+class NameStore;
+}  // namespace dos
 
 namespace core {
 
@@ -24,21 +26,31 @@ inline constexpr int listRows = 8;  // on the 80x25 screen; ScreenGeometry has t
 inline constexpr uint8_t tagMark = 0xFB;
 inline constexpr uint8_t tagBlank = ' ';
 
+// A time word no DOS time has (hours 24 and up): an entry that shows no date and time, and
+// one listed in FILES.BBS whose file is not in the directory ("Missing").
+inline constexpr uint16_t noTime = 0xFFFF;
+inline constexpr uint16_t missingTime = 0xFFFE;
+
+// One entry of a window: 24 bytes, its name in the window's names (entryName). A large
+// directory is shown in both windows at once, so every byte here counts twice.
 struct FileEntry {
-    std::string name;      // the host's name, whole
-    std::string dateText;  // "12-31-89"
-    std::string timeText;  // "23:59:58"
-    uint16_t attributes = 0;
     int64_t size = 0;
-    std::string description;  // FILES.BBS text (sysop mode)
-    sysop::EntryLines lines;  // the FILES.BBS lines that go with the entry (sysop mode)
+    uint32_t nameAt = 0;
+    // The place the host's listing gave the entry (-1 for "." and ".."), for Unsorted.
+    int32_t diskOrder = -1;
+    uint16_t time = noTime;  // DOS date and time words
+    uint16_t date = 0;
+    uint16_t nameLength = 0;
+    uint8_t attributes = 0;
     // tagBlank or tagMark, shown right after the name; kept with the entry, so that a sort or
     // a removal takes it along.
     uint8_t tag = tagBlank;
-    // For the orders other than by name: the DOS date and time words as one figure, and the
-    // place the host's listing gave the entry (-1 for "." and "..").
-    uint32_t stamp = 0;
-    int diskOrder = -1;
+};
+
+// What a FILES.BBS list holds for an entry beyond the directory's facts (sysop mode).
+struct ListFields {
+    std::string description;
+    sysop::EntryLines lines;  // the FILES.BBS lines that go with the entry
 };
 
 // The order of a window's plain directory list. In every order "." and ".." come first, then
@@ -51,9 +63,12 @@ inline bool isDirectory(const FileEntry& entry) {
 }
 
 struct FileWindow {
-    // Entries 0..lastIndex, sorted by name; as many as the far-memory budget holds. Held by
-    // reference so sorting moves pointers.
-    std::vector<std::unique_ptr<FileEntry>> entries;
+    // Entries 0..lastIndex, in the window's order; as many as the far-memory budget holds.
+    std::vector<FileEntry> entries;
+    // The entries' names; a window that took the other's entries shares its names.
+    std::shared_ptr<dos::NameStore> names;
+    // In sysop mode each entry's FILES.BBS fields, in step with entries; else empty.
+    std::vector<ListFields> listFields;
     int lastIndex = -1;
     int cursor = 0;
     int cursorRow = 0;
@@ -74,6 +89,19 @@ struct FileWindow {
     SortOrder sortOrder = SortOrder::name;  // kept until the user picks another
 };
 
+std::string_view entryName(const FileWindow& fw, const FileEntry& entry);
+std::string_view entryName(const FileWindow& fw, int index);
+// "12-31-89" and "23:59:58"; "Missing" and "" for a listed file that is not there.
+std::string dateText(const FileEntry& entry);
+std::string timeText(const FileEntry& entry);
+// A new entry named `name` at the end of fw's entries (its tag as given); its index.
+int appendEntry(FileWindow& fw, std::string_view name, const FileEntry& facts = {});
+void eraseEntry(FileWindow& fw, int index);
+// The FILES.BBS fields of an entry, made empty on first use.
+ListFields& listFields(FileWindow& fw, int index);
+// The entry's FILES.BBS description; "" for one with none.
+const std::string& entryDescription(const FileWindow& fw, int index);
+
 int readDirectory(Program& p, int window, const std::string& mask);
 // The first steps of a read: tags cleared, entries released, cursor at the top, no entries.
 void emptyList(Program& p, int window);
@@ -82,8 +110,9 @@ void leaveSysopView(Program& p, int window);
 // Gives `window` the entries of the fresh other window when both show the same directory; false
 // when `window` has to read its own.
 bool takeFreshEntries(Program& p, int window);
-// Name, attributes, date, time and size of an entry from the directory search; no description.
+// Attributes, date, time, size and place of an entry from the directory search.
 void fillEntryFromDisk(FileEntry& entry, const dos::FoundEntry& found);
+void fillEntryFromDisk(FileEntry& entry, const dos::ListedFile& found);
 // Sorts that range of fw's entries in fw's order.
 void sortEntries(FileWindow& fw, int lo, int hi);
 // S: the "Sort by" pick list for the active window.

@@ -51,7 +51,7 @@ std::string listName(const ListState& list);
 std::string backupPath(const ListState& list);
 
 // Two file names alike but for the case of ASCII letters.
-bool sameName(const std::string& a, const std::string& b);
+bool sameName(std::string_view a, std::string_view b);
 // FINDITEM: the first entry of `window` named `name`, ignoring case; -1 (after a message) when
 // none.
 int findItem(core::Program& p, int window, const std::string& name);

@@ -3,7 +3,7 @@
 
 namespace sysop {
 
-bool sameName(const std::string& a, const std::string& b) {
+bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
@@ -18,14 +18,14 @@ bool sameName(const std::string& a, const std::string& b) {
 int entryNamed(core::Program& p, int window, const std::string& name) {
     const core::FileWindow& fw = core::window(p, window);
     for (int i = 0; i <= fw.lastIndex; ++i)
-        if (sameName(fw.entries[static_cast<size_t>(i)]->name, name)) return i;
+        if (sameName(core::entryName(fw, i), name)) return i;
     return -1;
 }
 
 int findItem(core::Program& p, int window, const std::string& name) {
     const core::FileWindow& fw = core::window(p, window);
     for (int i = 0; i <= fw.lastIndex; ++i)
-        if (sameName(fw.entries[static_cast<size_t>(i)]->name, name)) return i;
+        if (sameName(core::entryName(fw, i), name)) return i;
     core::messageAndWait(p, "Item not found in FINDITEM");
     return -1;
 }

@@ -6,8 +6,7 @@ namespace core {
 namespace {
 
 void showCursorDescription(Program& p, const FileWindow& fw) {
-    if (p.sysopMode && fw.descriptionsShown)
-        showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
+    if (p.sysopMode && fw.descriptionsShown) showDescription(p, entryDescription(fw, fw.cursor));
 }
 
 // Down and Up touch two lines and scroll by one instead of drawing the whole list.

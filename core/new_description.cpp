@@ -8,8 +8,9 @@ namespace sysop {
 
 ListLayout listLayout(core::Program& p, int w) {
     LayoutCount count;
-    for (const auto& entry : core::window(p, w).entries) {
-        const EntryLines& lines = entry->lines;
+    core::FileWindow& fw = core::window(p, w);
+    for (const core::ListFields& fields : fw.listFields) {
+        const EntryLines& lines = fields.lines;
         // Only lines as the list's own writer made them say how it lays them out.
         if (lines.lineText.empty()) continue;
         countEntry(count, lines.readName, lines.readDescription, lines.continuation);

@@ -28,28 +28,22 @@ std::map<std::string, dos::FoundEntry> normalFiles() {
     return files;
 }
 
-void markMissing(core::FileEntry& entry) {
-    entry.dateText = "Missing";
-    entry.timeText.clear();
-    entry.attributes = 0;
-    entry.size = 0;
-}
-
 // A new entry at the end of `window`'s list, filled from the directory when the file is there;
 // false when the far-memory budget holds no more entries.
 bool appendEntry(core::Program& p, int window, ListedEntry listed,
                  const std::map<std::string, dos::FoundEntry>& files) {
     if (!core::reserveListMemory(sizeof(core::FileEntry))) return false;
-    auto entry = std::make_unique<core::FileEntry>();
+    core::FileEntry entry;
     auto onDisk = files.find(upperCase(listed.name));
     if (onDisk != files.end())
-        core::fillEntryFromDisk(*entry, onDisk->second);
+        core::fillEntryFromDisk(entry, onDisk->second);
     else
-        markMissing(*entry);
-    entry->name = std::move(listed.name);
-    entry->description = std::move(listed.description);
-    entry->lines = std::move(listed.lines);
-    core::window(p, window).entries.push_back(std::move(entry));
+        entry.time = core::missingTime;
+    core::FileWindow& fw = core::window(p, window);
+    const int at = core::appendEntry(fw, listed.name, entry);
+    core::ListFields& fields = core::listFields(fw, at);
+    fields.description = std::move(listed.description);
+    fields.lines = std::move(listed.lines);
     return true;
 }
 
@@ -146,6 +140,7 @@ int readFilesBbs(core::Program& p, int window) {
 
     auto files = normalFiles();
     core::window(p, window).entries.reserve(list.entries.size());
+    core::window(p, window).listFields.reserve(list.entries.size());
     for (ListedEntry& listed : list.entries) {
         if (!appendEntry(p, window, std::move(listed), files)) {
             state.tooLong = true;

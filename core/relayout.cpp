@@ -55,7 +55,7 @@ void relayoutScreen(Program& p) {
         if (p.sysopMode && p.descriptionBox > 0) {
             const FileWindow& fw = core::window(p, p.activeWindow);
             if (fw.descriptionsShown && fw.lastIndex >= 0)
-                showDescription(p, fw.entries[static_cast<size_t>(fw.cursor)]->description);
+                showDescription(p, entryDescription(fw, fw.cursor));
         }
     });
 }

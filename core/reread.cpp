@@ -13,7 +13,7 @@ void rereadWindow(Program& p, int window) {
 ListPlace listPlace(const FileWindow& fw) {
     ListPlace place;
     if (fw.lastIndex < 0) return place;
-    place.name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    place.name = entryName(fw, fw.cursor);
     place.index = fw.cursor;
     place.row = fw.cursorRow;
     return place;
@@ -25,7 +25,7 @@ void redrawAtPlace(Program& p, int window, const ListPlace& place) {
     // shorter), with as many of the rows above it as there are.
     int index = -1;
     for (int i = 0; i <= fw.lastIndex && !place.name.empty(); ++i) {
-        if (fw.entries[static_cast<size_t>(i)]->name == place.name) {
+        if (entryName(fw, i) == place.name) {
             index = i;
             break;
         }

@@ -45,8 +45,7 @@ int switchWindow(Program& p, int window) {
     writePathField(p, other, dos::currentDirectoryText());
     if (p.sysopMode && ow.descriptionsShown) {
         ensureDescriptionBox(p);
-        if (ow.lastIndex >= 0)
-            showDescription(p, ow.entries[static_cast<size_t>(ow.cursor)]->description);
+        if (ow.lastIndex >= 0) showDescription(p, entryDescription(ow, ow.cursor));
     } else {
         hideDescriptionBox(p);
     }

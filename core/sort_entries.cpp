@@ -20,36 +20,35 @@ int compareBytes(std::string_view x, std::string_view y) {
 }
 
 // "." and ".." on top, then directories, then files.
-int group(const FileEntry& e) {
-    if (e.name == ".") return 0;
-    if (e.name == "..") return 1;
+int group(std::string_view name, const FileEntry& e) {
+    if (name == ".") return 0;
+    if (name == "..") return 1;
     return isDirectory(e) ? 2 : 3;
 }
 
-std::string_view extension(const std::string& name) {
+std::string_view extension(std::string_view name) {
     size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return {};
-    return std::string_view(name).substr(dot + 1);
+    if (dot == std::string_view::npos || dot == 0) return {};
+    return name.substr(dot + 1);
 }
 
 struct Before {
     SortOrder order;
-    bool operator()(const std::unique_ptr<FileEntry>& a,
-                    const std::unique_ptr<FileEntry>& b) const {
-        const FileEntry& x = *a;
-        const FileEntry& y = *b;
-        if (group(x) != group(y)) return group(x) < group(y);
-        const int byName = compareBytes(x.name, y.name);
+    const FileWindow& fw;
+    bool operator()(const FileEntry& x, const FileEntry& y) const {
+        const std::string_view xName = entryName(fw, x);
+        const std::string_view yName = entryName(fw, y);
+        if (group(xName, x) != group(yName, y)) return group(xName, x) < group(yName, y);
+        const int byName = compareBytes(xName, yName);
         switch (order) {
             case SortOrder::extension:
-                if (int e = compareBytes(extension(x.name), extension(y.name)); e != 0)
-                    return e < 0;
+                if (int e = compareBytes(extension(xName), extension(yName)); e != 0) return e < 0;
                 break;
             case SortOrder::size:  // the largest first
                 if (x.size != y.size) return x.size > y.size;
                 break;
             case SortOrder::date:  // the newest first
-                if (x.stamp != y.stamp) return x.stamp > y.stamp;
+                if (stamp(x) != stamp(y)) return stamp(x) > stamp(y);
                 break;
             case SortOrder::unsorted:
                 if (x.diskOrder != y.diskOrder) return x.diskOrder < y.diskOrder;
@@ -59,33 +58,58 @@ struct Before {
         }
         return byName < 0;
     }
+
+    // The DOS date and time words as one figure.
+    static uint32_t stamp(const FileEntry& e) {
+        return static_cast<uint32_t>(e.date) << 16 | e.time;
+    }
 };
 
 }  // namespace
 
-// The references move, never the records. The directory search hands its names over in name
-// order already, so the usual read costs a pass that takes the directories to the front, kept
-// in their order; any other order is sorted in n log n, whatever the names.
+// The directory search hands its names over in name order already, so the usual read costs a
+// pass that takes the directories to the front, kept in their order; any other order is sorted
+// in n log n, whatever the names. A window with FILES.BBS fields sorts through an order of
+// indexes, so that the fields move with their entries.
 void sortEntries(FileWindow& fw, int lo, int hi) {
     if (hi - lo <= 0) return;
     auto first = fw.entries.begin() + lo;
     auto last = fw.entries.begin() + hi + 1;
-    const Before before{fw.sortOrder};
+    const Before before{fw.sortOrder, fw};
     if (std::is_sorted(first, last, before)) return;
-    if (fw.sortOrder == SortOrder::name) {
-        auto byNameOnly = [](const std::unique_ptr<FileEntry>& a,
-                             const std::unique_ptr<FileEntry>& b) {
-            return compareBytes(a->name, b->name) < 0;
-        };
-        if (std::is_sorted(first, last, byNameOnly)) {
-            for (int g = 0; g < 3; ++g)
-                first = std::stable_partition(
-                    first, last,
-                    [g](const std::unique_ptr<FileEntry>& e) { return group(*e) == g; });
-            return;
+    if (fw.listFields.empty()) {
+        if (fw.sortOrder == SortOrder::name) {
+            auto byNameOnly = [&fw](const FileEntry& a, const FileEntry& b) {
+                return compareBytes(entryName(fw, a), entryName(fw, b)) < 0;
+            };
+            if (std::is_sorted(first, last, byNameOnly)) {
+                for (int g = 0; g < 3; ++g)
+                    first = std::stable_partition(first, last, [&fw, g](const FileEntry& e) {
+                        return group(entryName(fw, e), e) == g;
+                    });
+                return;
+            }
         }
+        std::sort(first, last, before);
+        return;
     }
-    std::sort(first, last, before);
+    std::vector<size_t> order(static_cast<size_t>(hi - lo + 1));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<size_t>(lo) + i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (before(fw.entries[a], fw.entries[b])) return true;
+        return !before(fw.entries[b], fw.entries[a]) && a < b;  // equal names keep their order
+    });
+    listFields(fw, hi);  // every entry has its fields
+    std::vector<FileEntry> entries;
+    std::vector<ListFields> fields;
+    entries.reserve(order.size());
+    fields.reserve(order.size());
+    for (size_t from : order) {
+        entries.push_back(fw.entries[from]);
+        fields.push_back(std::move(fw.listFields[from]));
+    }
+    std::move(entries.begin(), entries.end(), first);
+    std::move(fields.begin(), fields.end(), fw.listFields.begin() + lo);
 }
 
 }  // namespace core

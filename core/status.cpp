@@ -75,13 +75,12 @@ void showCommandPrompt(Program& p) {
     static constexpr std::string_view prompt = "Enter command, F1 for help";
     const FileWindow& fw = core::window(p, p.activeWindow);
     if (fw.lastIndex < 0 || fw.cursor > fw.lastIndex ||
-        kit::displayWidth(fw.entries[static_cast<size_t>(fw.cursor)]->name) <=
-            p.geometry.nameWidth) {
+        kit::displayWidth(entryName(fw, fw.cursor)) <= p.geometry.nameWidth) {
         showStatus(p, prompt);
         p.commandPromptShown = true;
         return;
     }
-    const std::string& name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    const std::string_view name = entryName(fw, fw.cursor);
     const int room =
         p.geometry.statusRight - p.geometry.statusLeft + 1 - static_cast<int>(prompt.size()) - 2;
     std::string text(prompt);

@@ -11,7 +11,7 @@ namespace {
 
 void setTag(FileWindow& fw, FileEntry& entry, uint8_t tag) {
     if (isDirectory(entry) || entry.tag == tag) return;
-    const int share = static_cast<int>(entry.name.size()) + 1;
+    const int share = static_cast<int>(entryName(fw, entry).size()) + 1;
     const int sign = tag == tagMark ? 1 : -1;
     fw.tagCount += sign;
     fw.tagNameChars += sign * share;
@@ -34,8 +34,9 @@ void tagByMask(Program& p, int window, bool tag) {
                           defaultTitle("*.*"), helpTagMask);
     if (cancelledHere(p) || p.ended) return;
     const std::string mask = typed ? *typed : "*.*";
-    for (auto& entry : fw.entries)
-        if (dos::matchWildcard(entry->name, mask)) setTag(fw, *entry, tag ? tagMark : tagBlank);
+    for (FileEntry& entry : fw.entries)
+        if (dos::matchWildcard(entryName(fw, entry), mask))
+            setTag(fw, entry, tag ? tagMark : tagBlank);
     redrawTags(p, window);
 }
 
@@ -52,7 +53,8 @@ void untagMatching(Program& p, int window) {
 void invertTags(Program& p, int window) {
     FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0) return;
-    for (auto& entry : fw.entries) setTag(fw, *entry, entry->tag == tagMark ? tagBlank : tagMark);
+    for (FileEntry& entry : fw.entries)
+        setTag(fw, entry, entry.tag == tagMark ? tagBlank : tagMark);
     redrawTags(p, window);
 }
 

@@ -6,9 +6,9 @@ namespace core {
 void toggleTag(Program& p, int window) {
     FileWindow& fw = core::window(p, window);
     if (fw.lastIndex < 0) return;
-    FileEntry& entry = *fw.entries[static_cast<size_t>(fw.cursor)];
+    FileEntry& entry = fw.entries[static_cast<size_t>(fw.cursor)];
     if (isDirectory(entry)) return;
-    int share = static_cast<int>(entry.name.size()) + 1;
+    int share = static_cast<int>(entryName(fw, entry).size()) + 1;
     if (entry.tag == tagBlank) {
         ++fw.tagCount;
         fw.tagNameChars += share;
@@ -28,7 +28,7 @@ void toggleTag(Program& p, int window) {
 void clearTags(Program& p, int window) {
     FileWindow& fw = core::window(p, window);
     if (fw.tagCount == 0) return;
-    for (auto& entry : fw.entries) entry->tag = tagBlank;
+    for (FileEntry& entry : fw.entries) entry.tag = tagBlank;
     fw.tagCount = 0;
     fw.tagNameChars = 0;
     fw.taggedBytes = 0;

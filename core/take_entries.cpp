@@ -28,11 +28,10 @@ bool takeFreshEntries(Program& p, int window) {
     // which shows what fits and says so.
     if (!reserveListMemory(from.entries.size() * sizeof(FileEntry))) return false;
     showFreeMemory(p);
-    fw.entries.reserve(from.entries.size());
-    for (const auto& entry : from.entries) {
-        fw.entries.push_back(std::make_unique<FileEntry>(*entry));
-        fw.entries.back()->tag = tagBlank;
-    }
+    // The records are the window's own (tags, order); the names are shared, never copied.
+    fw.entries = from.entries;
+    for (FileEntry& entry : fw.entries) entry.tag = tagBlank;
+    fw.names = from.names;
     showStatus(p, "Sorting directory...");
     fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
     sortEntries(fw, 0, fw.lastIndex);  // `window` may keep another order than `other`

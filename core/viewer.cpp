@@ -39,7 +39,7 @@ void viewFile(Program& p, int window) {
         return;
     }
     CommandLine line;
-    line.command(viewer).name(fw.entries[static_cast<size_t>(fw.cursor)]->name);
+    line.command(viewer).name(std::string(entryName(fw, fw.cursor)));
 
     if (!saveWholeScreen(p)) return;
     kit::clearScreenWith(kit::attrGreyOnBlack);

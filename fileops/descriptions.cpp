@@ -1,5 +1,3 @@
-#include <memory>
-
 #include "core/core.h"
 #include "core/files_bbs_list.h"
 #include "fileops/fileops.h"
@@ -18,13 +16,13 @@ void describeArrival(core::Program& p, int o, const std::string& name) {
     if (other.list.tooLong || !core::reserveListMemory(sizeof(core::FileEntry))) return;
     std::string path = core::buildFullName(other.drive, other.path, name);
     sysop::NewDescription made = sysop::newDescription(p, path, name, sysop::listLayout(p, o));
-    auto entry = std::make_unique<core::FileEntry>();
+    core::FileEntry entry;
     dos::FindData found;
-    if (dos::findFirst(path, 0, found) == 0) core::fillEntryFromDisk(*entry, found);
-    entry->name = name;
-    entry->description = std::move(made.description);
-    entry->lines.continuation = std::move(made.continuation);
-    other.entries.push_back(std::move(entry));
+    if (dos::findFirst(path, 0, found) == 0) core::fillEntryFromDisk(entry, found);
+    const int at = core::appendEntry(other, name, entry);
+    core::ListFields& fields = core::listFields(other, at);
+    fields.description = std::move(made.description);
+    fields.lines.continuation = std::move(made.continuation);
     other.lastIndex += 1;
     other.descriptionsChanged = true;
 }

@@ -21,13 +21,13 @@ bool collectFileNames(core::Program& p, int window, FileList& names) {
     names.clear();
     core::FileWindow& fw = core::window(p, window);
     for (int i = 0; fw.tagCount > 0 && i <= fw.lastIndex; ++i) {
-        if (fw.entries[static_cast<size_t>(i)]->tag != core::tagBlank)
-            names.push_back({fw.entries[static_cast<size_t>(i)]->name, true, ""});
+        if (fw.entries[static_cast<size_t>(i)].tag != core::tagBlank)
+            names.push_back({std::string(core::entryName(fw, i)), true, ""});
     }
     if (!names.empty()) return true;
 
     std::string cursorName;
-    if (fw.lastIndex >= 0) cursorName = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    if (fw.lastIndex >= 0) cursorName = core::entryName(fw, fw.cursor);
     std::optional<std::string> typed = core::promptWithDefault(
         p, 80, "Enter file mask ==> ", core::defaultTitle(cursorName), core::helpFileMask);
     if (p.ended || core::cancelledHere(p)) return false;

@@ -12,11 +12,11 @@ void removeDirectory(core::Program& p, int window) {
     Reservation work;
     if (!work.take(p, workBytes)) return;
     core::FileWindow& fw = core::window(p, window);
-    if (fw.lastIndex < 0 || !core::isDirectory(*fw.entries[static_cast<size_t>(fw.cursor)])) {
+    if (fw.lastIndex < 0 || !core::isDirectory(fw.entries[static_cast<size_t>(fw.cursor)])) {
         core::messageAndWait(p, "Error: Item selected must be directory...press any key");
         return;
     }
-    const std::string name = fw.entries[static_cast<size_t>(fw.cursor)]->name;
+    const std::string name(core::entryName(fw, fw.cursor));
     core::showStatus(p, "Removing " + name);
     // The entry is one component of the current directory, whatever its name holds.
     bool removed =

@@ -51,30 +51,30 @@ void addEntry(core::Program& p, int w) {
     }
     core::showFreeMemory(p);
 
-    auto entry = std::make_unique<core::FileEntry>();
+    core::FileEntry entry;
     std::string name = chosen->substr(chosen->find_last_of('\\') + 1);
     dos::FoundEntry found;
     if (findNormalFile(name, found)) {
-        core::fillEntryFromDisk(*entry, found);
+        core::fillEntryFromDisk(entry, found);
     } else {
         // A file of another directory is listed here, but is not here.
-        entry->dateText = "Missing";
+        entry.time = core::missingTime;
     }
     // The editor opens on what the file's archive says of itself; the lines after the first
     // go with it.
     NewDescription carried = newDescription(p, *chosen, name, listLayout(p, w));
-    entry->name = name;
-    if (carried.source == DescriptionSource::archive) {
-        entry->description = carried.description;
-        entry->lines.continuation = std::move(carried.continuation);
-    }
-    fw.entries.push_back(std::move(entry));
+    const int at = core::appendEntry(fw, name, entry);
     fw.lastIndex += 1;
-    core::FileEntry& added = *fw.entries.back();
-    editDescription(p, added.description);
+    if (carried.source == DescriptionSource::archive) {
+        core::ListFields& fields = core::listFields(fw, at);
+        fields.description = carried.description;
+        fields.lines.continuation = std::move(carried.continuation);
+    }
+    editDescription(p, core::listFields(fw, at).description);
     if (p.ended) return;
     // Left empty (Esc on the empty field too), it takes the default description, and the
     // archive's further lines do not stand alone under it.
+    core::ListFields& added = core::listFields(fw, at);
     if (added.description.find_first_not_of(" \t") == std::string::npos) {
         added.description = p.settings.defaultDescription;
         added.lines.continuation.clear();

@@ -1,7 +1,5 @@
 // Alt-U: every file of the directory that the list does not name becomes an entry at its end,
 // described by its archive where it carries a description.
-#include <memory>
-
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/kit.h"
@@ -41,12 +39,12 @@ AddedCount addMissingEntries(core::Program& p, int w) {
             break;
         }
         NewDescription made = newDescription(p, file.name, file.name, layout);
-        auto entry = std::make_unique<core::FileEntry>();
-        core::fillEntryFromDisk(*entry, file);
-        entry->name = file.name;
-        entry->description = std::move(made.description);
-        entry->lines.continuation = std::move(made.continuation);
-        fw.entries.push_back(std::move(entry));
+        core::FileEntry entry;
+        core::fillEntryFromDisk(entry, file);
+        const int at = core::appendEntry(fw, file.name, entry);
+        core::ListFields& fields = core::listFields(fw, at);
+        fields.description = std::move(made.description);
+        fields.lines.continuation = std::move(made.continuation);
         fw.lastIndex += 1;
         fw.descriptionsChanged = true;
         count.added += 1;

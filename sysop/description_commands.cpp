@@ -38,7 +38,7 @@ void editDescriptionCommand(core::Program& p) {
     if (list == nullptr) return;
     int w = p.activeWindow;
     core::FileWindow& fw = *list;
-    std::string& description = fw.entries[static_cast<size_t>(fw.cursor)]->description;
+    std::string& description = core::listFields(fw, fw.cursor).description;
     std::string before = description;
     editDescription(p, description);
     if (p.ended) return;

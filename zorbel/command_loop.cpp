@@ -53,7 +53,7 @@ void switchCommand(Program& p) {
 void enterCommand(Program& p) {
     FileWindow& fw = active(p);
     if (fw.lastIndex < 0) return;
-    if (isDirectory(*fw.entries[static_cast<size_t>(fw.cursor)]))
+    if (isDirectory(fw.entries[static_cast<size_t>(fw.cursor)]))
         enterDirectory(p, p.activeWindow);
     else
         kit::pushKey(kit::charKey('v'));

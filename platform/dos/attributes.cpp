@@ -48,7 +48,7 @@ bool lookAt(int directory, const char* path, int flags, struct stat& info, bool&
 
 }  // namespace
 
-int attributesAt(int directory, const char* path, const std::string& name, struct stat* out,
+int attributesAt(int directory, const char* path, std::string_view name, struct stat* out,
                  const WriteRule* rule, bool reachedDirectly) {
     struct stat info;
     bool immutable = false;

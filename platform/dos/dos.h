@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/dos/name_store.h"
 
 namespace dos {
 
@@ -147,7 +150,7 @@ struct FindData : FoundEntry {
 
 // DOS wildcard match of a name against a mask ("*.*", "*.", "A?C.Z*"), case-insensitive, on
 // the name split at its last dot.
-bool matchWildcard(const std::string& name, const std::string& mask);
+bool matchWildcard(std::string_view name, std::string_view mask);
 
 // Find first: the pattern is a DOS path whose last component may hold wildcards. Normal files
 // are always found; hidden, system and directory entries only when their bit is in the mask.
@@ -157,6 +160,27 @@ int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data)
 // them out. "." and ".." carry the searched directory's own date and time, as DOS stamps both
 // when it makes a directory.
 int findNext(FindData& data);  // 0 or 18 (no more files)
+
+// One entry of a whole listing: what find first and find next give, its name in the
+// listing's names.
+struct ListedFile {
+    uint64_t size = 0;
+    uint32_t nameAt = 0;
+    int32_t diskOrder = -1;
+    uint16_t time = 0;
+    uint16_t date = 0;
+    uint16_t nameLength = 0;
+    uint8_t attributes = 0;
+};
+
+struct Listing {
+    NameStore names;
+    std::vector<ListedFile> files;
+};
+
+// The entries find first and find next would give, in their order, read at once and held
+// compactly (for a window over a large directory). Returns what find first would.
+int readListing(const std::string& pattern, uint8_t attributeMask, Listing& listing);
 
 // Identity of the directory a DOS path leads to; false when it is no existing directory.
 bool directoryIdentity(const std::string& dosPath, FileIdentity& identity);

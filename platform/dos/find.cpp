@@ -14,18 +14,18 @@ bool hasWildcard(const std::string& text) {
     return text.find_first_of("*?") != std::string::npos;
 }
 
-struct Listed {
-    std::string name;
-    unsigned char type;  // d_type
-    int position = 0;    // where the host's listing had it
+struct Admitted {
+    NameRef name;
+    unsigned char type;    // d_type
+    int32_t position = 0;  // where the host's listing had it
 };
 
 // Attribute bits a directory entry's type settles without a stat: a link or an unknown type
 // may lead anywhere, so only these kinds are certain.
-uint8_t certainAttributes(const Listed& entry) {
+uint8_t certainAttributes(std::string_view name, unsigned char type) {
     uint8_t attributes = 0;
-    if (entry.name[0] == '.') attributes |= attrHidden;
-    switch (entry.type) {
+    if (name[0] == '.') attributes |= attrHidden;
+    switch (type) {
         case DT_DIR:
             return attributes | attrDirectory;
         case DT_FIFO:
@@ -42,29 +42,39 @@ void fillTimes(FoundEntry& entry, const struct stat& info) {
     hostTimeToDos(static_cast<int64_t>(info.st_mtime), entry.date, entry.time);
 }
 
-// The names of the listing that the mask and the attribute mask admit, sorted; false when the
-// listing cannot be read to its end.
-bool admittedNames(DIR* listing, const std::string& mask, uint8_t refused,
-                   std::vector<Listed>& names) {
+// The names of the listing that the mask and the attribute mask admit, kept in `store` and
+// sorted; false when the listing cannot be read to its end.
+bool admittedNames(DIR* listing, const std::string& mask, uint8_t refused, NameStore& store,
+                   std::vector<Admitted>& names) {
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(listing);
         if (entry == nullptr) break;
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        Listed listed{name, entry->d_type, static_cast<int>(names.size())};
-        if ((certainAttributes(listed) & refused) != 0) continue;
-        if (matchWildcard(listed.name, mask)) names.push_back(std::move(listed));
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if ((certainAttributes(name, entry->d_type) & refused) != 0) continue;
+        if (!matchWildcard(name, mask)) continue;
+        names.push_back({store.add(name), entry->d_type, static_cast<int32_t>(names.size())});
     }
     if (errno != 0) return false;
-    std::sort(names.begin(), names.end(),
-              [](const Listed& a, const Listed& b) { return a.name < b.name; });
+    std::sort(names.begin(), names.end(), [&store](const Admitted& a, const Admitted& b) {
+        return store.view(a.name) < store.view(b.name);
+    });
     return true;
 }
 
-// Reads the entries of an open directory into `data.pending`; false when it cannot be read.
+// One entry found: its name is in the search's store, at `stored`, unless it is "." or "..".
+struct Seen {
+    FoundEntry fields;  // all but the name
+    std::string_view name;
+    NameRef stored;
+};
+
+// Reads the entries of an open directory, in order, into `sink` (reserve(count) before
+// them, then take(seen) for each); false when it cannot be read.
+template <typename Sink>
 bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t attributeMask,
-                 FindData& data) {
+                 NameStore& store, Sink& sink) {
     const uint8_t refused = (attrHidden | attrSystem | attrDirectory) & ~attributeMask;
     const int directory = dirfd(listing);
     bool dotsWanted = !atRoot && (refused & attrDirectory) == 0 &&
@@ -75,30 +85,32 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
         const struct stat& info = searched;
         for (const char* dots : {".", ".."}) {
             if (!matchWildcard(dots, mask)) continue;
-            FoundEntry entry;
-            entry.name = dots;
-            entry.attributes = attrDirectory;
-            fillTimes(entry, info);
-            if (entry.name == ".") entry.identity = detail::identityOf(info);
-            data.pending.push_back(std::move(entry));
+            Seen seen;
+            seen.name = dots;
+            seen.fields.attributes = attrDirectory;
+            fillTimes(seen.fields, info);
+            if (seen.name == ".") seen.fields.identity = detail::identityOf(info);
+            sink.take(seen);
         }
     }
     if (mask == "." || mask == "..") return true;
 
-    std::vector<Listed> names;
-    if (!admittedNames(listing, mask, refused, names)) return false;
+    std::vector<Admitted> names;
+    if (!admittedNames(listing, mask, refused, store, names)) return false;
     // Nothing admitted (a name that is not there): no entry to look at.
     if (names.empty()) return true;
     if (!dotsWanted && fstat(directory, &searched) != 0) return false;
-    data.pending.reserve(data.pending.size() + names.size());
+    sink.reserve(names.size());
     const detail::WriteRule rule = detail::writeRuleFor(directory, searched);
-    for (Listed& listed : names) {
+    Seen seen;
+    for (const Admitted& listed : names) {
+        seen.name = store.view(listed.name);
+        seen.stored = listed.name;
         struct stat info;
-        int attributes = detail::attributesAt(directory, listed.name.c_str(), listed.name, &info,
-                                              &rule, listed.type == DT_REG);
+        int attributes = detail::attributesAt(directory, seen.name.data(), seen.name, &info, &rule,
+                                              listed.type == DT_REG);
         if (attributes < 0 || (attributes & refused) != 0) continue;  // gone, or refused
-        FoundEntry entry;
-        entry.name = std::move(listed.name);
+        FoundEntry& entry = seen.fields;
         entry.diskOrder = listed.position;
         entry.attributes = static_cast<uint8_t>(attributes);
         entry.size = S_ISREG(info.st_mode) && (attributes & attrSystem) == 0
@@ -106,10 +118,32 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
                          : 0;
         fillTimes(entry, info);
         entry.identity = detail::identityOf(info);
-        data.pending.push_back(std::move(entry));
+        sink.take(seen);
     }
     return true;
 }
+
+// Find first's entries, each with a name of its own.
+struct PendingSink {
+    FindData& data;
+    void reserve(size_t count) { data.pending.reserve(data.pending.size() + count); }
+    void take(const Seen& seen) {
+        data.pending.push_back(seen.fields);
+        data.pending.back().name = seen.name;
+    }
+};
+
+// A listing's entries, their names in the listing's store.
+struct ListingSink {
+    Listing& listing;
+    void reserve(size_t count) { listing.files.reserve(listing.files.size() + count); }
+    void take(const Seen& seen) {
+        const NameRef name = seen.fields.diskOrder < 0 ? listing.names.add(seen.name) : seen.stored;
+        const FoundEntry& found = seen.fields;
+        listing.files.push_back({found.size, name.at, found.diskOrder, found.time, found.date,
+                                 name.length, found.attributes});
+    }
+};
 
 // The directory to search, opened; nullptr with the error recorded when there is none.
 DIR* openSearched(const std::string& directoryText, bool& atRoot) {
@@ -140,7 +174,13 @@ int nextEntry(FindData& data) {
 
 }  // namespace
 
-int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data) {
+namespace {
+
+// The search itself: the directory of `pattern` read into `sink`; 0, or the DOS error.
+// `found()` tells whether anything was found, for the error of an empty search.
+template <typename Sink, typename Found>
+int search(const std::string& pattern, uint8_t attributeMask, NameStore& store, Sink& sink,
+           Found found) {
     size_t cut = pattern.find_last_of("\\/");
     std::string directoryText, mask;
     if (cut != std::string::npos) {
@@ -154,7 +194,6 @@ int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data)
     }
     if (mask.empty()) mask = "*.*";
 
-    data = FindData();
     bool atRoot = false;
     DIR* listing = openSearched(directoryText, atRoot);
     if (listing == nullptr) return lastError();
@@ -163,19 +202,47 @@ int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data)
         detail::fail(errNoMoreFiles);
         return errNoMoreFiles;
     }
-    bool read = readEntries(listing, atRoot, mask, attributeMask, data);
+    bool read = readEntries(listing, atRoot, mask, attributeMask, store, sink);
     int readErrno = errno;
     closedir(listing);
     if (!read) {
-        data = FindData();
         detail::failErrno(readErrno, errPathNotFound);
+        return -1;
+    }
+    if (!found()) {
+        const int error = hasWildcard(mask) ? errNoMoreFiles : errFileNotFound;
+        detail::fail(error);
+        return error;
+    }
+    return errNone;
+}
+
+}  // namespace
+
+int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data) {
+    data = FindData();
+    NameStore names;
+    PendingSink sink{data};
+    int result =
+        search(pattern, attributeMask, names, sink, [&data] { return !data.pending.empty(); });
+    if (result < 0) {
+        data = FindData();
         return lastError();
     }
-    int result = nextEntry(data);
-    if (result == errNoMoreFiles && !hasWildcard(mask)) {
-        detail::fail(errFileNotFound);
-        return errFileNotFound;
+    if (result != errNone) return result;
+    return nextEntry(data);
+}
+
+int readListing(const std::string& pattern, uint8_t attributeMask, Listing& listing) {
+    listing = Listing();
+    ListingSink sink{listing};
+    int result = search(pattern, attributeMask, listing.names, sink,
+                        [&listing] { return !listing.files.empty(); });
+    if (result < 0) {
+        listing = Listing();
+        return lastError();
     }
+    if (result != errNone) listing = Listing();
     return result;
 }
 

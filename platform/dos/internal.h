@@ -89,7 +89,7 @@ int attributesOf(const std::string& hostPath, const std::string& name, struct st
 // The same for `path` relative to an open directory (AT_FDCWD: the working directory). With
 // a rule, the read-only mark comes from the one stat where the rule can tell it.
 struct WriteRule;
-int attributesAt(int directory, const char* path, const std::string& name, struct stat* info,
+int attributesAt(int directory, const char* path, std::string_view name, struct stat* info,
                  const WriteRule* rule = nullptr, bool reachedDirectly = false);
 // True when the entry carries the read-only attribute.
 bool isReadOnly(const std::string& hostPath, const struct stat& info);

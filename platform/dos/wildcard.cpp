@@ -11,7 +11,7 @@ char lower(char c) {
 
 // The length of the character at `at`: a whole UTF-8 sequence (host names are UTF-8), else
 // one byte.
-size_t characterLength(const std::string& name, size_t at) {
+size_t characterLength(std::string_view name, size_t at) {
     const auto b = static_cast<unsigned char>(name[at]);
     const size_t length = b >= 0xF0 && b <= 0xF4  ? 4
                           : b >= 0xE0             ? 3
@@ -24,7 +24,7 @@ size_t characterLength(const std::string& name, size_t at) {
 }
 
 // "*" takes the rest of the part; "?" takes one character or nothing at the part's end.
-bool matchPart(const std::string& name, const std::string& mask) {
+bool matchPart(std::string_view name, std::string_view mask) {
     size_t n = 0;
     for (char m : mask) {
         if (m == '*') return true;
@@ -38,11 +38,11 @@ bool matchPart(const std::string& name, const std::string& mask) {
     return n == name.size();
 }
 
-void split(const std::string& text, std::string& base, std::string& extension) {
+void split(std::string_view text, std::string_view& base, std::string_view& extension) {
     size_t dot = text.rfind('.');
     if (dot == std::string::npos || text == "." || text == "..") {
         base = text;
-        extension.clear();
+        extension = {};
     } else {
         base = text.substr(0, dot);
         extension = text.substr(dot + 1);
@@ -51,8 +51,8 @@ void split(const std::string& text, std::string& base, std::string& extension) {
 
 }  // namespace
 
-bool matchWildcard(const std::string& name, const std::string& mask) {
-    std::string nameBase, nameExtension, maskBase, maskExtension;
+bool matchWildcard(std::string_view name, std::string_view mask) {
+    std::string_view nameBase, nameExtension, maskBase, maskExtension;
     split(name, nameBase, nameExtension);
     if (mask == "." || mask == "..") return name == mask;
     split(mask, maskBase, maskExtension);

@@ -374,6 +374,17 @@ InputDecoder::Step InputDecoder::decodeCsi(bool final) {
     if (p[i] == esc) return drop(i);
     int first = -1, second = -1;
     int key = 0;
+    if (p[2] == '?' && p[i] == 'y' && i >= 4 && p[i - 1] == '$') {
+        // A mode report, the answer to a request the renderer sent.
+        if (parseParams(std::string_view(p).substr(3, i - 4), first, second) && first > 0 &&
+            second >= 0) {
+            InputEvent report;
+            report.reportedMode = first;
+            report.modeState = second;
+            events_.push_back(report);
+        }
+        return drop(i + 1);
+    }
     if (parseParams(std::string_view(p).substr(2, i - 2), first, second)) {
         const Modifier m = modifierOf(second);
         key = p[i] == '~' ? tildeKey(first, m) : letterKey(p[i], m);

@@ -14,6 +14,11 @@ namespace kit {
 struct InputEvent {
     int key = 0;  // keyMouse for a mouse event
     MouseEvent mouse;
+    // A terminal's answer to a mode request (CSI ? mode ; state $ y), not a key: the DEC
+    // private mode asked about (0 for none) and its state (0 unknown mode, 1 set, 2 reset,
+    // 3 permanently set, 4 permanently reset).
+    int reportedMode = 0;
+    int modeState = 0;
 };
 
 class InputDecoder {

@@ -1,8 +1,10 @@
 // The renderer and key reader on a real terminal. Capabilities come from ncursesw's terminfo;
 // the renderer keeps what the terminal shows and sends only the cells that changed, with the
 // terminal's attributes left as they are between updates (ncurses' own refresh resets them
-// after every update, which costs some 30 bytes per change). Keys are read as raw bytes and
-// decoded by InputDecoder, so that the Esc wait and the DOS key codes are ours.
+// after every update, which costs some 30 bytes per change). Where rows of a window moved
+// (a list scrolled), it also weighs letting the terminal scroll them, and sends whichever
+// comes out shorter. Keys are read as raw bytes and decoded by InputDecoder, so that the Esc
+// wait and the DOS key codes are ours.
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -10,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -128,6 +131,16 @@ struct Look {
     bool invisible = false;
     bool operator==(const Look&) const = default;
 };
+
+// Rows top..bottom, columns left..right moved `by` rows: up when positive, down when negative.
+struct Scroll {
+    int top = 0, bottom = 0, left = 0, right = 0, by = 0;
+};
+
+// Left and right margins (DECLRMM, mode 69): asked for with DECRQM, since many terminals whose
+// terminfo names them (VTE, tmux, screen) lack them.
+constexpr int marginMode = 69;
+constexpr const char* askMargins = "\x1b[?69$p";
 
 class TerminalBackend final : public Backend {
   public:
@@ -260,7 +273,11 @@ class TerminalBackend final : public Backend {
         out_buffer_.clear();
         // The same attribute looks different with monochrome mapping: all of it goes again.
         if (state().monoMapping != shownMono_) full_ = true;
-        shownMono_ = state().monoMapping;
+        if (shownMono_ != state().monoMapping || !looksMade_) {
+            shownMono_ = state().monoMapping;
+            makeLooks();
+            looksMade_ = true;
+        }
         const std::vector<Cell>& composed = composedScreen();
         want_.resize(composed.size());
         size_t changed = 0;
@@ -275,12 +292,10 @@ class TerminalBackend final : public Backend {
         const bool cleared = full_;
         if (cleared) clearScreen();
         full_ = false;
-        // In a small update cells already in the terminal's current colours go first, so that
-        // a bar moving over a list changes colours once rather than twice. Larger ones go from
-        // top to bottom, as the eye (and a slow line) expects a screen to be drawn.
-        if (lookKnown_ && !cleared && changed <= 2 * static_cast<size_t>(screenCols()))
-            sendCells(true);
-        sendCells(false);
+        if (cleared)
+            sendCells(false);
+        else
+            drawCheapest();
         const State& s = state();
         if (s.cursorVisible != cursorShown_) {
             out_buffer_ += s.cursorVisible ? facts_.cnorm : facts_.civis;
@@ -303,6 +318,10 @@ class TerminalBackend final : public Backend {
         if (!inside_ || stopped_) return;
         trackMouse(false);
         std::string out = facts_.sgr0 + facts_.cnorm + metaRestore;
+        if (marginsOn_ && !marginsUsers_) {
+            out += "\x1b[?69l";
+            marginsOn_ = false;
+        }
         if (!facts_.rmcup.empty())
             out += facts_.rmcup;
         else
@@ -331,7 +350,14 @@ class TerminalBackend final : public Backend {
         handle(SIGTSTP, onStop);
         tcsetattr(in_, TCSADRAIN, &t);
         inside_ = true;
-        writeAll(out_, facts_.smcup + metaPrefix);
+        std::string start = facts_.smcup + metaPrefix;
+        if (facts_.namesMargins && !marginsAsked_) {
+            // The answer comes in with the keys, whenever the terminal sends it; until then
+            // nothing is scrolled within margins.
+            start += askMargins;
+            marginsAsked_ = true;
+        }
+        writeAll(out_, start);
         cursorShown_ = !state().cursorVisible;
         lookKnown_ = false;
         int rows = 0, cols = 0;
@@ -386,7 +412,19 @@ class TerminalBackend final : public Backend {
     };
 
     void take() {
-        for (const InputEvent& e : decoder_.take()) events_.push_back(e);
+        for (const InputEvent& e : decoder_.take()) {
+            if (e.reportedMode == 0)
+                events_.push_back(e);
+            else
+                noteMode(e.reportedMode, e.modeState);
+        }
+    }
+
+    // The terminal's answer about left and right margins: 1 set, 2 reset, 3 always set.
+    void noteMode(int mode, int modeState) {
+        if (mode != marginMode) return;
+        margins_ = modeState >= 1 && modeState <= 3;
+        if (modeState == 1 || modeState == 3) marginsOn_ = marginsUsers_ = true;
     }
 
     // Stop: the user's screen and terminal settings back, then stopped for real. On continuing
@@ -439,15 +477,256 @@ class TerminalBackend final : public Backend {
         full_ = true;
     }
 
+    // What the terminal shows and what has been written to get there, so that two ways of
+    // sending one update can be tried and the shorter one kept.
+    struct Drawn {
+        std::vector<Cell> shown;
+        int row = -1, col = -1;
+        Look look;
+        bool lookKnown = false, marginsOn = false;
+        std::string out;
+    };
+
+    Drawn drawn() const {
+        return {shown_, termRow_, termCol_, look_, lookKnown_, marginsOn_, out_buffer_};
+    }
+
+    void takeDrawn(Drawn d) {
+        shown_ = std::move(d.shown);
+        termRow_ = d.row;
+        termCol_ = d.col;
+        look_ = d.look;
+        lookKnown_ = d.lookKnown;
+        marginsOn_ = d.marginsOn;
+        out_buffer_ = std::move(d.out);
+    }
+
+    // In a small update cells already in the terminal's current colours go first, so that
+    // a bar moving over a list changes colours once rather than twice. Larger ones go from
+    // top to bottom, as the eye (and a slow line) expects a screen to be drawn.
+    void sendChanges() {
+        size_t changed = 0;
+        for (size_t i = 0; i < want_.size(); ++i)
+            if (!shows(want_[i], shown_[i])) ++changed;
+        if (lookKnown_ && changed <= 2 * static_cast<size_t>(screenCols())) sendCells(true);
+        sendCells(false);
+    }
+
+    // The changed cells as they are, or after the terminal scrolled rows of a window that
+    // moved, whichever costs fewer bytes.
+    void drawCheapest() {
+        const std::vector<Scroll> scrolls = scrollCandidates();
+        if (scrolls.empty()) {
+            sendChanges();
+            return;
+        }
+        const Drawn before = drawn();
+        sendChanges();
+        Drawn best = drawn();
+        for (const Scroll& scroll : scrolls) {
+            takeDrawn(before);
+            if (!scrollRows(scroll)) continue;
+            sendChanges();
+            if (out_buffer_.size() < best.out.size()) best = drawn();
+        }
+        takeDrawn(std::move(best));
+    }
+
+    bool canScroll() const {
+        if (rows_ != screenRows() || cols_ != screenCols()) return false;
+        if (margins_) return true;
+        return !facts_.csr.empty() && (!facts_.indn.empty() || !facts_.ind.empty()) &&
+               (!facts_.rin.empty() || !facts_.ri.empty());
+    }
+
+    // A cell for comparing rows: blanks by their look, as `shows` compares them.
+    uint64_t cellKey(const Cell& c) const {
+        if (blank(c)) {
+            const Look l = lookOf(c.attr);
+            return 0x8000000000000000ull | (static_cast<uint64_t>(l.fg + 1) << 20) |
+                   (static_cast<uint64_t>(l.bg + 1) << 10) | (l.flags << 1) |
+                   (l.invisible ? 1u : 0u);
+        }
+        return (static_cast<uint64_t>(c.uni) << 16) | (static_cast<uint64_t>(c.attr) << 8) | c.ch;
+    }
+
+    uint64_t rowKey(const std::vector<Cell>& cells, int row, int left, int right) const {
+        uint64_t h = 1469598103934665603ull;
+        const size_t first = static_cast<size_t>(row * screenCols());
+        for (int c = left; c <= right; ++c) {
+            h ^= cellKey(cells[first + static_cast<size_t>(c)]);
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+
+    // Each window's inside whose rows moved: the shift most changed rows agree on, over the
+    // longest run of rows it gives right.
+    std::vector<Scroll> scrollCandidates() const {
+        std::vector<Scroll> out;
+        if (!canScroll()) return out;
+        std::vector<Rect> areas;
+        for (const Window& w : state().windows) {
+            if (w.hidden) continue;
+            const int i = w.inset();
+            const Rect r{w.rect.top + i, w.rect.left + i, w.rect.bottom - i, w.rect.right - i};
+            if (r.bottom - r.top < 2 || r.right < r.left) continue;
+            const bool seen = std::any_of(areas.begin(), areas.end(), [&](const Rect& a) {
+                return a.top == r.top && a.left == r.left && a.bottom == r.bottom &&
+                       a.right == r.right;
+            });
+            if (seen) continue;
+            areas.push_back(r);
+            if (const std::optional<Scroll> s = movedRows(r)) out.push_back(*s);
+        }
+        return out;
+    }
+
+    std::optional<Scroll> movedRows(const Rect& r) const {
+        const int height = r.bottom - r.top + 1;
+        // Most updates change a row or two: those are told apart without keys.
+        int differing = 0;
+        for (int y = r.top; y <= r.bottom && differing < 3; ++y) {
+            const auto first = static_cast<std::ptrdiff_t>(y * screenCols());
+            if (!std::equal(want_.begin() + first + r.left, want_.begin() + first + r.right + 1,
+                            shown_.begin() + first + r.left))
+                ++differing;
+        }
+        if (differing < 3) return std::nullopt;
+        std::vector<uint64_t> want(static_cast<size_t>(height)), shown(want.size());
+        std::vector<bool> changed(want.size());
+        int changedRows = 0;
+        for (int y = 0; y < height; ++y) {
+            want[static_cast<size_t>(y)] = rowKey(want_, r.top + y, r.left, r.right);
+            shown[static_cast<size_t>(y)] = rowKey(shown_, r.top + y, r.left, r.right);
+            changed[static_cast<size_t>(y)] =
+                want[static_cast<size_t>(y)] != shown[static_cast<size_t>(y)];
+            if (changed[static_cast<size_t>(y)]) ++changedRows;
+        }
+        if (changedRows < 3) return std::nullopt;
+        auto fits = [&](int y, int by) {
+            const int from = y + by;
+            return from >= 0 && from < height &&
+                   want[static_cast<size_t>(y)] == shown[static_cast<size_t>(from)];
+        };
+        int bestBy = 0, bestCount = 1;
+        for (int k = 1; k < height; ++k)
+            for (const int by : {k, -k}) {
+                int count = 0;
+                for (int y = 0; y < height; ++y)
+                    if (changed[static_cast<size_t>(y)] && fits(y, by)) ++count;
+                if (count > bestCount) {
+                    bestCount = count;
+                    bestBy = by;
+                }
+            }
+        if (bestBy == 0) return std::nullopt;
+        int runStart = -1, runEnd = -1;
+        for (int y = 0; y < height;) {
+            if (!fits(y, bestBy)) {
+                ++y;
+                continue;
+            }
+            int end = y;
+            while (end + 1 < height && fits(end + 1, bestBy)) ++end;
+            if (end - y > runEnd - runStart) {
+                runStart = y;
+                runEnd = end;
+            }
+            y = end + 1;
+        }
+        if (runEnd - runStart < 1) return std::nullopt;
+        Scroll s;
+        s.left = r.left;
+        s.right = r.right;
+        s.by = bestBy;
+        s.top = r.top + (bestBy > 0 ? runStart : runStart + bestBy);
+        s.bottom = r.top + (bestBy > 0 ? runEnd + bestBy : runEnd);
+        return s;
+    }
+
+    static std::string decimal(int n) { return std::to_string(n); }
+
+    // The terminal scrolls the rows (within left and right margins where it has them, else
+    // whole rows) and `shown_` follows. Rows it brings in are blank in the look set for them.
+    bool scrollRows(Scroll s) {
+        const bool wholeRows = s.left == 0 && s.right == screenCols() - 1;
+        if (!wholeRows && !margins_) {
+            s.left = 0;
+            s.right = screenCols() - 1;
+        }
+        const bool withMargins = !wholeRows && margins_;
+        const int n = std::abs(s.by);
+        if (n == 0 || n > s.bottom - s.top) return false;
+        const int firstNew = s.by > 0 ? s.bottom - n + 1 : s.top;
+        // The commonest erasable blank of the rows brought in: they come in that look.
+        std::array<int, 256> count{};
+        for (int y = firstNew; y < firstNew + n; ++y)
+            for (int c = s.left; c <= s.right; ++c) {
+                const Cell& cell = want_[static_cast<size_t>(y * screenCols() + c)];
+                if (blank(cell)) ++count[cell.attr];
+            }
+        int common = -1;
+        for (int a = 0; a < 256; ++a)
+            if (count[static_cast<size_t>(a)] > 0 && erasesAs(lookOf(static_cast<uint8_t>(a))) &&
+                (common < 0 || count[static_cast<size_t>(a)] > count[static_cast<size_t>(common)]))
+                common = a;
+        Cell brought = unknownCell;
+        if (common >= 0) {
+            setLook(lookOf(static_cast<uint8_t>(common)));
+            brought = Cell{' ', static_cast<uint8_t>(common), 0};
+        }
+        if (margins_) {
+            // DEC forms: the terminal answered for its margins, so it has these too.
+            if (withMargins && !marginsOn_) {
+                out_buffer_ += "\x1b[?69h";
+                marginsOn_ = true;
+            }
+            out_buffer_ += "\x1b[" + decimal(s.top + 1) + ";" + decimal(s.bottom + 1) + "r";
+            if (withMargins)
+                out_buffer_ += "\x1b[" + decimal(s.left + 1) + ";" + decimal(s.right + 1) + "s";
+            out_buffer_ += "\x1b[" + (n > 1 ? decimal(n) : std::string()) + (s.by > 0 ? "S" : "T");
+            if (withMargins) out_buffer_ += "\x1b[s";
+            out_buffer_ += "\x1b[r";
+            termRow_ = termCol_ = 0;  // both margin settings take the cursor home
+        } else {
+            out_buffer_ += fillCapability(facts_.csr, s.top, s.bottom);
+            const std::string& many = s.by > 0 ? facts_.indn : facts_.rin;
+            const std::string& one = s.by > 0 ? facts_.ind : facts_.ri;
+            out_buffer_ += fillCapability(facts_.cup, s.by > 0 ? s.bottom : s.top, 0);
+            if (!many.empty()) {
+                out_buffer_ += fillCapability(many, n);
+            } else {
+                for (int i = 0; i < n; ++i) out_buffer_ += one;
+            }
+            out_buffer_ += fillCapability(facts_.csr, 0, screenRows() - 1);
+            termRow_ = termCol_ = -1;  // terminfo leaves the cursor undefined after csr
+        }
+        const auto at = [this](int y, int c) -> Cell& {
+            return shown_[static_cast<size_t>(y * screenCols() + c)];
+        };
+        if (s.by > 0) {
+            for (int y = s.top; y + n <= s.bottom; ++y)
+                for (int c = s.left; c <= s.right; ++c) at(y, c) = at(y + n, c);
+        } else {
+            for (int y = s.bottom; y - n >= s.top; --y)
+                for (int c = s.left; c <= s.right; ++c) at(y, c) = at(y - n, c);
+        }
+        for (int y = firstNew; y < firstNew + n; ++y)
+            for (int c = s.left; c <= s.right; ++c) at(y, c) = brought;
+        return true;
+    }
+
     void sendCells(bool currentLookOnly) {
         const Look current = look_;
-        for (int r = 0; r < screenRows(); ++r) {
-            for (int c = 0; c < screenCols(); ++c) {
-                const size_t i = static_cast<size_t>(r * screenCols() + c);
+        const int rows = screenRows(), cols = screenCols();
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const size_t i = static_cast<size_t>(r * cols + c);
                 const Cell& cell = want_[i];
                 if (shows(cell, shown_[i])) continue;
-                if (r == screenRows() - 1 && c == screenCols() - 1 && !facts_.lastCellSafe &&
-                    rows_ == screenRows() && cols_ == screenCols())
+                if (r == rows - 1 && c == cols - 1 && !facts_.lastCellSafe && rows_ == rows &&
+                    cols_ == cols)
                     continue;  // the terminal would scroll
                 if (currentLookOnly) {
                     if (!(lookOf(cell.attr) == current)) continue;
@@ -464,7 +743,7 @@ class TerminalBackend final : public Backend {
                 shown_[i] = cell;
                 termRow_ = r;
                 termCol_ = c + 1;
-                if (termCol_ >= screenCols()) termRow_ = -1;  // the terminal may wrap
+                if (termCol_ >= cols) termRow_ = -1;  // the terminal may wrap
             }
         }
     }
@@ -578,7 +857,16 @@ class TerminalBackend final : public Backend {
         return text;
     }
 
-    Look lookOf(uint8_t attr) const {
+    // Looks are taken per cell many times an update: a table, made again when the mapping
+    // changes.
+    Look lookOf(uint8_t attr) const { return looks_[attr]; }
+
+    void makeLooks() {
+        for (int a = 0; a < 256; ++a)
+            looks_[static_cast<size_t>(a)] = computeLook(static_cast<uint8_t>(a));
+    }
+
+    Look computeLook(uint8_t attr) const {
         Look l;
         if (facts_.colourCount < 8 || state().monoMapping) {
             const uint8_t m = facts_.colourCount < 8 ? monochromeAttribute(attr) : attr;
@@ -665,6 +953,10 @@ class TerminalBackend final : public Backend {
     int termRow_ = -1, termCol_ = -1;
     Look look_;
     bool lookKnown_ = false;
+    std::array<Look, 256> looks_{};
+    bool looksMade_ = false;
+    // Left and right margins: asked about, known to work, switched on (by us or the user).
+    bool marginsAsked_ = false, margins_ = false, marginsOn_ = false, marginsUsers_ = false;
 };
 
 }  // namespace

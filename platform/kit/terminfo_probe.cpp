@@ -93,6 +93,12 @@ TerminalFacts probeTerminal(const char* termName, int fd) {
     facts.el = capability("el");
     facts.ech = capability("ech");
     facts.backColourErase = flag("bce");
+    facts.namesMargins = !capability("smglr").empty();
+    facts.csr = capability("csr");
+    facts.indn = capability("indn");
+    facts.rin = capability("rin");
+    facts.ind = capability("ind");
+    facts.ri = capability("ri");
     MotionCaps& m = facts.motion;
     m.cup = facts.cup;
     m.cuf = capability("cuf");

@@ -18,10 +18,13 @@ struct TerminalFacts {
     bool mouse = false;            // reports the mouse (kmous)
     bool lastCellSafe = true;      // writing the bottom-right cell does not scroll
     bool backColourErase = false;  // erased cells take the current background (bce)
+    bool namesMargins = false;     // terminfo names left/right margins (smglr); ask before use
     std::vector<std::pair<std::string, int>> keys;  // key sequences with their DOS key codes
     // Output capabilities ("" when the terminal lacks one).
     std::string cup, sgr0, setaf, setab, bold, blink, rev, smul, civis, cnorm, smcup, rmcup, clear,
         bel, el, ech;
+    // Scrolling a region of rows: set the region, scroll it (by n, or by one at its edge).
+    std::string csr, indn, rin, ind, ri;
     MotionCaps motion;
 };
 

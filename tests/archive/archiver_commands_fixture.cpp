@@ -61,18 +61,16 @@ coretest::RecordingViewer& ArchiverCommandsTest::program(const std::string& name
 void ArchiverCommandsTest::cursorOn(int w, const std::string& name) {
     core::FileWindow& fw = core::window(p, w);
     for (int i = 0; i <= fw.lastIndex; ++i)
-        if (fw.entries[static_cast<size_t>(i)]->name == name) fw.cursor = i;
+        if (core::entryName(fw, i) == name) fw.cursor = i;
     ASSERT_GE(fw.lastIndex, 0);
-    ASSERT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, name);
+    ASSERT_EQ(core::entryName(fw, fw.cursor), name);
 }
 
 void ArchiverCommandsTest::tag(int w, const Strings& names) {
     core::FileWindow& fw = core::window(p, w);
     for (int i = 0; i <= fw.lastIndex; ++i) {
-        if (std::find(names.begin(), names.end(), fw.entries[static_cast<size_t>(i)]->name) ==
-            names.end())
-            continue;
-        fw.entries[static_cast<size_t>(i)]->tag = core::tagMark;
+        if (std::find(names.begin(), names.end(), core::entryName(fw, i)) == names.end()) continue;
+        fw.entries[static_cast<size_t>(i)].tag = core::tagMark;
         ++fw.tagCount;
     }
 }

@@ -66,8 +66,8 @@ class ArchiveWindow : public CoreTest {
         core::FileWindow& fw = core::window(p, 0);
         const std::string entry = name.substr(name.rfind('/') + 1);  // "DATA/T.ZIP": T.ZIP
         for (int i = 0; i <= fw.lastIndex; ++i)
-            if (fw.entries[static_cast<size_t>(i)]->name == entry) fw.cursor = i;
-        ASSERT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, entry);
+            if (core::entryName(fw, i) == entry) fw.cursor = i;
+        ASSERT_EQ(core::entryName(fw, fw.cursor), entry);
     }
     static fixtures::Bytes zipOf(const std::vector<std::string>& names) {
         std::vector<fixtures::ZipMember> members;

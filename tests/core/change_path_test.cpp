@@ -183,7 +183,7 @@ TEST_F(ChangePathTest, MaskAnswerIsANamePatternOfAtMostElevenCharacters) {
         EXPECT_EQ(fw.mask, c.mask);
         std::string listed;
         for (int i = 0; i <= fw.lastIndex; ++i)
-            listed += (i > 0 ? " " : "") + fw.entries[static_cast<size_t>(i)]->name;
+            listed += (i > 0 ? " " : "") + std::string(core::entryName(fw, i));
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(text(1, 27, 11), kit::fitToCells(c.mask, 11));  // no cell of a longer one left
     }
@@ -193,7 +193,7 @@ TEST_F(ChangePathTest, MaskAnswerIsANamePatternOfAtMostElevenCharacters) {
 TEST_F(ChangePathTest, EnterGoesIntoDirectoriesAndUpAgain) {
     twoDrives();
     core::FileWindow& fw = core::window(p, 0);
-    ASSERT_EQ(fw.entries[0]->name, "SUB");
+    ASSERT_EQ(core::entryName(fw, 0), "SUB");
     core::runKey(p, kit::keyEnter);
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\SUB");
     ASSERT_EQ(fw.lastIndex, 2);  // ".", "..", IN.TXT
@@ -235,7 +235,7 @@ TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadLeavesTheWindowWhereItWas
         change("C:\\SUB\\DEEP");
         core::FileWindow& fw = core::window(p, 0);
         ASSERT_EQ(fw.lastIndex, 4);  // ".", "..", LATER, A.TXT, Z.TXT
-        ASSERT_EQ(fw.entries[2]->name, "LATER");
+        ASSERT_EQ(core::entryName(fw, 2), "LATER");
         core::moveCursor(p, 0, kit::keyDown);
         core::moveCursor(p, 0, kit::keyDown);
         fs::remove_all(tree.drive('C') + "/" + c.removed);
@@ -245,7 +245,7 @@ TEST_F(ChangePathTest, DirectoryGoneSinceTheListWasReadLeavesTheWindowWhereItWas
         EXPECT_TRUE(sawStatus("Path or file not found...press any key"));
         EXPECT_EQ(dos::currentDirectoryText(), c.shown);
         EXPECT_EQ(text(12, 9, 26), kit::fitToCells(c.shown, 26));
-        EXPECT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, c.highlighted);
+        EXPECT_EQ(core::entryName(fw, fw.cursor), c.highlighted);
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(ChangePathTest, HostNameWithABackslashIsNotTakenForAPath) {
     core::drawMainScreen(p);
     core::openFileWindows(p);
     core::FileWindow& fw = core::window(p, 0);
-    ASSERT_EQ(fw.entries[0]->name, "A\\..");
+    ASSERT_EQ(core::entryName(fw, 0), "A\\..");
     kit::headless::typeKeys({kit::keySpace});
     core::runKey(p, kit::keyEnter);
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\");

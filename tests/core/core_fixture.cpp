@@ -73,14 +73,15 @@ void CoreTest::startOnDriveC() {
 void CoreTest::setEntries(int w, const std::vector<std::string>& names) {
     core::FileWindow& fw = core::window(p, w);
     fw.entries.clear();
+    fw.listFields.clear();
+    fw.names.reset();
     for (const std::string& name : names) {
-        auto entry = std::make_unique<core::FileEntry>();
-        entry->name = name;
-        entry->size = 100;
-        entry->attributes = 0x20;
-        entry->dateText = "01-02-03";
-        entry->timeText = "04:05:06";
-        fw.entries.push_back(std::move(entry));
+        core::FileEntry entry;
+        entry.size = 100;
+        entry.attributes = 0x20;
+        entry.date = (2003 - 1980) << 9 | 1 << 5 | 2;  // 01-02-03
+        entry.time = 4 << 11 | 5 << 5 | 6 / 2;         // 04:05:06
+        core::appendEntry(fw, name, entry);
     }
     fw.tagCount = fw.tagNameChars = 0;
     fw.taggedBytes = 0;

@@ -28,7 +28,7 @@ TEST_F(FileWindowTest, SubdirectoryListsDotsFirstThenDirectoriesThenFiles) {
 
     ASSERT_EQ(fw.lastIndex, 4);
     const char* order[] = {".", "..", "ALPHA", "ZED", "BETA.TXT"};
-    for (int i = 0; i <= 4; ++i) EXPECT_EQ(fw.entries[static_cast<size_t>(i)]->name, order[i]);
+    for (int i = 0; i <= 4; ++i) EXPECT_EQ(core::entryName(fw, i), order[i]);
     EXPECT_EQ(listRow(0, 2).substr(0, 19), "ALPHA         <DIR>");
     EXPECT_EQ(listRow(0, 3).substr(0, 19), "ZED           <DIR>");
     EXPECT_EQ(listRow(0, 4).substr(0, 19), "BETA.TXT" + std::string(9, ' ') + "20");
@@ -42,18 +42,18 @@ TEST_F(FileWindowTest, EntriesCarryDateTimeAttributesAndWholeSizes) {
     startOnDriveC();
     core::FileWindow& fw = core::window(p, 0);
     ASSERT_EQ(fw.lastIndex, 1);
-    const core::FileEntry& big = *fw.entries[0];
-    EXPECT_EQ(big.name, "BIG.DAT");
+    const core::FileEntry& big = fw.entries[0];
+    EXPECT_EQ(core::entryName(fw, big), "BIG.DAT");
     EXPECT_EQ(big.size, int64_t{5} << 32);
     EXPECT_EQ(big.attributes, 0x20);
-    EXPECT_EQ(big.dateText.size(), 8u);
-    EXPECT_EQ(big.dateText[2], '-');
-    EXPECT_EQ(big.timeText.size(), 8u);
-    EXPECT_EQ(big.timeText[5], ':');
+    EXPECT_EQ(core::dateText(big).size(), 8u);
+    EXPECT_EQ(core::dateText(big)[2], '-');
+    EXPECT_EQ(core::timeText(big).size(), 8u);
+    EXPECT_EQ(core::timeText(big)[5], ':');
     // The line keeps its columns: the size is scaled into six cells, the name cut to twelve.
     EXPECT_EQ(core::formatLine(fw, 0).substr(0, 20), "BIG.DAT      20480M ");
     EXPECT_EQ(core::formatLine(fw, 1).substr(0, 20), "a-rather-lo~      7 ");
-    EXPECT_EQ(fw.entries[1]->name, "a-rather-long-linux-name.txt");  // kept whole
+    EXPECT_EQ(core::entryName(fw, 1), "a-rather-long-linux-name.txt");  // kept whole
 }
 
 TEST_F(FileWindowTest, EmptyWindowShowsNoFilesAndIgnoresKeys) {
@@ -80,8 +80,8 @@ TEST_F(FileWindowTest, MaskSelectsEntriesAndDirectoriesStillShow) {
     tree.dir('C', "OTHER");
     startOnDriveC();
     EXPECT_EQ(core::readDirectory(p, 0, "*.ZIP"), 1);
-    EXPECT_EQ(core::window(p, 0).entries[0]->name, "DIR.ZIP");
-    EXPECT_EQ(core::window(p, 0).entries[1]->name, "A.ZIP");
+    EXPECT_EQ(core::entryName(core::window(p, 0), 0), "DIR.ZIP");
+    EXPECT_EQ(core::entryName(core::window(p, 0), 1), "A.ZIP");
     EXPECT_EQ(core::readDirectory(p, 0, "*.XYZ"), -1);
 }
 
@@ -114,9 +114,9 @@ TEST_F(FileWindowTest, ADirectoryPastTheMemoryBudgetShowsWhatFits) {
     // Every entry held is a real one, each once, in order: the dots, then F000 on.
     const core::FileWindow& fw = core::window(p, 0);
     ASSERT_EQ(fw.entries.size(), 450u);
-    EXPECT_EQ(fw.entries[2]->name, "F000");
+    EXPECT_EQ(core::entryName(fw, 2), "F000");
     for (size_t i = 1; i < fw.entries.size(); ++i)
-        EXPECT_LT(fw.entries[i - 1]->name, fw.entries[i]->name);
+        EXPECT_LT(core::entryName(fw, i - 1), core::entryName(fw, i));
     EXPECT_EQ(dos::farMemoryFree(), 0u);
 
     // A reread of the cut window shows the same part again; the other window keeps all of its.
@@ -124,7 +124,7 @@ TEST_F(FileWindowTest, ADirectoryPastTheMemoryBudgetShowsWhatFits) {
     core::rereadWindow(p, 0);
     EXPECT_EQ(core::window(p, 0).entries.size(), 450u);
     EXPECT_EQ(core::window(p, 1).entries.size(), 700u);
-    EXPECT_EQ(core::window(p, 1).entries[699]->name, "F699");
+    EXPECT_EQ(core::entryName(core::window(p, 1), 699), "F699");
     EXPECT_FALSE(p.ended);
     dos::setFarBudget(256u << 20);
 }
@@ -166,8 +166,8 @@ TEST_F(FileWindowTest, RedrawClampsFirstIndexAndRow) {
 TEST_F(FileWindowTest, ListLineColumnsAndHighlight) {
     startOnDriveC();
     setEntries(0, {"SUBDIR", "FILE.TXT"});
-    core::window(p, 0).entries[0]->attributes = 0x10;
-    core::window(p, 0).entries[1]->size = 123456;
+    core::window(p, 0).entries[0].attributes = 0x10;
+    core::window(p, 0).entries[1].size = 123456;
     core::redrawList(p, 0, 0, 1, 1);
     EXPECT_EQ(listRow(0, 0), "SUBDIR        <DIR> 01-02-03 04:05:06");
     EXPECT_EQ(listRow(0, 1), "FILE.TXT     123456 01-02-03 04:05:06");

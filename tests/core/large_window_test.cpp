@@ -104,7 +104,7 @@ TEST_F(LargeWindowTest, EveryEntryIsHeldInNameOrderAndCounted) {
     ASSERT_LT(expected[0], std::string("."));
     expected.insert(expected.begin(), {".", ".."});
     std::vector<std::string> held;
-    for (const auto& entry : fw.entries) held.push_back(entry->name);
+    for (const core::FileEntry& entry : fw.entries) held.emplace_back(core::entryName(fw, entry));
     EXPECT_TRUE(held == expected);
     // A count past four digits widens its field into the free bytes' one: the line keeps its
     // length and the frame between the windows stays.
@@ -133,7 +133,7 @@ TEST_F(LargeWindowTest, TaggingEveryFileSumsThemAll) {
     ASSERT_EQ(fw.lastIndex, fileCount + 1);
     // Ins on each file moves down by itself; "." and ".." are stepped over.
     while (fw.tagCount < fileCount && fw.cursor < fw.lastIndex) {
-        bool directory = core::isDirectory(*fw.entries[static_cast<size_t>(fw.cursor)]);
+        bool directory = core::isDirectory(fw.entries[static_cast<size_t>(fw.cursor)]);
         press(directory ? kit::keyDown : kit::keyIns);
     }
     if (fw.cursor == fw.lastIndex) press(kit::keyIns);
@@ -146,8 +146,8 @@ TEST_F(LargeWindowTest, TaggingEveryFileSumsThemAll) {
     EXPECT_EQ(fw.tagCount, fileCount);
     EXPECT_EQ(fw.taggedBytes, bytes);
     EXPECT_EQ(fw.tagNameChars, nameChars);
-    for (const auto& entry : fw.entries)
-        ASSERT_EQ(entry->tag, core::isDirectory(*entry) ? core::tagBlank : core::tagMark);
+    for (const core::FileEntry& entry : fw.entries)
+        ASSERT_EQ(entry.tag, core::isDirectory(entry) ? core::tagBlank : core::tagMark);
     EXPECT_EQ(fw.cursor, fw.lastIndex);
     EXPECT_EQ(text(11, 2, 15), "[Tagged:100000]");
     EXPECT_EQ(text(13, 10, 17), "[Bytes:" + core::fitFigure(bytes, 9) + "]");
@@ -160,7 +160,7 @@ TEST_F(LargeWindowTest, TaggingEveryFileSumsThemAll) {
     EXPECT_EQ(fw.tagNameChars, 0);
     EXPECT_EQ(text(11, 2, 11), "[Tagged:00]");
     EXPECT_TRUE(std::none_of(fw.entries.begin(), fw.entries.end(),
-                             [](const auto& e) { return e->tag == core::tagMark; }));
+                             [](const core::FileEntry& e) { return e.tag == core::tagMark; }));
 }
 
 }  // namespace

@@ -35,8 +35,8 @@ TEST_P(RereadTest, BothWindowsShowTheirNewEntriesAndTheActiveOneStays) {
     {
         const int active = GetParam();
         twoDirectories(active);
-        const std::string names[2] = {core::window(p, 0).entries[7]->name,
-                                      core::window(p, 1).entries[7]->name};
+        const std::string names[2] = {std::string(core::entryName(core::window(p, 0), 7)),
+                                      std::string(core::entryName(core::window(p, 1), 7))};
         tree.file('C', "AAA.NEW");
         tree.file('C', "SUB/AAB.NEW");
         tree.file('C', "SUB/AAC.NEW");
@@ -60,7 +60,7 @@ TEST_P(RereadTest, BothWindowsShowTheirNewEntriesAndTheActiveOneStays) {
             EXPECT_EQ(fw.lastIndex, e.lastIndex);
             EXPECT_EQ(fw.cursor, e.cursor);
             EXPECT_EQ(fw.cursorRow, 3);
-            EXPECT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, names[e.w]);
+            EXPECT_EQ(core::entryName(fw, fw.cursor), names[e.w]);
             EXPECT_EQ(listRow(e.w, 3).substr(0, names[e.w].size()), names[e.w]);
             EXPECT_EQ(listAttr(e.w, 3), 112);
             EXPECT_EQ(listAttr(e.w, 2), 14);
@@ -74,36 +74,36 @@ TEST_P(RereadTest, TheHighlightKeepsItsPlace) {
     const int active = GetParam();
     twoDirectories(active);
     const core::FileWindow& left = core::window(p, 0);
-    const std::string gone = left.entries[7]->name;
-    const std::string next = left.entries[8]->name;
+    const std::string gone = std::string(core::entryName(left, 7));
+    const std::string next = std::string(core::entryName(left, 8));
     std::filesystem::remove(tree.drive('C') + "/" + gone);
     core::rereadBothWindows(p, active);
     EXPECT_EQ(left.cursor, 7);
     EXPECT_EQ(left.cursorRow, 3);
-    EXPECT_EQ(left.entries[7]->name, next);
+    EXPECT_EQ(core::entryName(left, 7), next);
     EXPECT_EQ(listRow(0, 3).substr(0, next.size()), next);
 
     // Near the top the rows above are as many as there are entries above (SUB, first as a
     // directory, stays).
     core::redrawList(p, 0, 0, 3, left.lastIndex);
-    ASSERT_EQ(left.entries[0]->name, "SUB");
+    ASSERT_EQ(core::entryName(left, 0), "SUB");
     for (int i = 1; i < 3; ++i)
-        std::filesystem::remove(tree.drive('C') + "/" + left.entries[static_cast<size_t>(i)]->name);
-    const std::string fourth = left.entries[3]->name;
+        std::filesystem::remove(tree.drive('C') + "/" + std::string(core::entryName(left, i)));
+    const std::string fourth = std::string(core::entryName(left, 3));
     core::rereadBothWindows(p, active);
     EXPECT_EQ(left.cursor, 1);
     EXPECT_EQ(left.cursorRow, 1);
-    EXPECT_EQ(left.entries[1]->name, fourth);
+    EXPECT_EQ(core::entryName(left, 1), fourth);
 
     // The last entry gone: the new last one.
     const core::FileWindow& right = core::window(p, 1);
     core::redrawList(p, 1, right.lastIndex - 7, 7, right.lastIndex);
-    const std::string last = right.entries[static_cast<size_t>(right.lastIndex)]->name;
-    const std::string before = right.entries[static_cast<size_t>(right.lastIndex - 1)]->name;
+    const std::string last = std::string(core::entryName(right, right.lastIndex));
+    const std::string before = std::string(core::entryName(right, right.lastIndex - 1));
     std::filesystem::remove(tree.drive('C') + "/SUB/" + last);
     core::rereadBothWindows(p, active);
     EXPECT_EQ(right.cursor, right.lastIndex);
-    EXPECT_EQ(right.entries[static_cast<size_t>(right.cursor)]->name, before);
+    EXPECT_EQ(core::entryName(right, right.cursor), before);
     EXPECT_EQ(right.cursorRow, 7);
 }
 

@@ -19,15 +19,16 @@ using coretest::CoreTest;
 
 std::vector<std::string> entryTexts(const core::FileWindow& fw) {
     std::vector<std::string> texts;
-    for (const auto& e : fw.entries)
-        texts.push_back(e->name + "|" + std::to_string(e->attributes) + "|" +
-                        std::to_string(e->size) + "|" + e->dateText + "|" + e->timeText);
+    for (const core::FileEntry& e : fw.entries)
+        texts.push_back(std::string(core::entryName(fw, e)) + "|" + std::to_string(e.attributes) +
+                        "|" + std::to_string(e.size) + "|" + core::dateText(e) + "|" +
+                        core::timeText(e));
     return texts;
 }
 
 bool holds(const core::FileWindow& fw, const std::string& name) {
-    for (const auto& e : fw.entries)
-        if (e->name == name) return true;
+    for (const core::FileEntry& e : fw.entries)
+        if (core::entryName(fw, e) == name) return true;
     return false;
 }
 

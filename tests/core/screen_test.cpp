@@ -125,7 +125,7 @@ TEST_F(ScreenTest, MarkerFollowsTabAndTheCurrentDirectoryFollowsTheWindow) {
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
     EXPECT_EQ(core::window(p, 0).path, "");
     ASSERT_EQ(core::window(p, 0).lastIndex, 0);
-    EXPECT_EQ(core::window(p, 0).entries[0]->name, "ROOTFILE");
+    EXPECT_EQ(core::entryName(core::window(p, 0), 0), "ROOTFILE");
     EXPECT_EQ(text(12, 9, 4), "C:\\ ");
 }
 

@@ -12,18 +12,14 @@ namespace {
 
 core::FileWindow windowOf(const std::vector<std::string>& names) {
     core::FileWindow fw;
-    for (const std::string& name : names) {
-        auto entry = std::make_unique<core::FileEntry>();
-        entry->name = name;
-        fw.entries.push_back(std::move(entry));
-    }
+    for (const std::string& name : names) core::appendEntry(fw, name);
     fw.lastIndex = static_cast<int>(names.size()) - 1;
     return fw;
 }
 
 std::vector<std::string> namesOf(const core::FileWindow& fw) {
     std::vector<std::string> names;
-    for (const auto& entry : fw.entries) names.push_back(entry->name);
+    for (const core::FileEntry& entry : fw.entries) names.emplace_back(core::entryName(fw, entry));
     return names;
 }
 
@@ -66,13 +62,13 @@ TEST(SortEntries, NamePutsDirectoriesBeforeFiles) {
     };
     for (const auto& given : givens) {
         core::FileWindow fw = windowOf(given);
-        for (auto& entry : fw.entries) {
-            const std::string& n = entry->name;
+        for (core::FileEntry& entry : fw.entries) {
+            const std::string n(core::entryName(fw, entry));
             // "Z.D" is a directory; an entry with more bits than 0x10 counts as a file.
-            entry->attributes = n == "." || n == ".." || n == "ADIR" || n == "ZDIR" || n == "Z.D"
-                                    ? 0x10
-                                : n == "DFILE" ? 0x12
-                                               : 0x20;
+            entry.attributes = n == "." || n == ".." || n == "ADIR" || n == "ZDIR" || n == "Z.D"
+                                   ? 0x10
+                               : n == "DFILE" ? 0x12
+                                              : 0x20;
         }
         core::sortEntries(fw, 0, fw.lastIndex);
         EXPECT_EQ(namesOf(fw), expected);
@@ -125,13 +121,13 @@ struct Made {
 core::FileWindow windowMade(const std::vector<Made>& made) {
     core::FileWindow fw;
     for (const Made& m : made) {
-        auto entry = std::make_unique<core::FileEntry>();
-        entry->name = m.name;
-        entry->attributes = m.directory ? 0x10 : 0x20;
-        entry->size = m.size;
-        entry->stamp = m.stamp;
-        entry->diskOrder = m.diskOrder;
-        fw.entries.push_back(std::move(entry));
+        core::FileEntry entry;
+        entry.attributes = m.directory ? 0x10 : 0x20;
+        entry.size = m.size;
+        entry.date = static_cast<uint16_t>(m.stamp >> 16);
+        entry.time = static_cast<uint16_t>(m.stamp);
+        entry.diskOrder = m.diskOrder;
+        core::appendEntry(fw, m.name, entry);
     }
     fw.lastIndex = static_cast<int>(made.size()) - 1;
     return fw;

@@ -21,7 +21,7 @@ class TagsTest : public CoreTest {
         for (const auto& f : files) names.push_back(f.first);
         setEntries(0, names);
         for (size_t i = 0; i < files.size(); ++i)
-            core::window(p, 0).entries[i]->size = files[i].second;
+            core::window(p, 0).entries[i].size = files[i].second;
         core::redrawList(p, 0, 0, 0, static_cast<int>(files.size()) - 1);
     }
     void tagAt(int index) {
@@ -47,8 +47,8 @@ TEST_F(TagsTest, SumsFollowEveryTagAndUntag) {
     EXPECT_EQ(fw.tagCount, 2);
     EXPECT_EQ(fw.tagNameChars, 15);
     EXPECT_EQ(fw.taggedBytes, 40);
-    EXPECT_EQ(fw.entries[1]->tag, core::tagBlank);
-    EXPECT_EQ(fw.entries[0]->tag, core::tagMark);
+    EXPECT_EQ(fw.entries[1].tag, core::tagBlank);
+    EXPECT_EQ(fw.entries[0].tag, core::tagMark);
     EXPECT_EQ(text(11, 2, 11), "[Tagged:02]");
     EXPECT_EQ(text(13, 10, 17), "[Bytes:       40]");
 }
@@ -66,7 +66,7 @@ TEST_F(TagsTest, InsTagsTheFileRedrawsItAndPushesDown) {
 TEST_F(TagsTest, DirectoriesAreNeverTagged) {
     startOnDriveC();
     filesInWindow0({{"DIR", 0}, {"FILE", 5}});
-    core::window(p, 0).entries[0]->attributes = 0x10;
+    core::window(p, 0).entries[0].attributes = 0x10;
     std::string before = kit::headless::screenText(0, 0, 24, 79);
     core::toggleTag(p, 0);
     EXPECT_EQ(core::window(p, 0).tagCount, 0);
@@ -75,7 +75,7 @@ TEST_F(TagsTest, DirectoriesAreNeverTagged) {
     EXPECT_EQ(kit::headless::screenText(0, 0, 24, 79), before);
 
     // 0x10 with other bits is a file.
-    core::window(p, 0).entries[0]->attributes = 0x11;
+    core::window(p, 0).entries[0].attributes = 0x11;
     core::toggleTag(p, 0);
     EXPECT_EQ(core::window(p, 0).tagCount, 1);
 }

@@ -66,8 +66,8 @@ class ViewerTest : public CoreTest {
     void cursorOn(const std::string& name) {
         core::FileWindow& fw = core::window(p, 0);
         for (int i = 0; i <= fw.lastIndex; ++i)
-            if (fw.entries[static_cast<size_t>(i)]->name == name) fw.cursor = i;
-        ASSERT_EQ(fw.entries[static_cast<size_t>(fw.cursor)]->name, name);
+            if (core::entryName(fw, i) == name) fw.cursor = i;
+        ASSERT_EQ(core::entryName(fw, fw.cursor), name);
     }
     bool seenText(const std::string& text) const {
         for (const std::string& screen : seen)

@@ -253,3 +253,64 @@ TEST_F(Find, AttributesByName) {
 }
 
 }  // namespace
+
+// A whole listing at once holds what find first and find next give one by one: the same
+// entries in the same order, every field, and the same result for a search that finds none.
+TEST_F(Find, ListingHoldsWhatFindGives) {
+    ASSERT_TRUE(dos::changeDirectory("sub"));
+    struct Entry {
+        std::string name;
+        int attributes;
+        uint64_t size;
+        uint16_t date, time;
+        int diskOrder;
+        bool operator==(const Entry&) const = default;
+    };
+    const std::pair<const char*, uint8_t> searches[] = {
+        {"*.*", 0x17}, {"*.*", 0x00},        {"*.*", 0x10},      {"*.*", 0x02},
+        {"*.*", 0x08}, {"*.TXT", 0x00},      {"*.", 0x10},       {"?.*", 0x00},
+        {"readme", 0}, {"", 0x00},           {"..\\*.*", 0x10},  {"\\*.*", 0x10},
+        {".", 0x10},   {"..", 0x10},         {"*.LZH", 0x00},    {"NOSUCH.TXT", 0x00},
+        {"pipe", 0},   {"NoDir\\*.*", 0x00}, {"README\\*.*", 0},
+    };
+    for (const auto& [pattern, mask] : searches) {
+        SCOPED_TRACE(std::string(pattern) + " " + std::to_string(mask));
+        std::vector<Entry> found;
+        dos::FindData data;
+        const int first = dos::findFirst(pattern, mask, data);
+        for (int result = first; result == 0; result = dos::findNext(data))
+            found.push_back(
+                {data.name, data.attributes, data.size, data.date, data.time, data.diskOrder});
+        dos::Listing listing;
+        EXPECT_EQ(dos::readListing(pattern, mask, listing), first);
+        std::vector<Entry> listed;
+        for (const dos::ListedFile& f : listing.files)
+            listed.push_back({std::string(listing.names.view(f.nameAt, f.nameLength)), f.attributes,
+                              f.size, f.date, f.time, f.diskOrder});
+        EXPECT_EQ(listed, found);
+    }
+}
+
+// Names added later leave the earlier ones in place (two windows share one store while each
+// adds to it), each ends in a zero byte, and a name too long for a block is kept whole.
+TEST(NameStore, NamesStayWhereTheyAreWhateverIsAdded) {
+    dos::NameStore store;
+    std::vector<std::pair<dos::NameRef, std::string>> added;
+    std::vector<std::string_view> views;
+    const std::string longName(70000, 'L');
+    for (int i = 0; i < 5000; ++i) {
+        // Lengths of 0 to 250, a block's worth of them many times over, and two long ones.
+        std::string name = i == 1000 || i == 4000
+                               ? longName + std::to_string(i)
+                               : std::string(static_cast<size_t>(i % 251), 'a' + i % 26);
+        added.emplace_back(store.add(name), name);
+        views.push_back(store.view(added.back().first));
+    }
+    for (size_t i = 0; i < added.size(); ++i) {
+        const std::string_view now = store.view(added[i].first);
+        ASSERT_EQ(now, added[i].second) << i;
+        ASSERT_EQ(now.data(), views[i].data()) << i;  // never moved
+        ASSERT_EQ(now.data()[now.size()], '\0') << i;
+    }
+    EXPECT_EQ(dos::NameStore().view(0, 0), "");
+}

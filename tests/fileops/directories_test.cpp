@@ -61,10 +61,9 @@ TEST_F(DirectoryTest, RemoveDirectory) {
     // A hidden directory as a search with the hidden bit shows it: 0x12 is no plain directory.
     tree.dir('C', "SUB/.HID");
     core::FileWindow& fw = core::window(p, 0);
-    auto hidden = std::make_unique<core::FileEntry>(*fw.entries[0]);
-    hidden->name = ".HID";
-    hidden->attributes = 0x12;
-    fw.entries.push_back(std::move(hidden));
+    core::FileEntry hidden = fw.entries[0];
+    hidden.attributes = 0x12;
+    core::appendEntry(fw, ".HID", hidden);
     ++fw.lastIndex;
 
     struct Case {
@@ -112,10 +111,9 @@ TEST_F(RemoveThroughAName, AnEntryNamedWithASeparatorRemovesNothingElsewhere) {
     for (const char* name : {"SUB/EMPTY", "SUB\\EMPTY"}) {
         SCOPED_TRACE(name);
         core::FileWindow& fw = core::window(p, 0);
-        auto entry = std::make_unique<core::FileEntry>();
-        entry->name = name;
-        entry->attributes = 0x10;
-        fw.entries.push_back(std::move(entry));
+        core::FileEntry entry;
+        entry.attributes = 0x10;
+        core::appendEntry(fw, name, entry);
         fw.lastIndex = static_cast<int>(fw.entries.size()) - 1;
         fw.cursor = fw.lastIndex;
         statusSeen.clear();

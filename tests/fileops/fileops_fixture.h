@@ -65,7 +65,7 @@ class FileOpsTest : public coretest::CoreTest {
     int indexOf(int w, const std::string& name) {
         core::FileWindow& fw = core::window(p, w);
         for (int i = 0; i <= fw.lastIndex; ++i)
-            if (fw.entries[static_cast<size_t>(i)]->name == name) return i;
+            if (core::entryName(fw, i) == name) return i;
         return -1;
     }
     void tag(int w, const std::vector<std::string>& which) {
@@ -73,7 +73,7 @@ class FileOpsTest : public coretest::CoreTest {
         for (const std::string& name : which) {
             int i = indexOf(w, name);
             ASSERT_GE(i, 0) << name;
-            fw.entries[static_cast<size_t>(i)]->tag = core::tagMark;
+            fw.entries[static_cast<size_t>(i)].tag = core::tagMark;
             ++fw.tagCount;
         }
     }

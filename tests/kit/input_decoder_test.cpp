@@ -187,3 +187,51 @@ TEST(InputDecoder, TerminfoSequencesAndTheMetaBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal's answer to a mode request comes between keys, split or whole, and is no key.
+TEST(InputDecoder, ModeReportsAreNoKeys) {
+    struct Report {
+        const char* bytes;
+        int mode, state;  // mode 0: nothing reported
+        Keys keys;
+    };
+    const std::vector<Report> cases = {
+        {"\x1b[?69;2$y", 69, 2, {0}},
+        {"a\x1b[?69;1$yb", 69, 1, {0x1E61, 0, 0x3062}},
+        {"\x1b[?69;0$y\x1bOB", 69, 0, {0, kit::keyDown}},
+        {"\x1b[?69$y", 0, 0, {}},   // no state: dropped
+        {"\x1b[?;2$y", 0, 0, {}},   // no mode: dropped
+        {"\x1b[?69;2y", 0, 0, {}},  // not a report
+        {"\x1b[?69;2$\x1b[B", 0, 0, {kit::keyDown}},
+    };
+    for (const Report& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        for (bool bytewise : {false, true}) {
+            kit::InputDecoder d;
+            std::vector<kit::InputEvent> events;
+            if (bytewise) {
+                for (const char* b = c.bytes; *b != 0; ++b) {
+                    d.feed(std::string_view(b, 1));
+                    for (const auto& e : d.take()) events.push_back(e);
+                }
+            } else {
+                d.feed(c.bytes);
+            }
+            d.timeout();
+            for (const auto& e : d.take()) events.push_back(e);
+            EXPECT_EQ(keysOf(events), c.keys);
+            int mode = 0, state = 0;
+            for (const auto& e : events)
+                if (e.reportedMode != 0) {
+                    mode = e.reportedMode;
+                    state = e.modeState;
+                }
+            EXPECT_EQ(mode, c.mode);
+            EXPECT_EQ(state, c.state);
+        }
+    }
+}
+
+}  // namespace

@@ -7,8 +7,10 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <clocale>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,15 +27,26 @@ struct Emulated {
     int master = -1, slave = -1;
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;
+    // Whether the program hears the emulator's answers to its requests (libvterm answers a
+    // mode request for left and right margins as xterm does); a terminal that stays silent
+    // stands for one without them.
+    bool answers = false;
+    std::string answer;
 
-    Emulated() {
+    explicit Emulated(int rows = 25, int cols = 80, bool answering = false) : answers(answering) {
         winsize ws{};
-        ws.ws_row = kit::screenRows();
-        ws.ws_col = kit::screenCols();
+        ws.ws_row = static_cast<unsigned short>(rows);
+        ws.ws_col = static_cast<unsigned short>(cols);
         if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return;
         fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-        vt = vterm_new(kit::screenRows(), kit::screenCols());
+        vt = vterm_new(rows, cols);
         vterm_set_utf8(vt, 1);
+        vterm_output_set_callback(
+            vt,
+            [](const char* bytes, size_t length, void* self) {
+                static_cast<Emulated*>(self)->answer.append(bytes, length);
+            },
+            this);
         screen = vterm_obtain_screen(vt);
         vterm_screen_enable_altscreen(screen, 1);
         vterm_screen_reset(screen, 1);
@@ -45,18 +58,26 @@ struct Emulated {
         if (slave >= 0) close(slave);
     }
     // Sends the screen and feeds what arrives to the emulator; returns it.
-    std::string update() const {
+    std::string update() {
+        kit::keyReady();  // the kit takes what the terminal answered so far
         kit::refreshScreen();
+        // A zero byte after the update marks its end (the renderer never sends one), so that
+        // reading stops as soon as all of it has come.
+        if (::write(slave, "", 1) != 1) ADD_FAILURE() << "no end mark";
         std::string out;
         char buffer[8192];
-        for (;;) {
+        while (out.empty() || out.back() != 0) {
             pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 50) <= 0) break;
+            if (poll(&p, 1, 2000) <= 0) break;
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n <= 0) break;
             out.append(buffer, static_cast<size_t>(n));
         }
+        if (!out.empty() && out.back() == 0) out.pop_back();
         vterm_input_write(vt, out.data(), out.size());
+        if (answers && !answer.empty() && write(master, answer.data(), answer.size()) < 0)
+            ADD_FAILURE() << "the answer did not reach the program";
+        answer.clear();
         return out;
     }
 };
@@ -294,6 +315,179 @@ TEST(Renderer, PaddingDelaysAreNotSentAsText) {
     out += e.update();
     EXPECT_EQ(out.find("$<"), std::string::npos) << testing::PrintToString(out);
     expectSameScreen(e, "vt100");
+}
+
+// A main-like screen at any size: two lists side by side, as the file windows are, and one
+// as wide as the screen below them, as a list in the view area would be without its frame.
+struct ListWindow {
+    int handle = 0, height = 0, width = 0;
+    int count = 500;
+    int top = 0, bar = 0;
+    int attr = 0x0E;
+
+    // Rows differ from their first column to their last, so that a scroll one column off
+    // shows.
+    std::string entry(int n) const {
+        std::string name = kit::formatText("%cILE%d.DAT", 'A' + n % 26, n);
+        name.resize(static_cast<size_t>(std::max(12, width - 27)), ' ');
+        std::string row = name + (n % 7 == 3 ? "\xfb" : " ") +
+                          kit::formatText("%8d 12-%02d-26 %02d:%02d:%02d", n * 37, 1 + n % 12,
+                                          n % 24, n % 60, (n * 7) % 60);
+        row.resize(static_cast<size_t>(width), ' ');
+        return row;
+    }
+    void draw() const {
+        kit::activateWindow(handle);
+        for (int r = 0; r < height; ++r) kit::writeAt(r, 0, r == bar ? 0x70 : attr, entry(top + r));
+    }
+    void down() {
+        if (bar < height - 1)
+            ++bar;
+        else if (top + height < count)
+            ++top;
+        draw();
+    }
+    void up() {
+        if (bar > 0)
+            --bar;
+        else if (top > 0)
+            --top;
+        draw();
+    }
+    void scrollBy(int n) {
+        top = std::clamp(top + n, 0, count - height);
+        draw();
+    }
+};
+
+struct ListScreen {
+    ListWindow left, right, wide;
+};
+
+ListWindow openList(int top, int leftCol, int bottom, int rightCol, int attr) {
+    ListWindow w;
+    w.attr = attr;
+    w.handle = kit::openWindow(top, leftCol, bottom, rightCol, kit::boxNone, attr, attr);
+    w.height = bottom - top + 1;
+    w.width = rightCol - leftCol + 1;
+    w.draw();
+    return w;
+}
+
+ListScreen listScreen() {
+    const int rows = kit::screenRows(), cols = kit::screenCols();
+    kit::openWindow(0, 0, rows - 1, cols - 1, kit::boxNone, 0x71, 0x01);
+    const int middle = cols / 2 - 1, listBottom = 3 + (rows - 9) / 2;
+    kit::drawBox(0, 0, listBottom + 1, cols - 1, kit::boxDoubleHorizontal, 0x71);
+    kit::drawVerticalLine(0, middle, listBottom + 2, kit::boxDoubleHorizontal, 0x71);
+    kit::drawHorizontalLine(2, 0, cols, kit::boxDoubleHorizontal, 0x71);
+    kit::textAttribute(0x4F);
+    kit::gotoxy(rows - 1, 2);
+    kit::cputs("Status: Enter command");
+    ListScreen s;
+    s.left = openList(3, 1, listBottom, middle - 1, 0x0E);
+    s.right = openList(3, middle + 1, listBottom, cols - 2, 0x1E);
+    s.wide = openList(listBottom + 2, 0, rows - 2, cols - 1, 0x3F);
+    return s;
+}
+
+// Whatever the renderer makes of a list that moves (the terminal scrolling rows within left
+// and right margins, whole rows in a region, or the cells written again), the terminal ends
+// up showing the kit's screen: at 80x25 and 200x60, on a terminal that answers for margins
+// and on one that does not.
+TEST(Renderer, ScrolledListsShowExactlyTheKitsScreen) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+    struct Size {
+        int rows, cols;
+    };
+    // Bytes of a Down that scrolls the left list and of one that moves its bar, by size and
+    // answer.
+    std::map<std::pair<int, bool>, size_t> scrollCost, barCost;
+    const auto cost = [&](int rows, bool answers) {
+        return scrollCost[std::make_pair(rows, answers)];
+    };
+    for (const Size size : {Size{25, 80}, Size{60, 200}}) {
+        for (const bool answers : {true, false}) {
+            SCOPED_TRACE(kit::formatText("%dx%d, %s", size.cols, size.rows,
+                                         answers ? "margins" : "no answer"));
+            Emulated e(size.rows, size.cols, answers);
+            ASSERT_GE(e.master, 0);
+            ASSERT_EQ(kit::startVideoOn(e.slave, e.slave, "xterm-256color"), kit::adapterVga);
+            ASSERT_EQ(kit::screenCols(), size.cols);
+            kit::hideCursor();
+            ListScreen s = listScreen();
+            std::string all = e.update();
+            expectSameScreen(e, "first screen");
+            const auto step = [&](const char* name, const std::function<void()>& change) {
+                change();
+                const std::string out = e.update();
+                all += out;
+                expectSameScreen(e, name);
+                return out.size();
+            };
+            size_t barMove = 0;
+            for (int i = 0; i < s.left.height - 1; ++i)
+                barMove = step("bar down", [&] { s.left.down(); });
+            barCost[std::make_pair(size.rows, answers)] = barMove;
+            scrollCost[std::make_pair(size.rows, answers)] =
+                step("down scrolls", [&] { s.left.down(); });
+            for (int i = 0; i < 5; ++i) step("down scrolls again", [&] { s.left.down(); });
+            step("page down", [&] { s.left.scrollBy(s.left.height); });
+            step("half a page down", [&] { s.left.scrollBy(s.left.height / 2); });
+            for (int i = 0; i < s.left.height + 2; ++i) step("up", [&] { s.left.up(); });
+            step("three down at once", [&] { s.right.scrollBy(3); });
+            step("two up at once", [&] { s.right.scrollBy(-2); });
+            step("both lists scroll", [&] {
+                s.left.scrollBy(1);
+                s.right.scrollBy(1);
+            });
+            step("a scroll and a status change", [&] {
+                s.left.scrollBy(1);
+                kit::writeScreenGlyphs(kit::screenRows() - 1, 10, 0x4E, "Copying");
+            });
+            for (const int by : {1, 2, -1, 4})
+                step("the wide list scrolls", [&] { s.wide.scrollBy(by); });
+            int box = 0;
+            step("a box over the list, the list scrolls under it", [&] {
+                box = kit::openWindow(5, 4, 9, 30, kit::boxSingle, 0x4F, 0x4F);
+                kit::windowPuts("a pick list");
+                kit::drawKeepingOrder([&] { s.left.scrollBy(1); });
+            });
+            step("box closed, list scrolls", [&] {
+                kit::closeWindow(box);
+                s.left.scrollBy(-1);
+            });
+            step("the last row scrolls into the status row's neighbour",
+                 [&] { s.wide.scrollBy(-3); });
+            kit::leaveProgramMode();
+            std::string farewell;
+            char buffer[4096];
+            for (;;) {
+                pollfd p{e.master, POLLIN, 0};
+                if (poll(&p, 1, 50) <= 0) break;
+                const ssize_t n = read(e.master, buffer, sizeof buffer);
+                if (n <= 0) break;
+                farewell.append(buffer, static_cast<size_t>(n));
+            }
+            if (answers) {
+                EXPECT_NE(all.find("\x1b[?69h"), std::string::npos) << "margins were used";
+                EXPECT_NE(farewell.find("\x1b[?69l"), std::string::npos)
+                    << "the user's terminal gets its margins mode back";
+            } else {
+                EXPECT_EQ(all.find("\x1b[?69h"), std::string::npos)
+                    << "no margins on a terminal that did not answer for them";
+                // The wide list scrolls as whole rows in a region.
+                EXPECT_NE(all.find(kit::formatText("\x1b[1;%dr", size.rows)), std::string::npos);
+            }
+        }
+    }
+    // With margins a scrolled half-width list costs little more than a moved bar (the margins
+    // set and reset); without them its changed cells go out as before.
+    for (const int rows : {25, 60}) {
+        SCOPED_TRACE(rows);
+        EXPECT_LE(cost(rows, true), barCost[std::make_pair(rows, true)] + 30);
+    }
+    EXPECT_LT(cost(60, true) * 2, cost(60, false));
 }
 
 }  // namespace

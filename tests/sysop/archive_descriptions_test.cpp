@@ -118,8 +118,8 @@ TEST_F(ArchiveDescriptionsTest, AltATakesTheArchivesDescriptionAndEmptyGivesTheD
     kit::headless::typeKeys({kit::charKey('T'), kit::keyEnter, kit::keyEnter});
     core::runKey(p, kit::altKey('a'));
     ASSERT_EQ(left().lastIndex, 1);
-    EXPECT_EQ(entry(0, 1).description, "\xC9\xCD\xBB Tool \xB2");
-    EXPECT_EQ(entry(0, 1).lines.continuation,
+    EXPECT_EQ(core::listFields(left(), 1).description, "\xC9\xCD\xBB Tool \xB2");
+    EXPECT_EQ(core::listFields(left(), 1).lines.continuation,
               std::vector<std::string>{std::string(13, ' ') + "second"});
     bool shown = false;
     for (const std::string& row : editor) shown = shown || row.find(" Tool ") != std::string::npos;
@@ -128,7 +128,7 @@ TEST_F(ArchiveDescriptionsTest, AltATakesTheArchivesDescriptionAndEmptyGivesTheD
     for (int key : {kit::keyEsc, kit::keyEnter}) {
         kit::headless::typeKeys({kit::charKey('E'), kit::keyEnter, key});
         core::runKey(p, kit::altKey('a'));
-        EXPECT_EQ(entry(0, left().lastIndex).description, "No description");
+        EXPECT_EQ(core::listFields(left(), left().lastIndex).description, "No description");
     }
     core::rereadBothWindows(p, 0);
     EXPECT_EQ(readHost("AREA/FILES.BBS"),

@@ -30,7 +30,7 @@ class EntriesTest : public ListTest {
     }
     std::vector<std::string> names(int w) {
         std::vector<std::string> out;
-        for (int i = 0; i <= core::window(p, w).lastIndex; ++i) out.push_back(entry(w, i).name);
+        for (int i = 0; i <= core::window(p, w).lastIndex; ++i) out.push_back(name(w, i));
         return out;
     }
     void writeBoth() { core::rereadBothWindows(p, 0); }
@@ -80,7 +80,7 @@ TEST_F(EntriesTest, ListsTakeEntriesUntilMemoryHoldsNoMore) {
     sysop::moveEntryToOtherWindow(p, 0, 1);
     EXPECT_EQ(names(0), std::vector<std::string>{"A.ZIP"});
     EXPECT_EQ(core::window(p, 1).lastIndex, 1500);
-    EXPECT_EQ(entry(1, 1500).name, "B.ZIP");
+    EXPECT_EQ(name(1, 1500), "B.ZIP");
 
     dos::setFarBudget(uint64_t{1} << 40);
     dos::setFarBudget((uint64_t{1} << 40) - dos::farMemoryFree() + sizeof(core::FileEntry) - 1);
@@ -115,8 +115,8 @@ TEST_F(EntriesTest, RemovingATaggedEntryTakesItsTagAlong) {
     sysop::removeEntry(p, 0, 0);
     EXPECT_EQ(fw.tagCount, 1);
     EXPECT_EQ(fw.taggedBytes, 30);
-    EXPECT_EQ(fw.entries[0]->tag, core::tagBlank);
-    EXPECT_EQ(fw.entries[1]->tag, core::tagMark) << "C.ZIP's tag moved down with it";
+    EXPECT_EQ(fw.entries[0].tag, core::tagBlank);
+    EXPECT_EQ(fw.entries[1].tag, core::tagMark) << "C.ZIP's tag moved down with it";
 }
 
 TEST_F(EntriesTest, AltRRemovesTheCursorEntryAndAltEOutsideAListBeeps) {
@@ -193,7 +193,7 @@ TEST_F(EntriesTest, AltEEditsTheCursorEntryAndEscChangesNothing) {
     EXPECT_FALSE(left().descriptionsChanged);
     kit::headless::typeKeys(typed("edited", {kit::keyEnter}));
     core::runKey(p, kit::altKey('e'));
-    EXPECT_EQ(entry(0, 0).description, "edited");
+    EXPECT_EQ(fields(0, 0).description, "edited");
     EXPECT_TRUE(left().descriptionsChanged);
     EXPECT_EQ(text(20, 1, 6), "edited");
 }
@@ -210,7 +210,7 @@ TEST_F(EntriesTest, AltAAddsAPickedFileWithItsDetailsAndDescription) {
     core::runKey(p, kit::altKey('a'));
     ASSERT_EQ(names(0), (std::vector<std::string>{"A.ZIP", "NEW.ZIP"}));
     EXPECT_EQ(entry(0, 1).size, 77);
-    EXPECT_EQ(entry(0, 1).description, "new file");
+    EXPECT_EQ(fields(0, 1).description, "new file");
     EXPECT_TRUE(left().descriptionsChanged);
     EXPECT_NE(titles.front().find("C:\\AREA"), std::string::npos) << titles.front();
     EXPECT_EQ(listRow(0, 1).substr(0, 7), "NEW.ZIP");
@@ -220,8 +220,8 @@ TEST_F(EntriesTest, AltAAddsAPickedFileWithItsDetailsAndDescription) {
     kit::headless::typeKeys(typed("E", {kit::keyEnter, kit::keyEnter}));
     core::runKey(p, kit::altKey('a'));
     ASSERT_EQ(core::window(p, 0).lastIndex, 2);
-    EXPECT_EQ(entry(0, 2).name, "ELSE.TXT");
-    EXPECT_EQ(entry(0, 2).dateText, "Missing");
+    EXPECT_EQ(name(0, 2), "ELSE.TXT");
+    EXPECT_EQ(dateText(0, 2), "Missing");
     EXPECT_EQ(dos::currentDirectoryText(), "C:\\AREA") << "the picker leaves the directory";
 
     // Esc in the picker adds nothing.

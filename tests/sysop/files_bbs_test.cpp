@@ -31,7 +31,7 @@ class FilesBbsTest : public ListTest {
     std::vector<std::string> shown(int w = 0) {
         std::vector<std::string> out;
         for (int i = 0; i <= core::window(p, w).lastIndex; ++i)
-            out.push_back(entry(w, i).name + "|" + entry(w, i).description);
+            out.push_back(name(w, i) + "|" + fields(w, i).description);
         return out;
     }
     bool sawStatusStarting(const std::string& text) const {
@@ -105,6 +105,28 @@ TEST_F(FilesBbsTest, ContinuationLinesGoWithTheirEntryAndCommentsStayInPlace) {
     EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"-- header", "-- middle", "B.ZIP b", "-- footer"}));
 }
 
+// A sorted list takes each entry's description, continuation and comment lines along; sorted
+// by name again it is written back as it was read.
+TEST_F(FilesBbsTest, SortingAListMovesEachEntrysLinesWithIt) {
+    tree.file('C', "AREA/A.ZIP", 1);
+    tree.file('C', "AREA/B.ZIP", 3);
+    tree.file('C', "AREA/C.ZIP", 2);
+    const std::vector<std::string> lines = {"-- header", "A.ZIP a", "   a more", "B.ZIP b",
+                                            "C.ZIP c"};
+    putHost("AREA/FILES.BBS", crlf(lines));
+    openArea();
+    left().sortOrder = core::SortOrder::size;
+    core::sortEntries(left(), 0, left().lastIndex);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"B.ZIP|b", "C.ZIP|c", "A.ZIP|a"}));
+    writeLeft();
+    EXPECT_EQ(readHost("AREA/FILES.BBS"),
+              crlf({"B.ZIP b", "C.ZIP c", "-- header", "A.ZIP a", "   a more"}));
+    left().sortOrder = core::SortOrder::name;
+    core::sortEntries(left(), 0, left().lastIndex);
+    writeLeft();
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf(lines));
+}
+
 TEST_F(FilesBbsTest, FilesOnDiskAreFilledInAndTheRestIsMissing) {
     tree.file('C', "AREA/HERE.ZIP", 1234);
     tree.file('C', "AREA/.HIDDEN", 10);
@@ -114,13 +136,13 @@ TEST_F(FilesBbsTest, FilesOnDiskAreFilledInAndTheRestIsMissing) {
                   "GONE.ZIP absent", "*.* a pattern names no file"}));
     openArea();
     ASSERT_EQ(left().lastIndex, 4);
-    EXPECT_EQ(entry(0, 0).name, "here.zip") << "the name as the list writes it";
+    EXPECT_EQ(name(0, 0), "here.zip") << "the name as the list writes it";
     EXPECT_EQ(entry(0, 0).size, 1234);
-    EXPECT_NE(entry(0, 0).dateText, "Missing");
+    EXPECT_NE(dateText(0, 0), "Missing");
     for (int i = 1; i <= 4; ++i) {
-        SCOPED_TRACE(entry(0, i).name);
-        EXPECT_EQ(entry(0, i).dateText, "Missing");
-        EXPECT_EQ(entry(0, i).timeText, "");
+        SCOPED_TRACE(name(0, i));
+        EXPECT_EQ(dateText(0, i), "Missing");
+        EXPECT_EQ(timeText(0, i), "");
         EXPECT_EQ(entry(0, i).size, 0);
         EXPECT_EQ(entry(0, i).attributes, 0);
     }
@@ -153,7 +175,7 @@ TEST_F(FilesBbsTest, ANewListWithoutMaskListsEveryFileButTheListsOwn) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"A.ZIP|No description yet",
                                                "LONGERNAME.TXT|No description yet"}));
-    EXPECT_EQ(entry(0, 0).size, entry(0, 0).name == "A.ZIP" ? 5 : 3);
+    EXPECT_EQ(entry(0, 0).size, core::entryName(left(), 0) == "A.ZIP" ? 5 : 3);
     EXPECT_TRUE(left().descriptionsChanged);
     EXPECT_FALSE(hostExists("AREA/FILES.BBS")) << "nothing written before the window is left";
     sysop::writeFilesBbs(p, 0);
@@ -195,12 +217,12 @@ TEST_F(FilesBbsTest, TwoWritesInARowLeaveTheFirstWritesFileAsFilesBak) {
     std::string original = "A.ZIP first\nB.ZIP second\n";  // LF only, as some tools write
     putHost("AREA/FILES.BBS", original);
     openArea();
-    entry(0, 0).description = "edited once";
+    fields(0, 0).description = "edited once";
     writeLeft();
     EXPECT_EQ(readHost("AREA/FILES.BAK"), original) << "the old list byte for byte";
     std::string first = readHost("AREA/FILES.BBS");
     EXPECT_EQ(first, crlf({"A.ZIP edited once", "B.ZIP second"}));
-    entry(0, 1).description = "edited twice";
+    fields(0, 1).description = "edited twice";
     writeLeft();
     EXPECT_EQ(readHost("AREA/FILES.BAK"), first);
     EXPECT_FALSE(left().descriptionsChanged);
@@ -231,7 +253,7 @@ TEST_F(FilesBbsTest, LinksUnderTheListsNamesAreReplacedNeverWrittenThrough) {
         for (const std::string& name : c.regular) putHost("AREA/" + name, "older backup");
         fs::create_symlink(victim, area + "/" + c.link);
         openArea();
-        entry(0, 0).description = "edited";
+        fields(0, 0).description = "edited";
         writeLeft();
         EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited"}));
         std::ifstream in(victim, std::ios::binary);
@@ -254,7 +276,7 @@ TEST_F(FilesBbsTest, AListThatIsALinkOutOfTheDrivesIsReplacedItself) {
     fs::create_symlink(victim, tree.drive('C') + "/AREA/FILES.BBS");
     openArea();
     ASSERT_EQ(left().lastIndex, 0);
-    entry(0, 0).description = "edited";
+    fields(0, 0).description = "edited";
     writeLeft();
     EXPECT_FALSE(fs::is_symlink(tree.drive('C') + "/AREA/FILES.BBS"));
     EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited"}));
@@ -269,7 +291,7 @@ TEST_F(FilesBbsTest, AFilesBbsThatCannotBeWrittenStaysAsItWasAndNothingIsLost) {
     putHost("AREA/FILES.BAK", "older backup");
     openArea();
     chmod((tree.drive('C') + "/AREA/FILES.BBS").c_str(), 0444);  // read-only, even for root
-    entry(0, 0).description = "edited";
+    fields(0, 0).description = "edited";
     left().descriptionsChanged = true;
 
     EXPECT_FALSE(sysop::writeFilesBbs(p, 0));
@@ -282,7 +304,7 @@ TEST_F(FilesBbsTest, AFilesBbsThatCannotBeWrittenStaysAsItWasAndNothingIsLost) {
     kit::headless::typeKeys({kit::keyEsc, kit::charKey('n')});
     core::changePath(p, 0, std::string("C:\\"));
     EXPECT_EQ(left().path, "AREA");
-    EXPECT_EQ(entry(0, 0).description, "edited");
+    EXPECT_EQ(fields(0, 0).description, "edited");
     EXPECT_TRUE(sawStatusStarting("FILES.BBS not written...drop the changes (y/N) ? "));
 
     // Once the file can be written again, leaving writes it.
@@ -324,17 +346,17 @@ TEST_F(FilesBbsTest, AListPastTheMemoryBudgetShowsWhatFitsAndIsNeverWritten) {
     const int last = left().lastIndex;
     ASSERT_GT(last, 950);
     ASSERT_LE(last, 999);
-    EXPECT_EQ(entry(0, last).name, kit::formatText("F%04d.ZIP", last));
+    EXPECT_EQ(name(0, last), kit::formatText("F%04d.ZIP", last));
     EXPECT_EQ(messages().back(),
               kit::formatText("FILES.BBS too large for memory...the first %d shown...press any key",
                               last + 1));
 
     p.activeWindow = 0;
-    std::string before = entry(0, 0).description;
+    std::string before = fields(0, 0).description;
     core::runKey(p, kit::altKey('e'));
     EXPECT_EQ(messages().back(),
               "FILES.BBS too large for memory...list not changed...press any key");
-    EXPECT_EQ(entry(0, 0).description, before);
+    EXPECT_EQ(fields(0, 0).description, before);
     core::runKey(p, kit::altKey('r'));
     EXPECT_EQ(left().lastIndex, last) << "nothing removed";
 
@@ -357,13 +379,13 @@ TEST_F(FilesBbsTest, ReadingAgainAsksBeforeItDropsUnwrittenChanges) {
                           Case{kit::charKey('n'), false}, Case{kit::keyEsc, false},
                           Case{kit::keyEnter, false}, Case{kit::charKey('r'), false}}) {
         SCOPED_TRACE(c.key);
-        entry(0, 0).description = "edited";
+        fields(0, 0).description = "edited";
         left().descriptionsChanged = true;
         statusSeen.clear();
         kit::headless::typeKeys({c.key});
         core::runKey(p, kit::charKey('r'));
         EXPECT_TRUE(sawStatusStarting("FILES.BBS not written...drop the changes (y/N) ? "));
-        EXPECT_EQ(entry(0, 0).description, c.dropped ? "first" : "edited");
+        EXPECT_EQ(fields(0, 0).description, c.dropped ? "first" : "edited");
         EXPECT_EQ(left().descriptionsChanged, !c.dropped);
         EXPECT_FALSE(hostExists("AREA/FILES.BAK")) << "R writes nothing";
         EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP first"}));
@@ -375,7 +397,7 @@ TEST_F(FilesBbsTest, ReadingAgainAsksBeforeItDropsUnwrittenChanges) {
     statusSeen.clear();
     core::runKey(p, kit::charKey('r'));
     EXPECT_FALSE(sawStatusStarting("FILES.BBS not written"));
-    EXPECT_EQ(entry(0, 0).description, "again");
+    EXPECT_EQ(fields(0, 0).description, "again");
 }
 
 TEST_F(FilesBbsTest, LeavingTheDirectoryWritesTheChangedListOnly) {
@@ -398,7 +420,7 @@ TEST_F(FilesBbsTest, LeavingTheDirectoryWritesTheChangedListOnly) {
 TEST_F(FilesBbsTest, QuittingWritesTheChangedLists) {
     putHost("AREA/FILES.BBS", crlf({"A.ZIP first"}));
     openArea();
-    entry(0, 0).description = "edited";
+    fields(0, 0).description = "edited";
     left().descriptionsChanged = true;
     kit::headless::typeKeys({kit::charKey('y')});
     core::quitProgram(p);
@@ -413,8 +435,8 @@ TEST_F(FilesBbsTest, ALostTerminalWritesEachChangedListInItsOwnDirectory) {
     openArea();
     int o = core::switchWindow(p, 0);
     core::changePath(p, o, std::string("C:\\OTHER"));
-    entry(0, 0).description = "left edited";
-    entry(1, 0).description = "right edited";
+    fields(0, 0).description = "left edited";
+    fields(1, 0).description = "right edited";
     left().descriptionsChanged = core::window(p, 1).descriptionsChanged = true;
     int bells = kit::headless::bellCount();
     sysop::writeListsOnLoss(p);
@@ -547,25 +569,25 @@ TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
         EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf(lines));
 
         int middle = left().lastIndex / 2;
-        std::string name = entry(0, middle).name;
+        std::string middleName = name(0, middle);
         std::string written = readHost("AREA/FILES.BBS");
         p = core::Program();
         SetUp();
         openArea();
-        entry(0, middle).description = "One edited description";
+        fields(0, middle).description = "One edited description";
         writeLeft();
         EXPECT_EQ(readHost("AREA/FILES.BAK"), written);
         std::vector<std::string> now = dos::splitTextLines(readHost("AREA/FILES.BBS"));
         ASSERT_EQ(now.size(), lines.size());
         auto column = realListColumns.find(item.path().filename().string());
         std::string blanks = " ";
-        if (column != realListColumns.end() && column->second > name.size() + 1)
-            blanks = std::string(column->second - name.size(), ' ');
+        if (column != realListColumns.end() && column->second > middleName.size() + 1)
+            blanks = std::string(column->second - middleName.size(), ' ');
         int differing = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (now[i] == lines[i]) continue;
             ++differing;
-            EXPECT_EQ(now[i], name + blanks + "One edited description");
+            EXPECT_EQ(now[i], middleName + blanks + "One edited description");
         }
         EXPECT_EQ(differing, 1);
         kit::closeAllWindows();
@@ -604,7 +626,7 @@ TEST_F(FilesBbsTest, TheDescriptionBoxComesBackWhenTheViewAreaIsEmptied) {
         core::FileWindow& fw = left();
         core::redrawList(p, 0, 0, c.entry, fw.lastIndex);
         ASSERT_EQ(fw.cursor, c.entry);
-        const std::string description = entry(0, c.entry).description;
+        const std::string description = fields(0, c.entry).description;
         kit::headless::typeKeys(c.keys);
         EXPECT_EQ(core::examineArchive(p, 0), -1);
         EXPECT_EQ(kit::headless::keysLeft(), 0);
@@ -642,7 +664,7 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
             core::FileWindow& right = core::window(p, 1);
             core::changePath(p, 1, std::string("C:\\AREA"));
             ASSERT_TRUE(right.descriptionsShown);
-            entry(1, 1).description = "edited on the right";
+            fields(1, 1).description = "edited on the right";
             right.descriptionsChanged = true;
             ASSERT_TRUE(sysop::writeChangedList(p, 1));
             p.activeWindow = core::switchWindow(p, 1);
@@ -650,7 +672,7 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
             putHost("AREA/FILES.BBS", c.onDisk);
         }
         ASSERT_EQ(readHost("AREA/FILES.BBS"), c.onDisk);
-        entry(0, 0).description = "edited on the left";
+        fields(0, 0).description = "edited on the left";
         left().descriptionsChanged = true;
 
         kit::headless::typeKeys({kit::keySpace, kit::charKey('n')});
@@ -658,11 +680,11 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
         EXPECT_EQ(messages().back(), "FILES.BBS was changed since it was read...press any key");
         EXPECT_EQ(readHost("AREA/FILES.BBS"), c.onDisk);
         EXPECT_TRUE(left().descriptionsChanged);
-        EXPECT_EQ(entry(0, 0).description, "edited on the left");
+        EXPECT_EQ(fields(0, 0).description, "edited on the left");
 
         // Read again, the list takes the new lines, and an edit is written over them.
         core::readAndDrawWindow(p, 0);
-        entry(0, 0).description = "edited on the left";
+        fields(0, 0).description = "edited on the left";
         left().descriptionsChanged = true;
         EXPECT_TRUE(sysop::writeChangedList(p, 0));
         std::string expected = c.onDisk;

@@ -22,8 +22,12 @@ class ListTest : public coretest::CoreTest {
     std::vector<std::string> messages() const;
     core::FileWindow& left() { return core::window(p, 0); }
     core::FileEntry& entry(int w, int i) {
-        return *core::window(p, w).entries[static_cast<size_t>(i)];
+        return core::window(p, w).entries[static_cast<size_t>(i)];
     }
+    std::string name(int w, int i) { return std::string(core::entryName(core::window(p, w), i)); }
+    std::string dateText(int w, int i) { return core::dateText(entry(w, i)); }
+    std::string timeText(int w, int i) { return core::timeText(entry(w, i)); }
+    core::ListFields& fields(int w, int i) { return core::listFields(core::window(p, w), i); }
 };
 
 // FILES.BBS text from lines, each ended with CR LF.

@@ -82,17 +82,17 @@ TEST_F(LongListTest, EditedAddedToAndRemovedFromThenWrittenBackWhole) {
         // The entry to remove goes with its continuation lines; comment lines in front of it
         // stay where they are.
         const int removed = left().lastIndex * 2 / 3;
-        const std::string removedLine = entry(0, removed).lines.lineText;
+        const std::string removedLine = fields(0, removed).lines.lineText;
         const long removedLines =
-            1 + static_cast<long>(entry(0, removed).lines.continuation.size());
+            1 + static_cast<long>(fields(0, removed).lines.continuation.size());
         const int edited = left().lastIndex / 3;
-        const std::string editedLine = entry(0, edited).lines.lineText;
-        const std::string editedName = entry(0, edited).name;
+        const std::string editedLine = fields(0, edited).lines.lineText;
+        const std::string editedName = name(0, edited);
         const size_t trailing = left().list.trailing.size();
         ASSERT_FALSE(removedLine.empty());
         ASSERT_FALSE(editedLine.empty());
 
-        entry(0, edited).description = "One edited description";
+        fields(0, edited).description = "One edited description";
         left().descriptionsChanged = true;
         core::redrawList(p, 0, removed, 0, left().lastIndex);
         core::runKey(p, kit::altKey('r'));
@@ -102,7 +102,7 @@ TEST_F(LongListTest, EditedAddedToAndRemovedFromThenWrittenBackWhole) {
         kit::headless::typeKeys(typed("added file", {kit::keyEnter}));
         core::runKey(p, kit::altKey('a'));
         ASSERT_EQ(left().lastIndex + 1, c.entries);
-        EXPECT_EQ(entry(0, left().lastIndex).name, "NEW.ZIP");
+        EXPECT_EQ(name(0, left().lastIndex), "NEW.ZIP");
         ASSERT_TRUE(sysop::writeFilesBbs(p, 0));
 
         // The same lines, but for the edited one, the removed one and the added one at the end

@@ -29,7 +29,7 @@ class OutsideListTest : public sysoptest::ListTest {
     }
     std::string pathLine() { return text(12, 2, 33); }
     void change(int i, const std::string& description) {
-        entry(0, i).description = description;
+        fields(0, i).description = description;
         left().descriptionsChanged = true;
     }
 };
@@ -43,9 +43,9 @@ TEST_F(OutsideListTest, TheAreasListIsReadAndWrittenInPlaceOfFilesBbs) {
     putHost("AREA/FILES.BBS", crlf({"A.ZIP the directory's own list, not this area's"}));
     openArea();
     ASSERT_EQ(left().lastIndex, 2);
-    EXPECT_EQ(entry(0, 0).description, "First archive");
+    EXPECT_EQ(fields(0, 0).description, "First archive");
     EXPECT_EQ(entry(0, 0).size, 100) << "sizes still come from the area's directory";
-    EXPECT_EQ(entry(0, 2).dateText, "Missing");
+    EXPECT_EQ(dateText(0, 2), "Missing");
     EXPECT_EQ(pathLine(), "List:  C:\\LISTS\\CD1.BBS" + std::string(10, ' '));
 
     change(1, "Second, described again");
@@ -81,7 +81,7 @@ TEST_F(OutsideListTest, AMissingListIsMadeFromTheAreasFiles) {
                 statusSeen[0].rfind("CD1.BBS not found...make one (y/N) ? ", 0) == 0)
         << (statusSeen.empty() ? "" : statusSeen[0]);
     ASSERT_EQ(left().lastIndex, 1) << "no entry for the list itself: it is no file of the area";
-    EXPECT_EQ(entry(0, 0).name, "A.ZIP");
+    EXPECT_EQ(name(0, 0), "A.ZIP");
     EXPECT_TRUE(left().descriptionsChanged);
     ASSERT_TRUE(sysop::writeFilesBbs(p, 0));
     EXPECT_EQ(readHost("LISTS/CD1.BBS"), crlf({"A.ZIP ", "B.ZIP "}));
@@ -95,7 +95,7 @@ TEST_F(OutsideListTest, AnotherDirectoryShowsItsOwnFilesBbsAndThePathAgain) {
     openArea();
     ASSERT_EQ(pathLine().substr(0, 6), "List: ");
     core::changePath(p, 0, std::string("C:\\PLAIN"));
-    EXPECT_EQ(entry(0, 0).name, "P.ZIP");
+    EXPECT_EQ(name(0, 0), "P.ZIP");
     EXPECT_EQ(pathLine(), "Path:  C:\\PLAIN" + std::string(18, ' '));
     // Declining to make a list leaves the plain directory, its path shown.
     core::changePath(p, 0, std::string("C:\\AREA"));

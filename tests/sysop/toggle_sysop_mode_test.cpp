@@ -142,8 +142,8 @@ TEST_F(ToggleSysopModeTest, BothWindowsReadAgainAndTheActiveOneStays) {
         const core::FileWindow& fw = core::window(p, w);
         EXPECT_TRUE(fw.descriptionsShown);
         ASSERT_EQ(fw.lastIndex, 1);
-        EXPECT_EQ(fw.entries[1]->name, "GONE.TXT");
-        EXPECT_EQ(fw.entries[1]->dateText, "Missing");
+        EXPECT_EQ(core::entryName(fw, 1), "GONE.TXT");
+        EXPECT_EQ(core::dateText(fw.entries[1]), "Missing");
     }
     altS();
     EXPECT_EQ(p.activeWindow, 1);
@@ -177,7 +177,7 @@ TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesOnlyTheChangedList) {
     core::FileWindow& left = areaInLeftWindow("A.ZIP Old words\r\n", "A.ZIP Right window\r\n");
     ASSERT_TRUE(left.descriptionsShown);
     ASSERT_EQ(left.lastIndex, 0);
-    left.entries[0]->description = "New words";
+    core::listFields(left, 0).description = "New words";
     left.descriptionsChanged = true;
     altS();
     EXPECT_FALSE(p.sysopMode);
@@ -207,8 +207,7 @@ TEST_F(ToggleSysopModeTest, LeavingWithBothWindowsOnOneListLeavesNoListBehind) {
         const core::FileWindow& fw = core::window(p, w);
         EXPECT_FALSE(fw.descriptionsShown);
         ASSERT_GE(fw.lastIndex, 0);
-        for (int i = 0; i <= fw.lastIndex; ++i)
-            EXPECT_TRUE(fw.entries[static_cast<size_t>(i)]->description.empty());
+        for (int i = 0; i <= fw.lastIndex; ++i) EXPECT_TRUE(core::entryDescription(fw, i).empty());
     }
 }
 
@@ -216,16 +215,16 @@ TEST_F(ToggleSysopModeTest, LeavingSysopModeWritesEachListInItsOwnDirectory) {
     core::FileWindow& left = areaInLeftWindow("A.ZIP Left words\r\n", "B.ZIP Right words\r\n");
     core::FileWindow& right = core::window(p, 1);
     ASSERT_TRUE(left.descriptionsShown && right.descriptionsShown);
-    left.entries[0]->description = "Left changed";
+    core::listFields(left, 0).description = "Left changed";
     left.descriptionsChanged = true;
-    right.entries[0]->description = "Right changed";
+    core::listFields(right, 0).description = "Right changed";
     right.descriptionsChanged = true;
     for (int active : {0, 1}) {
         SCOPED_TRACE(active);
         if (p.activeWindow != active) p.activeWindow = core::switchWindow(p, p.activeWindow);
         if (!p.sysopMode) altS();
-        left.entries[0]->description = active ? "Left again" : "Left changed";
-        right.entries[0]->description = active ? "Right again" : "Right changed";
+        core::listFields(left, 0).description = active ? "Left again" : "Left changed";
+        core::listFields(right, 0).description = active ? "Right again" : "Right changed";
         left.descriptionsChanged = right.descriptionsChanged = true;
         altS();
         EXPECT_EQ(readHostFile("AREA/FILES.BBS"),
@@ -240,7 +239,7 @@ TEST_F(ToggleSysopModeTest, AListThatCannotBeWrittenAndIsKeptKeepsSysopMode) {
     core::FileWindow& left = areaInLeftWindow("A.ZIP Old words\r\n", "B.ZIP Right words\r\n");
     const std::string host = tree.drive('C') + "/AREA/FILES.BBS";
     chmod(host.c_str(), 0444);  // read-only, even for root
-    left.entries[0]->description = "New words";
+    core::listFields(left, 0).description = "New words";
     left.descriptionsChanged = true;
     kit::headless::typeKeys({kit::keySpace, kit::charKey('n')});  // the error, then keep
     altS();
@@ -248,7 +247,7 @@ TEST_F(ToggleSysopModeTest, AListThatCannotBeWrittenAndIsKeptKeepsSysopMode) {
     EXPECT_EQ(title(), "[ Sysop  Mode ]");
     EXPECT_TRUE(left.descriptionsChanged);
     ASSERT_TRUE(left.descriptionsShown);
-    EXPECT_EQ(left.entries[0]->description, "New words");
+    EXPECT_EQ(core::listFields(left, 0).description, "New words");
     EXPECT_EQ(readHostFile("AREA/FILES.BBS"), "A.ZIP Old words\r\n");
 
     chmod(host.c_str(), 0644);
