@@ -256,6 +256,7 @@ int runChild(const std::string& program, const std::vector<std::string>& given,
                 }
                 continue;
             }
+            bool drained = false;
             for (int i = 0; i < 2; ++i) {
                 if (ends[i].fd < 0 || ends[i].revents == 0) continue;
                 char buffer[8192];
@@ -269,12 +270,20 @@ int runChild(const std::string& program, const std::vector<std::string>& given,
                     continue;
                 }
                 quietSince = secondsNow();
+                drained = drained || static_cast<size_t>(n) < sizeof buffer;
                 std::string piece(buffer, static_cast<size_t>(n));
                 if (i == 0 && how.output != nullptr) {
                     how.output->append(piece);
                 } else {
                     writeAll(i == 0 ? 1 : 2, inertText(piece, returns[i]));
                 }
+            }
+            // Tools print progress in many small writes (lhasa several per member): waking
+            // for each one costs the tool and this program a task switch apiece. A pipe the
+            // tool left empty is looked at again a moment later, its writes gathered meanwhile.
+            if (drained && open > 0) {
+                timespec moment = {0, 1000000};
+                nanosleep(&moment, nullptr);
             }
         }
         for (pollfd& end : ends)

@@ -1,5 +1,9 @@
 // Stored member names read straight from the archive, byte for byte: the listers of the
 // tools show control bytes in their own notation, which no tool then takes back.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -12,7 +16,63 @@ namespace archivers {
 
 namespace {
 
-uint32_t little(const std::string& bytes, size_t at, int width) {
+// An archive read where its headers are looked at, a window at a time: the member lists need
+// nothing else, and an archive may be far larger than the memory it would take whole.
+class ArchiveBytes {
+  public:
+    explicit ArchiveBytes(const std::string& path) : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info;
+        if (fd_ >= 0 && fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+            size_ = static_cast<size_t>(info.st_size);
+            ok_ = true;
+        }
+    }
+    ~ArchiveBytes() {
+        if (fd_ >= 0) close(fd_);
+    }
+    ArchiveBytes(const ArchiveBytes&) = delete;
+    ArchiveBytes& operator=(const ArchiveBytes&) = delete;
+
+    bool ok() const { return ok_; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // `at` below size(); a byte that cannot be read is 0.
+    char operator[](size_t at) const {
+        if (at < windowAt_ || at >= windowAt_ + window_.size()) load(at - at % windowSize);
+        return at - windowAt_ < window_.size() ? window_[at - windowAt_] : '\0';
+    }
+    // Up to `length` bytes from `at`, fewer at the end of the file.
+    std::string substr(size_t at, size_t length) const {
+        if (at >= size_) return "";
+        length = std::min(length, size_ - at);
+        if (at >= windowAt_ && at + length <= windowAt_ + window_.size())
+            return window_.substr(at - windowAt_, length);
+        std::string part(length, '\0');
+        ssize_t got = pread(fd_, part.data(), length, static_cast<off_t>(at));
+        part.resize(got < 0 ? 0 : static_cast<size_t>(got));
+        return part;
+    }
+    int compare(size_t at, size_t length, const char* text) const {
+        return substr(at, length).compare(text);
+    }
+
+  private:
+    static constexpr size_t windowSize = 64 * 1024;
+    void load(size_t at) const {
+        window_.assign(windowSize, '\0');
+        ssize_t got = pread(fd_, window_.data(), windowSize, static_cast<off_t>(at));
+        window_.resize(got < 0 ? 0 : static_cast<size_t>(got));
+        windowAt_ = at;
+    }
+    int fd_ = -1;
+    bool ok_ = false;
+    size_t size_ = 0;
+    mutable size_t windowAt_ = 0;
+    mutable std::string window_;
+};
+
+template <typename Bytes>
+uint32_t little(const Bytes& bytes, size_t at, int width) {
     uint32_t value = 0;
     for (int i = width - 1; i >= 0; --i)
         value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
@@ -65,9 +125,8 @@ bool zipMemberNames(const std::string& path, std::vector<std::string>& names,
 }
 
 bool arcMembers(const std::string& path, std::vector<ArcEntry>& members) {
-    bool ok = false;
-    std::string bytes = readWholeFile(path, ok);
-    if (!ok) return false;
+    ArchiveBytes bytes(path);
+    if (!bytes.ok()) return false;
     size_t at = 0;
     while (at + 2 <= bytes.size()) {
         if (static_cast<unsigned char>(bytes[at]) != 0x1A) return false;
@@ -84,9 +143,8 @@ bool arcMembers(const std::string& path, std::vector<ArcEntry>& members) {
 }
 
 bool zooMembers(const std::string& path, std::vector<ArcEntry>& members) {
-    bool ok = false;
-    std::string bytes = readWholeFile(path, ok);
-    if (!ok || bytes.size() < 34 ||
+    ArchiveBytes bytes(path);
+    if (!bytes.ok() || bytes.size() < 34 ||
         (bytes.compare(0, 3, "ZOO") != 0 && bytes.compare(0, 3, "zoo") != 0))
         return false;
     size_t at = little(bytes, 24, 4);
@@ -120,9 +178,8 @@ bool zooMembers(const std::string& path, std::vector<ArcEntry>& members) {
 }
 
 bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members) {
-    bool ok = false;
-    std::string bytes = readWholeFile(path, ok);
-    if (!ok) return false;
+    ArchiveBytes bytes(path);
+    if (!bytes.ok()) return false;
     // A self-extracting program: the first member header after the program.
     size_t at = 0;
     while (at + 7 <= bytes.size() &&

@@ -1,6 +1,7 @@
 // Extraction that only ever writes plain files into the current directory: the tool unpacks
 // into a private directory, and the chosen files are moved up by their last names.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,28 +26,43 @@ struct Staged {
     mode_t mode = 0;
 };
 
-// Everything below `root`, links not followed.
-void walk(const std::string& root, const std::string& below, std::vector<Staged>& found) {
-    std::string directoryPath = below.empty() ? root : root + "/" + below;
-    DIR* directory = opendir(directoryPath.c_str());
-    if (directory == nullptr) return;
+// Everything below the directory open as `directory` (closed here), links not followed.
+void walk(int directory, const std::string& below, std::vector<Staged>& found) {
+    DIR* listing = fdopendir(directory);
+    if (listing == nullptr) {
+        close(directory);
+        return;
+    }
     std::vector<std::string> names;
-    while (dirent* entry = readdir(directory)) {
+    while (dirent* entry = readdir(listing)) {
         std::string name = entry->d_name;
         if (name != "." && name != "..") names.push_back(name);
     }
-    closedir(directory);
     for (const std::string& name : names) {
         std::string relative = below.empty() ? name : below + "/" + name;
         struct stat info;
-        if (lstat((root + "/" + relative).c_str(), &info) != 0) continue;
+        if (fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
-            chmod((root + "/" + relative).c_str(), (info.st_mode & 07777) | 0700);
-            walk(root, relative, found);
+            fchmodat(directory, name.c_str(), (info.st_mode & 07777) | 0700, 0);
+            int inner =
+                openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner >= 0) walk(inner, relative, found);
         } else {
             found.push_back({relative, S_ISREG(info.st_mode), info.st_mode});
         }
     }
+    closedir(listing);
+}
+
+// Moves `from` to `target` unless `target` exists: EEXIST then. Where the file system cannot
+// refuse a replacement itself, the name is looked at first.
+int moveWithoutReplacing(int directory, const std::string& from, const std::string& target) {
+    if (renameat2(directory, from.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    struct stat info;
+    if (lstat(target.c_str(), &info) == 0) return EEXIST;
+    return renameat(directory, from.c_str(), AT_FDCWD, target.c_str()) == 0 ? 0 : errno;
 }
 
 std::string upperName(const std::string& name) {
@@ -166,7 +182,8 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
     }
     std::vector<Staged> found;
     if (status <= worstKept) {
-        walk(staging, "", found);
+        int top = open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (top >= 0) walk(top, "", found);
     } else {
         complain(program, "nothing extracted: " + arguments.front() + " failed");
     }
@@ -181,6 +198,10 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
         }
     }
     const bool keepPaths = keepingPaths();
+    std::vector<size_t> leadingOut;  // the stored names a tool may have written flat
+    for (size_t i = 0; i < storedNames.size(); ++i) {
+        if (leadsOut(storedNames[i])) leadingOut.push_back(i);
+    }
     std::vector<std::string> members;
     for (const Staged& staged : found) {
         std::string member = staged.path;
@@ -190,10 +211,10 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
                 break;
             }
         }
-        for (const std::string& stored : storedNames) {
+        for (size_t i : leadingOut) {
             if (member != staged.path) break;
-            if (leadsOut(stored) && sameName(defusedName(staged.path), defusedName(stored))) {
-                member = stored;
+            if (sameName(defusedName(staged.path), defusedName(storedNames[i]))) {
+                member = storedNames[i];
                 break;
             }
         }
@@ -209,8 +230,15 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
 
     bool trouble = false;
     if (status <= worstKept) trouble = reportUnmatched(program, unmatched);
-    std::map<std::string, std::string> here;  // the current directory's names by upper case
-    bool hereRead = false;
+    // The current directory's names by upper case, read once: as on DOS, a file whose name
+    // differs only in case is the same file. What lands is added to them.
+    std::map<std::string, std::string> here;
+    const int stagingDirectory =
+        open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (!chosen.empty()) {
+        for (const std::string& name : currentDirectoryEntries())
+            here.emplace(upperName(name), name);
+    }
     for (const Choice& choice : chosen) {
         const Staged& staged = found[choice.member];
         if (!staged.regular) {
@@ -232,20 +260,11 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
             }
         }
         struct stat info;
-        bool taken = lstat(target.c_str(), &info) == 0;
-        // As on DOS, a file whose name differs only in case is the same file. The directory
-        // is read once; what lands is added to what was read.
-        if (!taken) {
-            if (!hereRead) {
-                for (const std::string& name : currentDirectoryEntries())
-                    here.emplace(upperName(name), name);
-                hereRead = true;
-            }
-            auto same = here.find(upperName(target));
-            if (same != here.end()) {
-                target = same->second;
-                taken = lstat(target.c_str(), &info) == 0;
-            }
+        bool taken = false;
+        auto same = here.find(upperName(target));
+        if (same != here.end()) {
+            target = same->second;
+            taken = lstat(target.c_str(), &info) == 0;
         }
         if (taken) {
             if (S_ISDIR(info.st_mode)) {
@@ -257,23 +276,44 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
         }
         // The archive's own modes (setuid, world-writable, 0000) are not the user's. The tool
         // has ended and the directory is this program's alone: the walk's modes still hold.
-        const std::string from = staging + "/" + staged.path;
+        const std::string& from = staged.path;  // below the staging directory
         const mode_t userMode = userFileMode((staged.mode & 0111) != 0);
-        if ((staged.mode & 07777) != userMode && chmod(from.c_str(), userMode) != 0) {
+        if ((staged.mode & 07777) != userMode &&
+            fchmodat(stagingDirectory, from.c_str(), userMode, 0) != 0) {
             complain(program, "cannot write " + shown(target) + ": " + strerror(errno));
             trouble = true;
             continue;
         }
-        // rename() replaces a link named `target` itself, never what it points to.
-        if (rename(from.c_str(), target.c_str()) != 0) {
-            complain(program, "cannot write " + shown(target) + ": " + strerror(errno));
+        // rename() replaces a link named `target` itself, never what it points to. A name
+        // that was not there is never replaced unasked, also when a file took it meanwhile.
+        int moved = 0;
+        if (taken) {
+            moved =
+                renameat(stagingDirectory, from.c_str(), AT_FDCWD, target.c_str()) == 0 ? 0 : errno;
+        } else {
+            moved = moveWithoutReplacing(stagingDirectory, from, target);
+            if (moved == EEXIST) {
+                if (lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+                    complain(program, "not extracted, a directory has its name: " + shown(target));
+                    trouble = true;
+                    continue;
+                }
+                if (!askYes("Overwrite " + shown(target) + " (y/N)? ")) continue;
+                moved = renameat(stagingDirectory, from.c_str(), AT_FDCWD, target.c_str()) == 0
+                            ? 0
+                            : errno;
+            }
+        }
+        if (moved != 0) {
+            complain(program, "cannot write " + shown(target) + ": " + strerror(moved));
             trouble = true;
             continue;
         }
-        if (hereRead) here.emplace(upperName(target), target);
+        here.emplace(upperName(target), target);
         std::printf("  extracted: %s\n", shown(target).c_str());
     }
     std::fflush(stdout);
+    if (stagingDirectory >= 0) close(stagingDirectory);
     removeTree(staging);
     if (status != 0) return status;
     return trouble || lost || (recovered && !failedPaths.empty()) ? 1 : 0;

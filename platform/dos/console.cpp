@@ -2,9 +2,11 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
@@ -15,8 +17,12 @@
 namespace dos::console {
 namespace {
 
-int cursorColumn = 1;  // where the next cell lands; beyond 80 means the line is full
+int cursorColumn = 1;  // where the next cell lands; beyond the width means the line is full
 int cursorRow = 1;
+
+// The terminal's width, asked again after a resize.
+volatile sig_atomic_t sizeChanged = 1;
+int width = screenColumns;
 
 // The terminal's settings while a key is awaited; a signal that ends the program in the
 // middle of that wait puts them back so the shell gets an echoing terminal.
@@ -34,11 +40,19 @@ void restoreOnSignal(int signalNumber) {
     raise(signalNumber);
 }
 
-void handle(int signalNumber, void (*handler)(int)) {
+void handle(int signalNumber, void (*handler)(int), int flags = 0) {
     struct sigaction action = {};
     action.sa_handler = handler;
+    action.sa_flags = flags;
     sigemptyset(&action.sa_mask);
     sigaction(signalNumber, &action, nullptr);
+}
+
+// A resize: the width is asked again, and the next key read draws the screen anew. Output
+// under way goes on (SA_RESTART); the key wait polls, which a signal always ends.
+void resizeOnSignal(int) {
+    sizeChanged = 1;
+    resumed = 1;
 }
 
 // A stop (Ctrl-Z, kill -TSTP): the shell gets an echoing terminal while the program is
@@ -75,6 +89,7 @@ void installSignalHandlers() {
         handle(signalNumber, restoreOnSignal);
     handle(SIGTSTP, stopOnSignal);
     handle(SIGCONT, continueOnSignal);
+    handle(SIGWINCH, resizeOnSignal, SA_RESTART);
 }
 
 void redrawAfterResume() {
@@ -94,14 +109,12 @@ void restoreAtExit() {
 bool readByte(unsigned char& byte, int timeoutMs) {
     for (;;) {
         if (resumed) redrawAfterResume();
-        if (timeoutMs >= 0) {
-            pollfd request = {STDIN_FILENO, POLLIN, 0};
-            int ready = poll(&request, 1, timeoutMs);
-            if (ready == 0) return false;
-            if (ready < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
+        pollfd request = {STDIN_FILENO, POLLIN, 0};
+        int ready = poll(&request, 1, timeoutMs);
+        if (ready == 0) return false;
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return false;
         }
         ssize_t got = ::read(STDIN_FILENO, &byte, 1);
         if (got == 1) return true;
@@ -185,6 +198,16 @@ std::string showable(const std::string& text) {
     return shown;
 }
 
+int columns() {
+    if (sizeChanged) {
+        sizeChanged = 0;
+        winsize size = {};
+        width = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col
+                                                                                : screenColumns;
+    }
+    return width;
+}
+
 void gotoXY(int column, int row) {
     std::fprintf(stdout, "\x1b[%d;%dH", row, column);
     cursorColumn = column;
@@ -203,7 +226,7 @@ void onResume(std::function<void()> redraw) {
 
 void clearToEndOfLine() {
     // With the last column written the cursor rests on it, and erasing would take that cell.
-    if (cursorColumn > screenColumns) return;
+    if (cursorColumn > columns()) return;
     emit("\x1b[K");
 }
 
@@ -211,13 +234,14 @@ void write(const std::string& text) {
     std::string shown = showable(text);
     std::string out;
     out.reserve(shown.size());
-    for (size_t i = 0; i < shown.size() && cursorColumn <= screenColumns; ++cursorColumn) {
+    const int last = columns();
+    for (size_t i = 0; i < shown.size() && cursorColumn <= last; ++cursorColumn) {
         size_t length = 1;  // one cell: a character with its continuation bytes
         while (i + length < shown.size() &&
                (static_cast<unsigned char>(shown[i + length]) & 0xc0) == 0x80) {
             ++length;
         }
-        bool cut = cursorColumn == screenColumns && i + length < shown.size();
+        bool cut = cursorColumn == last && i + length < shown.size();
         if (cut) {
             out += '~';
         } else {
@@ -285,21 +309,39 @@ int readKey() {
 std::string readLine(size_t maxBytes) {
     open();
     std::string line;
+    size_t cells = 0;  // characters in the line, one cell each
     const int startColumn = cursorColumn, startRow = cursorRow;
-    redrawLine = [&] {
-        const int cells = cursorColumn - startColumn;
+    // Cells from the start to the right edge; the last one stays free for the cursor when the
+    // line is longer than the room, so that the terminal never wraps it.
+    auto room = [&] { return static_cast<size_t>(std::max(1, columns() - startColumn + 1)); };
+    auto showField = [&] {
+        size_t skip = cells < room() ? 0 : cells - (room() - 1);
+        size_t from = 0;
+        for (; skip > 0 && from < line.size(); --skip) {
+            ++from;
+            while (from < line.size() && (static_cast<unsigned char>(line[from]) & 0xc0) == 0x80)
+                ++from;
+        }
         gotoXY(startColumn, startRow);
-        emit(line);
-        cursorColumn = startColumn + cells;
+        emit(line.substr(from));
+        cursorColumn = startColumn + static_cast<int>(cells < room() ? cells : room() - 1);
+        clearToEndOfLine();
     };
+    redrawLine = showField;
     auto eraseLast = [&] {
         if (line.empty()) return;
         while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80) {
             line.pop_back();
         }
         if (!line.empty()) line.pop_back();
-        emit("\b \b");
-        --cursorColumn;
+        const bool shownWhole = cells < room();
+        --cells;
+        if (shownWhole) {
+            emit("\b \b");
+            --cursorColumn;
+        } else {
+            showField();
+        }
     };
     for (;;) {
         flush();
@@ -331,8 +373,13 @@ std::string readLine(size_t maxBytes) {
             continue;
         }
         line += typed;
-        emit(typed);
-        ++cursorColumn;
+        ++cells;
+        if (cells < room()) {
+            emit(typed);
+            ++cursorColumn;
+        } else {
+            showField();
+        }
     }
     redrawLine = nullptr;
     flush();

@@ -8,8 +8,13 @@
 
 namespace dos::console {
 
+// The width taken when standard output is no terminal.
 inline constexpr int screenColumns = 80;
-inline constexpr int screenRows = 25;
+
+// The terminal's width as it is now (screenColumns when output is no terminal). Text is cut
+// at it rather than wrapped onto the rows below; a resize is taken at the next key read, where
+// the screen given to onResume is drawn again at the new width.
+int columns();
 
 // Takes the keyboard: keys come unechoed and one at a time until close() or the end of the
 // program, so keys typed ahead never echo over the screen. No effect when input is no terminal.
@@ -23,8 +28,8 @@ void clearScreen();
 void clearToEndOfLine();
 
 // Writes text at the cursor. Control bytes and bytes that are no valid UTF-8 show as '?', so a
-// name from a disk never reaches the terminal raw. Text that would run past column 80 is cut
-// there, its last visible cell showing '~'.
+// name from a disk never reaches the terminal raw. Text that would run past the terminal's
+// last column is cut there, its last visible cell showing '~'.
 void write(const std::string& text);
 void cprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -36,7 +41,8 @@ void flush();
 
 // Job control: on a stop (Ctrl-Z) the terminal gets its settings back and the program stops;
 // when it goes on, keys are unechoed again and, at the next key read, `redraw` draws the
-// screen anew (the shell wrote over it); a line being typed is shown again behind it.
+// screen anew (the shell wrote over it); a line being typed is shown again behind it. A resize
+// of the terminal draws the screen anew the same way.
 void onResume(std::function<void()> redraw);
 
 inline constexpr int keyEndOfInput = -1;
@@ -47,7 +53,8 @@ inline constexpr int keyExtended = 0;  // a function or cursor key: one key, no 
 int readKey();
 
 // Buffered line input with echo at the cursor: printable text up to `maxBytes` bytes, Backspace
-// erases, Esc erases the whole line, Enter ends it. Ends early at the end of input.
+// erases, Esc erases the whole line, Enter ends it. Ends early at the end of input. A line
+// longer than the room to the terminal's right edge shows its end.
 std::string readLine(size_t maxBytes);
 
 }  // namespace dos::console

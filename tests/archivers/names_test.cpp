@@ -1,7 +1,13 @@
 // The name rules every archiver program applies.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "archivers/adapter.h"
+#include "tests/fixtures/archive_fixtures.h"
 
 namespace {
 
@@ -90,6 +96,53 @@ TEST(ArchiverNames, ShownNamesCarryNoControlBytes) {
 TEST(ArchiverNames, SwitchesInTheCaseDosUsersType) {
     for (const char* typed : {"-a", "-A", "a", "A", "/a"})
         EXPECT_EQ(archivers::switchLetter(typed), "A");
+}
+
+// The member lists read an archive a window at a time: a header that lies past the first
+// window, or across the edge of one, is read whole all the same.
+TEST(ArchiverMemberLists, HeadersBeyondAndAcrossTheReadWindowAreRead) {
+    char pattern[] = "/tmp/zorbel-member-lists-XXXXXX";
+    const int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string path = pattern;
+    auto write = [&](const fixtures::Bytes& bytes) {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    };
+    // First members of sizes that put the second header before, across and after 64 KiB.
+    for (uint32_t size : {65000u, 65490u, 65500u, 65510u, 65530u, 65536u, 200000u}) {
+        SCOPED_TRACE(size);
+        std::vector<fixtures::LzhMember> lzh(2);
+        lzh[0].level = 1;
+        lzh[0].name = "FIRST.BIN";
+        lzh[0].compressedSize = lzh[0].uncompressedSize = size;
+        lzh[1].level = 2;
+        lzh[1].name = "SECOND.TXT";
+        lzh[1].directory = "DOCS";
+        lzh[1].compressedSize = lzh[1].uncompressedSize = 10;
+        write(fixtures::lzhArchive(lzh));
+        std::vector<archivers::ArcEntry> members;
+        ASSERT_TRUE(archivers::lzhMembers(path, members));
+        EXPECT_EQ(archivers::namesOf(members),
+                  (std::vector<std::string>{"FIRST.BIN", "DOCS/SECOND.TXT"}));
+
+        std::vector<fixtures::ArcMember> arc(2);
+        arc[0].name = "FIRST.BIN";
+        arc[0].compressedSize = arc[0].uncompressedSize = size;
+        arc[1].name = "SECOND.TXT";
+        arc[1].compressedSize = arc[1].uncompressedSize = 10;
+        write(fixtures::arcArchive(arc));
+        members.clear();
+        ASSERT_TRUE(archivers::arcMembers(path, members));
+        EXPECT_EQ(archivers::namesOf(members),
+                  (std::vector<std::string>{"FIRST.BIN", "SECOND.TXT"}));
+        ASSERT_EQ(members.size(), 2u);
+        EXPECT_EQ(members[1].nameFields.front().at, size + 29 + 2);
+    }
+    unlink(path.c_str());
 }
 
 }  // namespace

@@ -352,3 +352,82 @@ TEST(Tovlin, LeavesOutWhatCannotBeReadOrWrittenAndSaysSo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The console is as wide as the terminal: a long path shows whole where the terminal has the
+// room and is cut at its right edge where it has not, never wrapping onto the rows below; a
+// description longer than its field shows its end; a resize draws the screen anew at the new
+// width, keeping what was typed.
+TEST(Tovlin, TheScreenFollowsTheTerminalsWidth) {
+    const std::string name(70, 'L');
+    const std::string path = "C:\\" + name;  // 73 characters
+    const std::string typed = "abcdefghij0123456789ABCDEFGHIJklmnopqrstKLMNOPQRST";  // 50
+    struct Case {
+        const char* what;
+        int columns;
+        int resizeTo;  // 0: no resize
+    };
+    const std::vector<Case> cases = {
+        {"80 columns as before", 80, 0},
+        {"a wide terminal shows the path whole", 120, 0},
+        {"a narrow one cuts it at its edge", 60, 0},
+        {"narrow, then wide while typing", 60, 120},
+        {"wide, then narrow while typing", 120, 60},
+    };
+    // Row 7 at a width: the path behind "Path: ", cut with '~' in the last column.
+    const auto pathAt = [&](int columns) {
+        std::string row = "    Path: " + path;
+        if (static_cast<int>(row.size()) > columns)
+            row = row.substr(0, static_cast<size_t>(columns) - 1) + "~";
+        return row;
+    };
+    // Row 8 with `text` typed: its end when longer than the room to the edge.
+    const auto descAt = [&](int columns, const std::string& text) {
+        const size_t room = static_cast<size_t>(columns - 10);
+        return "    Desc: " + (text.size() < room ? text : text.substr(text.size() - (room - 1)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        term::Sandbox box;
+        ASSERT_TRUE(term::makeTree(box.drive('C'), {term::dir(name)}));
+        const std::string work = box.directory("work");
+        term::Session s;
+        term::Options o;
+        o.program = term::tovlinBinary();
+        o.arguments = {"C:"};
+        o.drives = box.dosDrives() + ";W=" + work;
+        o.workingDirectory = work;
+        o.columns = c.columns;
+        ASSERT_TRUE(s.start(o)) << s.error();
+        ASSERT_TRUE(s.waitForRow(6, pathAt(c.columns)));
+        ASSERT_TRUE(s.waitForRow(7, "    Desc:"));
+        ASSERT_TRUE(s.waitForRow(14, "    S)kip, N)ext, D)escription, Q)uit ?"));
+        s.type("D");
+        ASSERT_TRUE(s.waitForRow(14, "    Enter Description..."));
+        int columns = c.columns;
+        std::string sent = typed.substr(0, 20);
+        s.type(sent);
+        ASSERT_TRUE(s.waitForRow(7, descAt(columns, sent)));
+        if (c.resizeTo != 0) {
+            s.resize(term::kRows, c.resizeTo);
+            columns = c.resizeTo;
+            ASSERT_TRUE(s.waitForRow(6, pathAt(columns)));
+            ASSERT_TRUE(s.waitForRow(7, descAt(columns, sent)));
+            ASSERT_TRUE(s.waitForRow(14, "    Enter Description..."));
+        }
+        s.type(typed.substr(20));
+        ASSERT_TRUE(s.waitForRow(7, descAt(columns, typed)));
+        EXPECT_TRUE(s.waitForRow(8, ""));
+        s.type("\x7f\x7f");
+        const std::string kept = typed.substr(0, typed.size() - 2);
+        ASSERT_TRUE(s.waitForRow(7, descAt(columns, kept)));
+        s.type("\r");
+        ASSERT_TRUE(s.waitForRow(14, "    S)ave or A)bandon ?"));
+        s.type("S");
+        EXPECT_EQ(s.waitForExit(), 0);
+        EXPECT_EQ(readFile(work + "/GENERIC.CTL"), path + " " + kept + "\r\n");
+    }
+}
+
+}  // namespace
