@@ -8,6 +8,7 @@
 #include "core/file_window.h"
 #include "core/program.h"
 #include "core/screen_services.h"
+#include "platform/dos/dos.h"
 
 namespace archive {
 
@@ -48,6 +49,11 @@ void testArchive(core::Program& p, int window) {
         return;
     }
     const std::string full = cursorFullName(fw);
+    // A list's entry whose file is not there ("Missing").
+    if (!dos::fileExists(full)) {
+        core::messageAndWait(p, "Path/file not found...press any key");
+        return;
+    }
     int32_t offset = 0;
     const ArchiveType type = detectArchiveType(full, offset, core::archiveServices(p));
     if (type == ArchiveType::none) {

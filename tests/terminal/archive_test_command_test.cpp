@@ -123,7 +123,7 @@ TEST(ArchiveTestCommand, TReportsSoundAndDamagedArchivesAndWritesNothing) {
     ASSERT_TRUE(term::quitZorbel(s));
 }
 
-// T on what no archiver tests: a directory beeps, a plain file is named as no archive.
+// T on what no archiver tests: a plain file is named as no archive.
 TEST(ArchiveTestCommand, TOnAPlainFileSaysItIsNoArchive) {
     term::Sandbox box;
     const std::string data = box.drive('C') + "/DATA";
