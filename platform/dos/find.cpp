@@ -15,6 +15,9 @@ bool hasWildcard(const std::string& text) {
 }
 
 struct Admitted {
+    // The name's first eight bytes as one big-endian figure (zeros after a shorter name): two
+    // names whose keys differ are in the keys' order, so most comparisons of a sort read no name.
+    uint64_t key = 0;
     NameRef name;
     unsigned char type;    // d_type
     int32_t position = 0;  // where the host's listing had it
@@ -42,6 +45,13 @@ void fillTimes(FoundEntry& entry, const struct stat& info) {
     hostTimeToDos(static_cast<int64_t>(info.st_mtime), entry.date, entry.time);
 }
 
+uint64_t sortKey(std::string_view name) {
+    uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i)
+        key = key << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return key;
+}
+
 // The names of the listing that the mask and the attribute mask admit, kept in `store` and
 // sorted; false when the listing cannot be read to its end.
 bool admittedNames(DIR* listing, const std::string& mask, uint8_t refused, NameStore& store,
@@ -54,10 +64,12 @@ bool admittedNames(DIR* listing, const std::string& mask, uint8_t refused, NameS
         if (name == "." || name == "..") continue;
         if ((certainAttributes(name, entry->d_type) & refused) != 0) continue;
         if (!matchWildcard(name, mask)) continue;
-        names.push_back({store.add(name), entry->d_type, static_cast<int32_t>(names.size())});
+        names.push_back(
+            {sortKey(name), store.add(name), entry->d_type, static_cast<int32_t>(names.size())});
     }
     if (errno != 0) return false;
     std::sort(names.begin(), names.end(), [&store](const Admitted& a, const Admitted& b) {
+        if (a.key != b.key) return a.key < b.key;
         return store.view(a.name) < store.view(b.name);
     });
     return true;

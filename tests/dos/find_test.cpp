@@ -314,3 +314,35 @@ TEST(NameStore, NamesStayWhereTheyAreWhateverIsAdded) {
     }
     EXPECT_EQ(dos::NameStore().view(0, 0), "");
 }
+
+// The search hands its names over in byte order (bytes as unsigned), names that agree in
+// their first eight bytes and names shorter than eight among them.
+TEST_F(Find, NamesComeInByteOrder) {
+    std::vector<std::string> made = {"LONGPREFIX_B",
+                                     "LONGPREFIX_A",
+                                     "LONGPREFIX",
+                                     "LONGPREF",
+                                     "LONGPRE",
+                                     "LONGPREFIX_AB",
+                                     "L",
+                                     "LONGPREFIX\xc3\xa9",
+                                     "LONGPREFIX~",
+                                     "longprefix",
+                                     "LONGPREF.X",
+                                     "LONGPRE_",
+                                     "AZ",
+                                     "BA",
+                                     "B~",
+                                     "\xc3\xa9t",
+                                     "z"};
+    tree.dir("Order");
+    for (const std::string& name : made) tree.file("Order/" + name);
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(names(findAll("\\ORDER\\*.*", 0)), made);
+    dos::Listing listing;
+    ASSERT_EQ(dos::readListing("\\ORDER\\*.*", 0, listing), 0);
+    std::vector<std::string> listed;
+    for (const dos::ListedFile& f : listing.files)
+        listed.emplace_back(listing.names.view(f.nameAt, f.nameLength));
+    EXPECT_EQ(listed, made);
+}
