@@ -60,7 +60,7 @@ std::span<const ArchiveKind> archiveKinds();
 // The row of a type; nullptr for none.
 const ArchiveKind* archiveKind(ArchiveType type);
 // How far into a program detection seeks a signature.
-inline constexpr int64_t signatureSearchLimit = 1024 * 1024;
+inline constexpr int64_t signatureSearchLimit = int64_t{1024} * 1024;
 
 // The kinds the type menu offers, in its order.
 std::span<const ArchiveType> menuKinds();

@@ -16,7 +16,7 @@ namespace archive {
 
 namespace {
 
-constexpr size_t chunkSize = 16 * 1024;
+constexpr size_t chunkSize = size_t{16} * 1024;
 constexpr int64_t unpackedTotalLimit = 256LL * 1024 * 1024;
 
 bool sameNameBlind(const std::string& a, const char* b) {

@@ -19,7 +19,7 @@ struct ArchiveDescription {
 };
 
 // A member that declares more than this is not unpacked at all.
-inline constexpr long long descriptionDeclaredLimit = 1024 * 1024;
+inline constexpr long long descriptionDeclaredLimit = 1024LL * 1024;
 
 // `fileName` is a DOS name, as for listArchive.
 ArchiveDescription readArchiveDescription(const std::string& fileName);

@@ -11,7 +11,7 @@
 namespace archive {
 
 // At most this many bytes of a member are read.
-inline constexpr size_t descriptionReadLimit = 64 * 1024;
+inline constexpr size_t descriptionReadLimit = size_t{64} * 1024;
 // A longer description keeps its first lines.
 inline constexpr size_t descriptionLineLimit = 10;
 

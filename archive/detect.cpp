@@ -64,7 +64,7 @@ ArchiveType detectAfterImage(ByteSource& file, int32_t& archiveOffset) {
 
 // The first archive of a kind with a signature within the first signatureSearchLimit bytes.
 ArchiveType searchSignatures(ByteSource& file, int32_t& archiveOffset) {
-    constexpr size_t piece = 64 * 1024, overlap = 16;
+    constexpr size_t piece = size_t{64} * 1024, overlap = 16;
     std::vector<uint8_t> bytes(piece + overlap);
     for (int64_t start = 0; start < signatureSearchLimit; start += piece) {
         if (!file.seek(start)) return ArchiveType::none;

@@ -45,7 +45,7 @@ std::string utf8FromUtf16(const std::u16string& units) {
 std::string rarUnicodeName(const std::string& field) {
     const size_t nul = field.find('\0');
     if (nul == std::string::npos) return field;
-    const std::string oem = field.substr(0, nul);
+    std::string oem = field.substr(0, nul);  // not const: returned by move
     const auto* packed = reinterpret_cast<const uint8_t*>(field.data()) + nul + 1;
     const size_t size = field.size() - nul - 1;
     if (size == 0) return oem;

@@ -156,7 +156,7 @@ constexpr uint64_t hasExtra = 0x1, hasData = 0x2;
 constexpr uint64_t isDirectory = 0x1, hasTime = 0x2, hasCrc = 0x4;
 constexpr uint64_t volumeArchive = 0x1;
 constexpr uint64_t encryptionRecord = 1, timeRecord = 3;
-constexpr size_t largestHeader = 2 * 1024 * 1024;
+constexpr size_t largestHeader = size_t{2} * 1024 * 1024;
 
 // A Windows FILETIME (100 ns steps from 1601) as Unix seconds; 0 before 1970.
 uint32_t unixFromFileTime(uint64_t ticks) {

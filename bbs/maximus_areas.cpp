@@ -76,7 +76,8 @@ AreaList readMaximusAreas(const std::string& bbsPath) {
             block.tag = rest;
         } else if (sameKeyword(keyword, "End")) {
             std::string what, after;
-            splitKeyword(rest, what, after);
+            // The rest of an End line is split again: what it ends, and what follows.
+            splitKeyword(rest, what, after);  // NOLINT(readability-suspicious-call-argument)
             if (sameKeyword(what, "FileArea") && !collect.take(block)) return out;
         } else if (!block.open) {
             continue;

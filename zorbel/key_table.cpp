@@ -34,7 +34,8 @@ constexpr KeyBinding bindings[] = {
     typed('M', maskCommand),
     typed('P', pathCommand),
     typed('R', rereadCommand),
-    typed('S', sortByCommand),  // sort order of the window
+    typed('S', sortByCommand),                // sort order of the window
+    typed('T', archive::testArchiveCommand),  // test the archive
     typed('+', tagMatchingCommand),
     typed('-', untagMatchingCommand),
     typed('*', invertTagsCommand),
@@ -44,6 +45,7 @@ constexpr KeyBinding bindings[] = {
     extended(kit::keyAltR, sysop::removeEntryCommand),
     extended(kit::keyAltO, dosShellCommand),  // DOS shell
     extended(kit::keyAltA, sysop::addEntryCommand),
+    extended(kit::keyAltU, sysop::addMissingEntriesCommand),  // add what the list lacks
     extended(kit::keyAltS, sysop::sysopModeCommand),
     extended(kit::keyAltD, fileops::deleteFilesCommand),
     extended(kit::keyAltF, configurationCommand),  // configuration screen
