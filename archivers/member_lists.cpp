@@ -57,7 +57,7 @@ class ArchiveBytes {
     }
 
   private:
-    static constexpr size_t windowSize = 64 * 1024;
+    static constexpr size_t windowSize = size_t{64} * 1024;
     void load(size_t at) const {
         window_.assign(windowSize, '\0');
         ssize_t got = pread(fd_, window_.data(), windowSize, static_cast<off_t>(at));

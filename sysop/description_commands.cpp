@@ -38,11 +38,13 @@ void editDescriptionCommand(core::Program& p) {
     if (list == nullptr) return;
     int w = p.activeWindow;
     core::FileWindow& fw = *list;
-    std::string& description = core::listFields(fw, fw.cursor).description;
-    std::string before = description;
-    editDescription(p, description);
+    const core::ListFields& entry = core::listFields(fw, fw.cursor);
+    const std::string before = entry.description;
+    const std::vector<std::string> linesBefore = entry.lines.continuation;
+    editEntryDescription(p, w, fw.cursor);
     if (p.ended) return;
-    if (description != before) fw.descriptionsChanged = true;
+    if (entry.description != before || entry.lines.continuation != linesBefore)
+        fw.descriptionsChanged = true;
     redrawKeepingCursor(p, w);
 }
 

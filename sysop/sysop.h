@@ -12,7 +12,7 @@
 
 namespace core {
 struct Program;
-}
+}  // namespace core
 
 namespace sysop {
 
@@ -36,6 +36,10 @@ AddedCount addMissingEntries(core::Program& p, int w);
 std::string addedCountText(const AddedCount& count);
 // The description editor on one entry's description, edited in place.
 void editDescription(core::Program& p, std::string& description);
+// The editor on an entry of `window`'s list: its description and the lines that carry it on,
+// with a row for one more line under an entry that has them. Lines left as they were keep
+// their bytes, an edited one its form; one emptied goes.
+void editEntryDescription(core::Program& p, int window, int index);
 
 // The commands of the loop: Alt-E, Alt-R, Alt-A, Alt-U (they only beep outside a list).
 void editDescriptionCommand(core::Program& p);
