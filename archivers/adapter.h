@@ -188,7 +188,8 @@ struct ArcEntry {
     std::string name;
     int method = 0;
     std::vector<NameField> nameFields;  // where the name may be rewritten in place
-    NameField whole;                    // the member's header and data (LZH)
+    NameField whole;                    // the member's header and data (LZH, ARC)
+    bool cutShort = false;              // the archive ends inside its data (ARC)
 };
 // ARC and PAK members up to the end mark.
 bool arcMembers(const std::string& path, std::vector<ArcEntry>& members);
@@ -251,9 +252,13 @@ int addStatus(const std::string& program, int status, size_t added, int unmatche
 struct FallbackTool {
     std::vector<std::string> arguments;  // "{}" the staging directory
     std::function<std::vector<std::string>(const std::string& output)> failed;
+    bool runInStaging = false;        // else it is told the directory ("{}")
+    std::string failure = "damaged";  // why a failed member is not recovered
 };
 // unar's lines "  PATH  (SIZE B)... Failed! (why)": the paths.
 std::vector<std::string> unarFailures(const std::string& output);
+// nomarch's lines "NAME<blanks><tab>WHAT" whose WHAT is not "ok": the names.
+std::vector<std::string> nomarchFailures(const std::string& output);
 
 // Runs the tool in a fresh directory inside the current one, where it extracts everything,
 // then moves the chosen regular files up under their landing names, asking before one

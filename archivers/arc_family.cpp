@@ -1,5 +1,5 @@
-// ARC, PAK, PKARC and PKXARC with arc (add, extract, delete), and unar for the PAK
-// methods arc (and nomarch) cannot unpack.
+// ARC, PAK, PKARC and PKXARC with arc (add, extract, delete), unar for the PAK methods arc
+// (and nomarch) cannot unpack, and nomarch where either fails.
 #include <unistd.h>
 
 #include <string>
@@ -164,18 +164,54 @@ int extractFromArc(const Invocation& call) {
         for (const ArcEntry& member : members)
             beyondArc = beyondArc || member.method > lastArcMethod;
     }
+    // nomarch reads the methods arc reads, member by member: where the first tool fails (unar
+    // crashes on some archives, arc stops at the first member it cannot read), it lands the
+    // members of those methods. No tool here but unar reads crushed or distilled ones.
+    bool nomarchReadsSome = !beyondArc;
+    for (const ArcEntry& member : members)
+        nomarchReadsSome = nomarchReadsSome || member.method <= lastArcMethod;
+    auto nomarch = [](const std::string& given) {
+        FallbackTool tool{{"nomarch", "-U", given}, nomarchFailures};
+        tool.runInStaging = true;
+        tool.failure = "nomarch cannot read it either";
+        return tool;
+    };
     if (beyondArc) {
         if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
         return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
-            return extractThroughStaging(call.program,
-                                         {"unar", "-q", "-r", "-D", "-o", "{}", given}, false,
-                                         call.names, 0, namesOf(members));
+            const FallbackTool second = nomarch(given);
+            return extractThroughStaging(
+                call.program, {"unar", "-q", "-r", "-D", "-o", "{}", given}, false, call.names, 0,
+                namesOf(members), {}, nomarchReadsSome ? &second : nullptr);
         });
     }
     if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
+    // arc gets the chosen members alone, by patterns of the names the archive it is given
+    // holds; a name held twice is renamed in that copy, so then it unpacks everything.
+    std::vector<std::string> patterns;
+    if (!call.names.empty() && !members.empty()) {
+        const std::vector<std::string> names = namesOf(members);
+        bool twice = false;
+        for (size_t i = 0; i < names.size() && !twice; ++i) {
+            for (size_t j = 0; j < i && !twice; ++j) twice = sameName(names[i], names[j]);
+        }
+        std::vector<std::string> unmatched;
+        std::vector<Choice> chosen = chooseMembers(names, call.names, &unmatched);
+        if (chosen.empty()) {
+            reportUnmatched(call.program, unmatched);
+            return 1;
+        }
+        for (size_t i = 0; !twice && chosen.size() < names.size() && i < chosen.size(); ++i) {
+            const std::string& name = names[chosen[i].member];
+            patterns.push_back(toolPattern(leadsOut(name) ? defusedName(name) : name));
+        }
+    }
     return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
-        return extractThroughStaging(call.program, {"arc", "x", given}, true, call.names, 0,
-                                     namesOf(members));
+        const FallbackTool second = nomarch(given);
+        std::vector<std::string> arguments = {"arc", "x", given};
+        arguments.insert(arguments.end(), patterns.begin(), patterns.end());
+        return extractThroughStaging(call.program, arguments, true, call.names, 0, namesOf(members),
+                                     {}, &second);
     });
 }
 

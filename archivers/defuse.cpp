@@ -41,6 +41,12 @@ int withNamesDefused(const std::string& program, const std::string& archive,
                                   " of the archive has no name");
             continue;
         }
+        // A member the archive ends inside is damaged, whatever a tool makes of what is left.
+        if (member.cutShort && member.whole.length > 0) {
+            cuts.push_back(member.whole);
+            complain(program, "not extracted: the archive ends inside " + shown(member.name));
+            continue;
+        }
         if (leadsOut(member.name)) {
             for (const NameField& field : member.nameFields) patches.push_back({field, ""});
             continue;
@@ -83,7 +89,7 @@ int withNamesDefused(const std::string& program, const std::string& archive,
         }
     }
     for (size_t i = cuts.size(); i-- > 0;) {
-        if (cuts[i].at + cuts[i].length <= bytes.size()) bytes.erase(cuts[i].at, cuts[i].length);
+        if (cuts[i].at < bytes.size()) bytes.erase(cuts[i].at, cuts[i].length);
     }
     std::string directory = currentDirectory() + "/.zorbel-names-XXXXXX";
     if (mkdtemp(directory.data()) == nullptr) {

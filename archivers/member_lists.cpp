@@ -57,7 +57,7 @@ class ArchiveBytes {
     }
 
   private:
-    static constexpr size_t windowSize = 64 * 1024;
+    static constexpr size_t windowSize = size_t{64} * 1024;
     void load(size_t at) const {
         window_.assign(windowSize, '\0');
         ssize_t got = pread(fd_, window_.data(), windowSize, static_cast<off_t>(at));
@@ -136,8 +136,9 @@ bool arcMembers(const std::string& path, std::vector<ArcEntry>& members) {
         if (at + header > bytes.size()) return false;
         std::string name = bytes.substr(at + 2, 13);
         name.resize(name.find('\0') == std::string::npos ? 13 : name.find('\0'));
-        members.push_back({name, method, {{at + 2, 13}}, {}});
-        at += header + little(bytes, at + 15, 4);
+        const size_t length = header + little(bytes, at + 15, 4);
+        members.push_back({name, method, {{at + 2, 13}}, {at, length}, at + length > bytes.size()});
+        at += length;
     }
     return !members.empty() || bytes.empty();
 }
@@ -246,6 +247,24 @@ std::vector<std::string> unarFailures(const std::string& output) {
         paths.push_back(line.substr(2, size - 2));
     }
     return paths;
+}
+
+std::vector<std::string> nomarchFailures(const std::string& output) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(start, end - start);
+        start = end + 1;
+        const size_t tab = line.rfind('\t');
+        if (tab == std::string::npos || line.compare(tab + 1, std::string::npos, "ok") == 0)
+            continue;
+        const size_t last = line.find_last_not_of(' ', tab == 0 ? 0 : tab - 1);
+        if (tab == 0 || last == std::string::npos) continue;
+        names.push_back(line.substr(0, last + 1));
+    }
+    return names;
 }
 
 std::vector<std::string> namesOf(const std::vector<ArcEntry>& members) {

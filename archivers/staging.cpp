@@ -164,6 +164,7 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
             std::string said;
             ToolRun recovery;
             recovery.confinedTo = staging;
+            if (fallback->runInStaging) recovery.directory = staging;
             recovery.output = &said;
             int secondStatus = runTool(program, second, recovery);
             for (int again = 1; again <= 3 && crashed(secondStatus); ++again) {
@@ -188,12 +189,13 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
         complain(program, "nothing extracted: " + arguments.front() + " failed");
     }
     bool lost = false;
+    // Each is said, whether the tool left a partial file of it or none.
     for (const std::string& path : failedPaths) {
+        complain(program, "not recovered (" + fallback->failure + "): " + shown(path));
+        lost = true;
         for (size_t i = 0; i < found.size(); ++i) {
             if (found[i].path != path) continue;
-            complain(program, "not recovered (damaged): " + shown(path));
             found.erase(found.begin() + static_cast<long>(i));
-            lost = true;
             break;
         }
     }

@@ -55,10 +55,12 @@ ListText parseFilesBbs(const std::vector<std::string>& lines) {
 }
 
 std::string entryLine(const std::string& name, const std::string& description,
-                      const EntryLines& lines) {
+                      const EntryLines& lines, const std::string& alignment) {
     if (!lines.lineText.empty() && name == lines.readName && description == lines.readDescription)
         return lines.lineText;
-    return name + " " + description;
+    if (description.empty() || description[0] == ' ' || description[0] == '\t')
+        return name + " " + description;
+    return name + " " + alignment + description;
 }
 
 bool isUtf8(std::string_view bytes) {

@@ -162,7 +162,7 @@ void redrawList(Program& p, int window, int first, int row, int last) {
     kit::clearWindow();
     if (last < 0) {
         kit::writeAt(0, 0, listAttr, "No files...");
-        if (p.sysopMode && fw.descriptionsShown) showDescription(p, "");
+        if (p.sysopMode && fw.descriptionsShown) showDescription(p, fw, -1);
         return;
     }
     if (first < 0) first = 0;
@@ -175,7 +175,7 @@ void redrawList(Program& p, int window, int first, int row, int last) {
     fw.cursor = first + row;
     fw.cursorRow = row;
     drawLine(p, window, row, fw.cursor, true);
-    if (p.sysopMode && fw.descriptionsShown) showDescription(p, entryDescription(fw, fw.cursor));
+    if (p.sysopMode && fw.descriptionsShown) showDescription(p, fw, fw.cursor);
 }
 
 }  // namespace core

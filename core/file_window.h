@@ -141,7 +141,9 @@ void clearTags(Program& p, int window);
 void tagMatching(Program& p, int window);
 void untagMatching(Program& p, int window);
 void invertTags(Program& p, int window);
-void showDescription(Program& p, std::string_view text);
+// The description of fw's entry `index` in the box: its own line, then its continuation lines,
+// the box grown for them as far as the view area lets it. An index of -1: an empty box.
+void showDescription(Program& p, const FileWindow& fw, int index);
 // The description box: opened (or shown again) in front, hidden, or closed for good.
 void ensureDescriptionBox(Program& p);
 void hideDescriptionBox(Program& p);

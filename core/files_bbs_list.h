@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bbs/bbs.h"
+#include "bbs/list_layout.h"
 
 namespace core {
 struct Program;
@@ -63,6 +64,28 @@ void moveEntryToOtherWindow(core::Program& p, int window, int i);
 // copy: the file is still here). False when memory holds no further entry or the list may not be
 // edited.
 bool copyEntryToOtherWindow(core::Program& p, int window, int i);
+
+// How `window`'s list lays out its descriptions, learned from the entries read from its file.
+ListLayout listLayout(core::Program& p, int window);
+// Where the description of a new entry came from.
+enum class DescriptionSource {
+    archive,     // the file is an archive that carries one (FILE_ID.DIZ, DESC.SDI)
+    none,        // no archive, or none in it: the default description
+    unreadable,  // the archive holds one that could not be read: the default description
+};
+struct NewDescription {
+    std::string description;
+    std::vector<std::string> continuation;  // in the list's own form
+    DescriptionSource source = DescriptionSource::none;
+};
+// The description of a new entry for the file `name` at `dosPath`, laid out in `layout`.
+NewDescription newDescription(core::Program& p, const std::string& dosPath, const std::string& name,
+                              const ListLayout& layout);
+// The files of the current directory that belong to the list itself and are never entries:
+// FILES.BBS, FILES.BAK, and a list kept here for an area and its backup.
+bool isListOwnFile(const ListState& list, const std::string& name);
+// The first entry of `window` named `name` (ASCII case aside), -1 when none; nothing is said.
+int entryNamed(core::Program& p, int window, const std::string& name);
 
 // False, after saying so, when `window`'s list may not be changed (a list cut where memory ran
 // out).

@@ -15,6 +15,13 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
+int entryNamed(core::Program& p, int window, const std::string& name) {
+    const core::FileWindow& fw = core::window(p, window);
+    for (int i = 0; i <= fw.lastIndex; ++i)
+        if (sameName(core::entryName(fw, i), name)) return i;
+    return -1;
+}
+
 int findItem(core::Program& p, int window, const std::string& name) {
     const core::FileWindow& fw = core::window(p, window);
     for (int i = 0; i <= fw.lastIndex; ++i)

@@ -46,4 +46,20 @@ std::string backupPath(const ListState& list) {
     return sameName(backup, list.listFile) ? backup + "~" : backup;
 }
 
+bool isListOwnFile(const ListState& list, const std::string& name) {
+    if (sameName(name, "FILES.BBS") || sameName(name, "FILES.BAK")) return true;
+    if (list.listFile.empty()) return false;
+    // A list kept here for an area is no file of it, nor is its backup; one kept elsewhere
+    // is not looked at by name here.
+    dos::FileIdentity here, there;
+    std::string listDirectory = list.listFile.substr(0, nameStart(list.listFile));
+    if (listDirectory.empty()) listDirectory = ".";
+    if (listDirectory.size() > 3 && listDirectory.back() == '\\') listDirectory.pop_back();
+    if (!dos::directoryIdentity(".", here) || !dos::directoryIdentity(listDirectory, there) ||
+        !(here == there))
+        return false;
+    std::string backup = backupPath(list);
+    return sameName(name, listName(list)) || sameName(name, backup.substr(nameStart(backup)));
+}
+
 }  // namespace sysop

@@ -6,7 +6,7 @@ namespace core {
 namespace {
 
 void showCursorDescription(Program& p, const FileWindow& fw) {
-    if (p.sysopMode && fw.descriptionsShown) showDescription(p, entryDescription(fw, fw.cursor));
+    if (p.sysopMode && fw.descriptionsShown) showDescription(p, fw, fw.cursor);
 }
 
 // Down and Up touch two lines and scroll by one instead of drawing the whole list.

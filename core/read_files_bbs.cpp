@@ -77,41 +77,33 @@ int makeNewList(core::Program& p, int window) {
 
     core::FileWindow& fw = core::window(p, window);
     ListState& state = fw.list;
-    std::string pattern = mask ? maskName(*mask) : std::string();
-    if (state.listFile.empty()) {
-        const std::map<std::string, dos::FoundEntry> none;
-        ListedEntry self;
-        self.name = "FILES.BBS";
-        self.description = p.settings.defaultDescription;
-        if (!appendEntry(p, window, std::move(self), none)) {
-            core::messageAndWait(p, "Not enough memory for a FILES.BBS list...press any key");
-            return -1;
-        }
-        fw.descriptionsChanged = true;
-        fw.descriptionsShown = true;
-        if (pattern.empty()) {
-            core::showFreeMemory(p);
-            return lastIndexOf(p, window);
-        }
-    } else if (pattern.empty()) {
-        // A list kept elsewhere is no file of the area: without a mask it lists them all.
-        pattern = "*.*";
-    }
-
-    auto files = normalFiles();
+    // Without a mask every file of the area is listed; never the list's own files.
+    std::string pattern = mask && !mask->empty() ? maskName(*mask) : std::string("*.*");
+    std::vector<std::string> names;
     dos::FindData found;
     for (int status = dos::findFirst(pattern, 0, found); status == 0;
          status = dos::findNext(found)) {
+        if (!isListOwnFile(state, found.name)) names.push_back(found.name);
+    }
+    // An area without files has nothing to list yet: the plain directory, as without a list.
+    if (names.empty()) return -1;
+    auto files = normalFiles();
+    const ListLayout layout;  // a new list: descriptions at the usual column
+    fw.descriptionsChanged = true;
+    fw.descriptionsShown = true;
+    for (size_t n = 0; n < names.size(); ++n) {
+        core::showStatus(p,
+                         kit::formatText("Reading descriptions...%zu of %zu", n + 1, names.size()));
+        NewDescription made = newDescription(p, names[n], names[n], layout);
         ListedEntry listed;
-        listed.name = found.name;
-        listed.description = p.settings.defaultDescription;
+        listed.name = names[n];
+        listed.description = std::move(made.description);
+        listed.lines.continuation = std::move(made.continuation);
         if (!appendEntry(p, window, std::move(listed), files)) {
             // Written, a list of part of the files would pass for the whole area.
             state.tooLong = true;
             break;
         }
-        fw.descriptionsChanged = true;
-        fw.descriptionsShown = true;
     }
     core::showFreeMemory(p);
     if (state.tooLong) core::messageAndWait(p, shownPartText(fw.entries.size()));

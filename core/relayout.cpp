@@ -55,7 +55,7 @@ void relayoutScreen(Program& p) {
         if (p.sysopMode && p.descriptionBox > 0) {
             const FileWindow& fw = core::window(p, p.activeWindow);
             if (fw.descriptionsShown && fw.lastIndex >= 0)
-                showDescription(p, entryDescription(fw, fw.cursor));
+                showDescription(p, fw, fw.cursor);
         }
     });
 }

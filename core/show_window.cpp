@@ -45,7 +45,7 @@ int switchWindow(Program& p, int window) {
     writePathField(p, other, dos::currentDirectoryText());
     if (p.sysopMode && ow.descriptionsShown) {
         ensureDescriptionBox(p);
-        if (ow.lastIndex >= 0) showDescription(p, entryDescription(ow, ow.cursor));
+        if (ow.lastIndex >= 0) showDescription(p, ow, ow.cursor);
     } else {
         hideDescriptionBox(p);
     }

@@ -9,13 +9,16 @@ namespace sysop {
 namespace {
 
 std::vector<std::string> composeFilesBbs(core::FileWindow& fw,
-                                         const std::vector<std::string>& trailing) {
+                                         const std::vector<std::string>& trailing,
+                                         const ListLayout& layout) {
     std::vector<std::string> lines;
     for (int i = 0; i < static_cast<int>(fw.entries.size()); ++i) {
         const core::ListFields& fields = core::listFields(fw, i);
         const EntryLines& own = fields.lines;
         lines.insert(lines.end(), own.before.begin(), own.before.end());
-        lines.push_back(entryLine(std::string(core::entryName(fw, i)), fields.description, own));
+        // An edited or added line takes the column of the list's other descriptions.
+        const std::string name(core::entryName(fw, i));
+        lines.push_back(entryLine(name, fields.description, own, alignmentBlanks(layout, name)));
         lines.insert(lines.end(), own.continuation.begin(), own.continuation.end());
     }
     lines.insert(lines.end(), trailing.begin(), trailing.end());
@@ -74,7 +77,8 @@ Written writeListFile(core::Program& p, int window) {
         return Written::changedMeanwhile;
     // The new list goes beside the old one and takes its name only when complete, so a
     // failure leaves the old FILES.BBS as it was.
-    if (!dos::writeTextLines(list, composeFilesBbs(fw, state.trailing))) return Written::failed;
+    if (!dos::writeTextLines(list, composeFilesBbs(fw, state.trailing, listLayout(p, window))))
+        return Written::failed;
     if (hadOld) keepBackup(backupPath(state), old);
     std::string now;
     state.wasOnDisk = readBytes(list, now);

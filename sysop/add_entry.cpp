@@ -60,10 +60,25 @@ void addEntry(core::Program& p, int w) {
         // A file of another directory is listed here, but is not here.
         entry.time = core::missingTime;
     }
+    // The editor opens on what the file's archive says of itself; the lines after the first
+    // go with it.
+    NewDescription carried = newDescription(p, *chosen, name, listLayout(p, w));
     const int at = core::appendEntry(fw, name, entry);
     fw.lastIndex += 1;
+    if (carried.source == DescriptionSource::archive) {
+        core::ListFields& fields = core::listFields(fw, at);
+        fields.description = carried.description;
+        fields.lines.continuation = std::move(carried.continuation);
+    }
     editDescription(p, core::listFields(fw, at).description);
     if (p.ended) return;
+    // Left empty (Esc on the empty field too), it takes the default description, and the
+    // archive's further lines do not stand alone under it.
+    core::ListFields& added = core::listFields(fw, at);
+    if (added.description.find_first_not_of(" \t") == std::string::npos) {
+        added.description = p.settings.defaultDescription;
+        added.lines.continuation.clear();
+    }
     core::drawEntriesLine(p, w);
     fw.descriptionsChanged = true;
     core::redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);

@@ -1,4 +1,4 @@
-// Alt-E, Alt-R and Alt-A: the commands that edit the active window's list.
+// Alt-E, Alt-R, Alt-A and Alt-U: the commands that edit the active window's list.
 #include "core/core.h"
 #include "sysop/sysop.h"
 
@@ -38,11 +38,13 @@ void editDescriptionCommand(core::Program& p) {
     if (list == nullptr) return;
     int w = p.activeWindow;
     core::FileWindow& fw = *list;
-    std::string& description = core::listFields(fw, fw.cursor).description;
-    std::string before = description;
-    editDescription(p, description);
+    const core::ListFields& entry = core::listFields(fw, fw.cursor);
+    const std::string before = entry.description;
+    const std::vector<std::string> linesBefore = entry.lines.continuation;
+    editEntryDescription(p, w, fw.cursor);
     if (p.ended) return;
-    if (description != before) fw.descriptionsChanged = true;
+    if (entry.description != before || entry.lines.continuation != linesBefore)
+        fw.descriptionsChanged = true;
     redrawKeepingCursor(p, w);
 }
 
@@ -59,6 +61,24 @@ void removeEntryCommand(core::Program& p) {
 void addEntryCommand(core::Program& p) {
     if (!onList(p)) return;
     addEntry(p, p.activeWindow);
+}
+
+void addMissingEntriesCommand(core::Program& p) {
+    if (!onList(p)) return;
+    int w = p.activeWindow;
+    if (!listEditable(p, w)) return;
+    AddedCount count = addMissingEntries(p, w);
+    if (count.full) core::messageAndWait(p, "FILES.BBS list is full...press any key");
+    if (count.added > 0) {
+        core::drawEntriesLine(p, w);
+        redrawKeepingCursor(p, w);
+        // Written at once, as the window would write it on leaving: a long run of reading is
+        // not left to a later failure.
+        if (!writeFilesBbs(p, w) || p.ended) return;
+    }
+    core::showStatus(p, addedCountText(count));
+    // The count stays until the next key, rather than the command prompt over it.
+    p.statusHeld = true;
 }
 
 }  // namespace sysop

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <optional>
 
+#include "bbs/continuation_lines.h"
 #include "core/core.h"
 #include "platform/kit/form.h"
 #include "platform/kit/kit.h"
@@ -21,20 +23,38 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// One field of 50 for a description that fits; a longer one gets as many rows as it needs
-// and one more, so it is edited whole and can still grow.
-size_t fieldRows(const std::string& description) {
-    if (description.size() <= fieldLength) return 1;
-    return description.size() / fieldLength + 1;
+std::string trimmedRight(const std::string& text) {
+    size_t last = text.find_last_not_of(" \t");
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
-}  // namespace
+// One field of 50 for a description that fits; a longer one gets as many rows as it needs
+// and one more, so it is edited whole and can still grow. A continuation line gets the rows
+// its text needs.
+size_t rowsFor(const std::string& text, bool first) {
+    if (text.size() <= fieldLength) return 1;
+    if (first) return text.size() / fieldLength + 1;
+    return (text.size() + fieldLength - 1) / fieldLength;
+}
 
-void editDescription(core::Program& p, std::string& description) {
-    size_t rows = fieldRows(description);
+// The editor on the lines of one description: the entry's own, then those that carry it on,
+// and, where `roomForMore`, one empty row for a further line. Each line comes back edited, or
+// empty where Esc was pressed or the line was left as it was.
+std::vector<std::optional<std::string>> editLines(core::Program& p,
+                                                  const std::vector<std::string>& lines,
+                                                  bool roomForMore) {
+    std::vector<std::string> texts = lines;
+    if (roomForMore) texts.emplace_back();
+    std::vector<size_t> rowsOf;
+    size_t rows = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        rowsOf.push_back(rowsFor(texts[i], i == 0));
+        rows += rowsOf.back();
+    }
+    std::vector<std::optional<std::string>> edited(texts.size());
     if (rows > maxFieldRows) {
         core::messageAndWait(p, "Description too long to edit here...press any key");
-        return;
+        return edited;
     }
     core::HelpCategoryScope help(p);
     core::risingSweep(p);
@@ -45,32 +65,100 @@ void editDescription(core::Program& p, std::string& description) {
         kit::openCentredWindow({top, 5, bottom, 67}, kit::boxDouble, editorAttr, editorAttr);
     if (handle < 0) {
         core::fatalExit(p, "\r\nError opening the description window...\r\n");
-        return;
+        return edited;
     }
     kit::windowTitle("[ Enter Description ]", kit::titleCentre, editorAttr);
     kit::showCursor();
 
-    std::string padded = description;
-    padded.resize(rows * fieldLength, ' ');
+    std::vector<std::string> padded;
     std::vector<std::string> pieces(rows);
     kit::Form form = kit::beginForm(editorAttr, editorAttr);
-    for (size_t r = 0; r < rows; ++r) {
-        pieces[r] = padded.substr(r * fieldLength, fieldLength);
-        kit::addFormField(form, static_cast<int>(r), 1, pieces[r], std::string(fieldLength, '?'),
-                          kit::Conversion::none, 201);
+    size_t row = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        padded.push_back(texts[i]);
+        padded.back().resize(rowsOf[i] * fieldLength, ' ');
+        for (size_t r = 0; r < rowsOf[i]; ++r, ++row) {
+            pieces[row] = padded.back().substr(r * fieldLength, fieldLength);
+            kit::addFormField(form, static_cast<int>(row), 1, pieces[row],
+                              std::string(fieldLength, '?'), kit::Conversion::none, 201);
+        }
     }
     bool accepted = kit::runForm(form) == kit::formAccepted;
 
     core::fallingSweep(p);
     kit::closeWindow(handle);
     kit::hideCursor();
-    std::string edited;
-    for (const std::string& piece : pieces) edited += piece;
-    // Esc, or Enter on an unchanged text, leaves the description exactly as it was.
-    if (accepted && edited != padded) {
-        description = trimmed(edited);
-        if (description.empty()) description = p.settings.defaultDescription;
+    if (!accepted) return edited;
+    row = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::string text;
+        for (size_t r = 0; r < rowsOf[i]; ++r) text += pieces[row++];
+        // Enter on a line left unchanged leaves it exactly as it was.
+        if (text != padded[i]) edited[i] = text;
     }
+    return edited;
+}
+
+// The form a line added under entry `index` takes: that of its own last line that says
+// something, else that of the list's first such line, else blanks to the column where the
+// entry's description begins.
+std::string newLineForm(const core::FileWindow& fw, int index) {
+    auto formOf = [](const std::vector<std::string>& lines) {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (!continuationText(*it).empty()) return continuationPrefix(*it);
+        return std::string();
+    };
+    const core::ListFields& own = fw.listFields[static_cast<size_t>(index)];
+    std::string form = formOf(own.lines.continuation);
+    for (size_t i = 0; form.empty() && i < fw.listFields.size(); ++i)
+        form = formOf(fw.listFields[i].lines.continuation);
+    if (form.empty()) {
+        size_t blanks = own.description.find_first_not_of(' ');
+        form = std::string(
+            core::entryName(fw, index).size() + 1 + (blanks == std::string::npos ? 0 : blanks),
+            ' ');
+    }
+    return form;
+}
+
+}  // namespace
+
+void editDescription(core::Program& p, std::string& description) {
+    auto edited = editLines(p, {description}, false);
+    if (!edited[0]) return;
+    description = trimmed(*edited[0]);
+    if (description.empty()) description = p.settings.defaultDescription;
+}
+
+void editEntryDescription(core::Program& p, int window, int index) {
+    core::FileWindow& fw = core::window(p, window);
+    core::ListFields& entry = core::listFields(fw, index);
+    std::vector<std::string>& continuation = entry.lines.continuation;
+    const std::vector<std::string> lines = shownDescriptionLines(entry.description, continuation);
+    // An entry that carries on over lines may get one more; a single line stays one field.
+    auto edited = editLines(p, lines, lines.size() > 1);
+    if (p.ended) return;
+    if (edited[0]) {
+        entry.description = trimmed(*edited[0]);
+        if (entry.description.empty()) entry.description = p.settings.defaultDescription;
+    }
+    const std::string form = newLineForm(fw, index);
+    // Lines left as they were keep their own bytes; an edited one keeps its own form, and one
+    // emptied by the edit goes.
+    std::vector<std::string> kept;
+    for (size_t i = 1; i < edited.size(); ++i) {
+        const bool own = i - 1 < continuation.size();
+        if (!edited[i]) {
+            if (own) kept.push_back(continuation[i - 1]);
+            continue;
+        }
+        const std::string text = trimmedRight(*edited[i]);
+        if (text.empty()) continue;
+        const bool saysSomething = own && !continuationText(continuation[i - 1]).empty();
+        kept.push_back(
+            continuationLine(saysSomething ? continuationPrefix(continuation[i - 1]) : form, text));
+    }
+    continuation = std::move(kept);
 }
 
 }  // namespace sysop

@@ -12,7 +12,7 @@
 
 namespace core {
 struct Program;
-}
+}  // namespace core
 
 namespace sysop {
 
@@ -22,13 +22,30 @@ using enum config::BbsType;
 
 // Alt-A: a file picked with the kit's file picker becomes a new entry at the end of w's list.
 void addEntry(core::Program& p, int w);
+// What adding the files a list lacks did.
+struct AddedCount {
+    size_t added = 0;
+    size_t described = 0;   // with a description of their own, from their archives
+    size_t unreadable = 0;  // an archive's description that could not be read
+    bool full = false;      // memory held no further entry: the rest were not added
+};
+// Every normal file of the current directory that w's list does not name (by the list's
+// case-blind match) goes to the end of the list, described from its archive where it can be.
+AddedCount addMissingEntries(core::Program& p, int w);
+// "N added, M with a description of their own" and, where there were any, the unreadable.
+std::string addedCountText(const AddedCount& count);
 // The description editor on one entry's description, edited in place.
 void editDescription(core::Program& p, std::string& description);
+// The editor on an entry of `window`'s list: its description and the lines that carry it on,
+// with a row for one more line under an entry that has them. Lines left as they were keep
+// their bytes, an edited one its form; one emptied goes.
+void editEntryDescription(core::Program& p, int window, int index);
 
-// The commands of the loop: Alt-E, Alt-R, Alt-A (they only beep outside a list).
+// The commands of the loop: Alt-E, Alt-R, Alt-A, Alt-U (they only beep outside a list).
 void editDescriptionCommand(core::Program& p);
 void removeEntryCommand(core::Program& p);
 void addEntryCommand(core::Program& p);
+void addMissingEntriesCommand(core::Program& p);
 
 // ---------------------------------------------------------------------------------------------
 // The BBS file areas and the mode switch.

@@ -44,6 +44,7 @@ constexpr KeyBinding bindings[] = {
     extended(kit::keyAltR, sysop::removeEntryCommand),
     extended(kit::keyAltO, dosShellCommand),  // DOS shell
     extended(kit::keyAltA, sysop::addEntryCommand),
+    extended(kit::keyAltU, sysop::addMissingEntriesCommand),  // add what the list lacks
     extended(kit::keyAltS, sysop::sysopModeCommand),
     extended(kit::keyAltD, fileops::deleteFilesCommand),
     extended(kit::keyAltF, configurationCommand),  // configuration screen

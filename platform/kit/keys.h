@@ -56,6 +56,7 @@ enum Key : int {
     keyAltW = 0x1100,
     keyAltE = 0x1200,
     keyAltR = 0x1300,
+    keyAltU = 0x1600,
     keyAltO = 0x1800,
     keyAltA = 0x1E00,
     keyAltS = 0x1F00,

@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include "archivers/adapter.h"
 #include "tests/archivers/archiver_run.h"
 #include "tests/fixtures/archive_fixtures.h"
 
@@ -273,6 +274,118 @@ TEST(ArcFamily, AFailedUnpackingLandsNothing) {
     if (r.status == 0) GTEST_SKIP() << "this unar reads distilled members";
     EXPECT_NE(r.output.find("PAK: nothing extracted: unar failed"), std::string::npos) << r.output;
     EXPECT_TRUE(entries(here).empty());
+}
+
+// The first member record of a fixture, renamed; data byte `flip` (from the data's start)
+// inverted when it is not negative.
+std::string memberRecord(const std::string& fixture, const std::string& name, int flip = -1) {
+    std::vector<archivers::ArcEntry> members;
+    if (!archivers::arcMembers(fixture, members) || members.empty()) return "";
+    std::string bytes = readFile(fixture);
+    const size_t header = members[0].method == 1 ? 25 : 29;
+    uint32_t size = 0;
+    for (int i = 3; i >= 0; --i) size = (size << 8) | static_cast<unsigned char>(bytes[15 + i]);
+    std::string record = bytes.substr(0, header + size);
+    record.replace(2, 13, name + std::string(13 - name.size(), '\0'));
+    if (flip >= 0) record[header + static_cast<size_t>(flip)] ^= '\xff';
+    return record;
+}
+
+// Where the first tool fails (unar on a distilled member, arc on a damaged one, after which arc
+// reads the next member wrong too), nomarch lands the members it reads; the others are named.
+TEST(ArcFamily, MembersTheFirstToolFailsOnAreLeftToNomarch) {
+    if (!onPath("nomarch") || !onPath("unar")) GTEST_SKIP() << "nomarch or unar is missing";
+    const std::string pak = std::string(ZORBEL_SHARED_FIXTURES) + "/archives/pak";
+    const std::string distilled = pak + "/unarc-rs_license.pak";
+    const std::string crunched = pak + "/unarc-rs_license_crunched.pak";
+    if (!exists(distilled) || !exists(crunched)) GTEST_SKIP() << "no shared fixtures at " << pak;
+    Sandbox reference;
+    run({"arc", "x", crunched}, reference.directory("r"));
+    const std::string text = readFile(reference.root() + "/r/LICENSE");
+    ASSERT_GT(text.size(), 1000u);
+    struct Case {
+        const char* program;
+        std::string records;  // without the end mark
+        const char* lost;
+        const char* first;  // the tool that fails
+    } cases[] = {
+        {"PAK", memberRecord(distilled, "LICENSE") + memberRecord(crunched, "OTHER"), "LICENSE",
+         "unar"},
+        {"ARC", memberRecord(crunched, "BAD", 100) + memberRecord(crunched, "OTHER"), "BAD", "arc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        Sandbox box;
+        const std::string archive = box.directory("src") + "/MIXED.ARC";
+        writeFile(archive, c.records + std::string("\x1a\x00", 2));
+        const std::string here = box.directory("w");
+        Outcome r = archiver(c.program, {"E", archive}, here);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(std::string(c.first) + " failed; trying nomarch"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_NE(
+            r.output.find(std::string("not recovered (nomarch cannot read it either): ") + c.lost),
+            std::string::npos)
+            << r.output;
+        EXPECT_EQ(entries(here), std::vector<std::string>{"OTHER"}) << r.output;
+        EXPECT_EQ(readFile(here + "/OTHER"), text);
+    }
+}
+
+// A member the archive ends inside never lands, even where what is left checks (arc and nomarch
+// both read the last member, README.TXT, whole when only its last byte and the end mark are
+// gone; arc stores the members sorted).
+TEST(ArcFamily, AMemberTheArchiveEndsInsideDoesNotLand) {
+    Sandbox box;
+    const std::string made = arcOf(box.directory("src"), {"README.TXT", "FILE.DIZ"});
+    const std::string bytes = readFile(made);
+    for (size_t cut : {size_t{1}, size_t{3}, size_t{6}}) {
+        SCOPED_TRACE(cut);
+        const std::string archive = box.root() + "/CUT.ARC";
+        writeFile(archive, bytes.substr(0, bytes.size() - cut));
+        const std::string here = box.directory("w" + std::to_string(cut));
+        Outcome r = archiver("ARC", {"E", archive, "*.*"}, here);
+        if (cut < 3) {
+            // Only the end mark is short: every member is whole.
+            EXPECT_EQ(entries(here), (std::vector<std::string>{"FILE.DIZ", "README.TXT"}))
+                << r.output;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("not extracted: the archive ends inside README.TXT"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(entries(here), std::vector<std::string>{"FILE.DIZ"}) << r.output;
+        EXPECT_EQ(readFile(here + "/FILE.DIZ"), "FILE.DIZ");
+    }
+}
+
+// arc gets the chosen members only: its "Extracting file:" lines count them.
+TEST(ArcFamily, TheToolUnpacksOnlyTheChosenMembers) {
+    Sandbox box;
+    const std::string archive = arcOf(box.directory("src"), {"A.TXT", "B.TXT", "C.DOC", "D.DOC"});
+    struct Case {
+        std::vector<std::string> arguments, landed;
+    } cases[] = {
+        {{"B.TXT"}, {"B.TXT"}},
+        {{"*.DOC"}, {"C.DOC", "D.DOC"}},
+        {{"a.txt", "D.DOC"}, {"D.DOC", "a.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const std::string here = box.directory("w/" + c.arguments.front().substr(0, 1));
+        std::vector<std::string> arguments = {"E", archive};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome r = archiver("ARC", arguments, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_EQ(entries(here), c.landed) << r.output;
+        size_t unpacked = 0;
+        for (size_t at = r.output.find("Extracting file:"); at != std::string::npos;
+             at = r.output.find("Extracting file:", at + 1))
+            ++unpacked;
+        EXPECT_EQ(unpacked, c.landed.size()) << r.output;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Sysop mode: the FILES.BBS lines travel with the files that copy, move and delete handle.
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "fileops/fileops.h"
 #include "tests/fileops/fileops_fixture.h"
 
@@ -22,6 +24,21 @@ class DescriptionsTest : public FileOpsTest {
         start();
         ASSERT_TRUE(core::window(p, 0).descriptionsShown);
         ASSERT_TRUE(core::window(p, 1).descriptionsShown);
+    }
+    // NEW.ZIP, on no line of C's list, copied or moved to D by name.
+    void expectArrival(bool move) {
+        p.settings.defaultDescription = "Uploaded, no description";
+        put('C', "NEW.ZIP", "unlisted");
+        kit::headless::typeText("NEW.ZIP");
+        kit::headless::typeKeys({kit::keyEnter, kit::keySpace});
+        fileops::copyOrMoveFiles(p, 0, move);
+        EXPECT_FALSE(sawStatus("Item not found in FINDITEM"));
+        EXPECT_EQ(get('D', "NEW.ZIP"), "unlisted");
+        EXPECT_EQ(listed('D'), (std::vector<std::string>{"X.ZIP", "NEW.ZIP"}));
+        // D's list puts one blank after each name, and so does the new line.
+        EXPECT_EQ(get('D', "FILES.BBS"), "X.ZIP other\r\nNEW.ZIP Uploaded, no description\r\n");
+        EXPECT_EQ(listed('C'),
+                  (std::vector<std::string>{"A.ZIP", "B.ZIP", "LOCKED.ZIP", "GONE.ZIP"}));
     }
     // The names of a FILES.BBS in order.
     std::vector<std::string> listed(char drive) {
@@ -52,14 +69,26 @@ TEST_F(DescriptionsTest, ACopyAddsTheLineAndAMoveTakesIt) {
     EXPECT_EQ(message(), "");
 }
 
-TEST_F(DescriptionsTest, AFileTheListLacksIsCopiedAndSaidToBeMissingFromIt) {
-    put('C', "NEW.ZIP", "unlisted");
-    kit::headless::typeText("NEW.ZIP");
-    kit::headless::typeKeys({kit::keyEnter, kit::keySpace});
+// A file the source list lacks arrives with a line of its own: the default description, as it
+// is no archive; the source list stays as it was, and nothing is said.
+
+TEST_F(DescriptionsTest, AFileTheListLacksGetsALineWhereItIsCopied) {
+    expectArrival(false);
+}
+
+// A file the destination list names already gets no second line.
+TEST_F(DescriptionsTest, AFileListedWhereItArrivesGetsNoSecondLine) {
+    put('C', "X.ZIP", "replacement");
+    kit::headless::typeText("X.ZIP");
+    kit::headless::typeKeys({kit::keyEnter, 'o', kit::keySpace});
     fileops::copyOrMoveFiles(p, 0, false);
-    EXPECT_TRUE(sawStatus("Item not found in FINDITEM"));
-    EXPECT_EQ(get('D', "NEW.ZIP"), "unlisted");
-    EXPECT_EQ(listed('D'), std::vector<std::string>{"X.ZIP"});
+    EXPECT_EQ(get('D', "X.ZIP"), "replacement");
+    EXPECT_EQ(get('D', "FILES.BBS"), "X.ZIP other\r\n");
+}
+
+TEST_F(DescriptionsTest, AFileTheListLacksGetsALineWhereItIsMoved) {
+    expectArrival(true);
+    EXPECT_FALSE(exists('C', "NEW.ZIP"));
 }
 
 TEST_F(DescriptionsTest, ADeleteDropsTheLinesOfFilesThatAreGone) {

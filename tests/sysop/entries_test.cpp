@@ -198,6 +198,97 @@ TEST_F(EntriesTest, AltEEditsTheCursorEntryAndEscChangesNothing) {
     EXPECT_EQ(text(20, 1, 6), "edited");
 }
 
+// Alt-E on an entry that carries on over lines: every line is in the editor, one row each,
+// with a row under them for one more. Lines left as they were keep their bytes, an edited one
+// keeps its own form (or the entry's where it had none), an emptied one goes, a new one takes
+// the entry's form; the entry line and the other entries are untouched.
+TEST_F(EntriesTest, AltEEditsTheContinuationLinesAndKeepsTheirForm) {
+    const std::vector<std::string> list = {
+        "A.ZIP  First line", "       | second", "       |",
+        "       | fourth",   "B.ZIP b",         "   b carries on",
+    };
+    const std::vector<std::string> form = {"       | second", "       |", "       | fourth"};
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        std::vector<std::string> continuation;
+    };
+    const int down = kit::keyDown, enter = kit::keyEnter;
+    const Case cases[] = {
+        {"Esc", {down, kit::charKey('x'), kit::keyEsc}, form},
+        {"Enter through every row", {enter, enter, enter, enter, enter}, form},
+        {"a line edited keeps its form",
+         [] {
+             std::vector<int> k = {kit::keyDown};
+             for (int key :
+                  typed("2nd", {kit::keyEnter, kit::keyEnter, kit::keyEnter, kit::keyEnter}))
+                 k.push_back(key);
+             return k;
+         }(),
+         {"       | 2nd", "       |", "       | fourth"}},
+        {"a line emptied goes",
+         [] {
+             std::vector<int> k = {kit::keyDown, kit::keyDown, kit::keyDown};
+             for (int key : typed(" ", {kit::keyEnter, kit::keyEnter})) k.push_back(key);
+             return k;
+         }(),
+         {"       | second", "       |"}},
+        {"the blank line given text takes the entry's form",
+         [] {
+             std::vector<int> k = {kit::keyDown, kit::keyDown};
+             for (int key : typed("third", {kit::keyCtrlEnter})) k.push_back(key);
+             return k;
+         }(),
+         {"       | second", "       | third", "       | fourth"}},
+        {"the row under them adds a line",
+         [] {
+             std::vector<int> k = {kit::keyDown, kit::keyDown, kit::keyDown, kit::keyDown};
+             for (int key : typed("fifth", {kit::keyEnter})) k.push_back(key);
+             return k;
+         }(),
+         {"       | second", "       |", "       | fourth", "       | fifth"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p = core::Program();
+        SetUp();
+        openBoth(list, {"X.ZIP x"});
+        std::string drawn;
+        kit::headless::onKeyWait([&] {
+            if (drawn.empty())
+                drawn = text(11, 7, 50) + "|" + text(14, 7, 50) + "|" + text(15, 7, 50);
+        });
+        kit::headless::typeKeys(c.keys);
+        core::runKey(p, kit::altKey('e'));
+        // The first wait is the form's, with the rows filled: the entry's line, its lines, and
+        // one empty row.
+        EXPECT_EQ(drawn, " First line" + std::string(39, ' ') + "|fourth" + std::string(44, ' ') +
+                             "|" + std::string(50, ' '));
+        EXPECT_EQ(fields(0, 0).description, " First line");
+        EXPECT_EQ(fields(0, 0).lines.continuation, c.continuation);
+        EXPECT_EQ(left().descriptionsChanged, c.continuation != form);
+        left().descriptionsChanged = true;
+        writeBoth();
+        std::vector<std::string> written = {"A.ZIP  First line"};
+        written.insert(written.end(), c.continuation.begin(), c.continuation.end());
+        written.insert(written.end(), {"B.ZIP b", "   b carries on"});
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf(written));
+    }
+}
+
+// An entry of one line is edited in the one field of old: no row for more lines.
+TEST_F(EntriesTest, AltEOnAOneLineEntryHasOneField) {
+    openBoth({"A.ZIP a", "B.ZIP b", "   b carries on"}, {"X.ZIP x"});
+    std::vector<std::string> frames;
+    kit::headless::onKeyWait([&] { frames.push_back(text(12, 5, 63)); });
+    kit::headless::typeKeys(typed("edited", {kit::keyEnter}));
+    core::runKey(p, kit::altKey('e'));
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front().substr(0, 3), "╚") << "the window ends under its one row";
+    EXPECT_EQ(fields(0, 0).description, "edited");
+    EXPECT_TRUE(fields(0, 0).lines.continuation.empty());
+}
+
 TEST_F(EntriesTest, AltAAddsAPickedFileWithItsDetailsAndDescription) {
     tree.file('C', "AREA/NEW.ZIP", 77);
     tree.file('C', "ELSE.TXT", 5);

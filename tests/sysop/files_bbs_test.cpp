@@ -2,8 +2,10 @@
 // making a new list, the limits, and failures that must lose nothing.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -159,19 +161,37 @@ TEST_F(FilesBbsTest, AListOfCommentsOnlyShowsThePlainDirectoryAndAsksNothing) {
     ASSERT_EQ(left().lastIndex, 3) << ". .. A.TXT FILES.BBS";
 }
 
-TEST_F(FilesBbsTest, ANewListWithoutMaskHoldsFilesBbsItself) {
+// Without a mask a new list holds every file of the area but the list's own (an old FILES.BAK
+// left beside it too), each at the usual column.
+TEST_F(FilesBbsTest, ANewListWithoutMaskListsEveryFileButTheListsOwn) {
     p.settings.defaultDescription = "No description yet";
     tree.file('C', "AREA/A.ZIP", 5);
+    tree.file('C', "AREA/LONGERNAME.TXT", 3);
+    tree.file('C', "AREA/files.bak", 3);
     kit::headless::typeKeys({kit::charKey('y'), kit::keyEnter});
     openArea();
     EXPECT_TRUE(sawStatusStarting("FILES.BBS not found...make one (y/N) ? "));
-    EXPECT_EQ(shown(), std::vector<std::string>{"FILES.BBS|No description yet"});
-    EXPECT_EQ(dateText(0, 0), "Missing");
+    std::vector<std::string> names = shown();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.ZIP|No description yet",
+                                               "LONGERNAME.TXT|No description yet"}));
+    EXPECT_EQ(entry(0, 0).size, core::entryName(left(), 0) == "A.ZIP" ? 5 : 3);
     EXPECT_TRUE(left().descriptionsChanged);
     EXPECT_FALSE(hostExists("AREA/FILES.BBS")) << "nothing written before the window is left";
     sysop::writeFilesBbs(p, 0);
-    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"FILES.BBS No description yet"}));
-    EXPECT_FALSE(hostExists("AREA/FILES.BAK"));
+    std::string written = readHost("AREA/FILES.BBS");
+    EXPECT_NE(written.find("A.ZIP        No description yet\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("LONGERNAME.TXT No description yet\r\n"), std::string::npos);
+    EXPECT_EQ(written.find("FILES."), std::string::npos);
+}
+
+// An area without a file has nothing to list: the plain directory, as without a list.
+TEST_F(FilesBbsTest, ANewListOfAnEmptyAreaIsNotMade) {
+    tree.file('C', "AREA/FILES.BAK", 3);
+    kit::headless::typeKeys({kit::charKey('y'), kit::keyEnter});
+    openArea();
+    EXPECT_FALSE(left().descriptionsShown);
+    EXPECT_FALSE(left().descriptionsChanged);
 }
 
 TEST_F(FilesBbsTest, ANewListWithAMaskListsTheMatchingFiles) {
@@ -181,9 +201,9 @@ TEST_F(FilesBbsTest, ANewListWithAMaskListsTheMatchingFiles) {
     kit::headless::typeText("..\\*.ZIP");
     kit::headless::typeKeys({kit::keyEnter});
     openArea();
-    EXPECT_EQ(shown(), (std::vector<std::string>{"FILES.BBS|", "A.ZIP|"}))
+    EXPECT_EQ(shown(), (std::vector<std::string>{"A.ZIP|"}))
         << "the mask's directory part is dropped";
-    EXPECT_EQ(entry(0, 1).size, 5);
+    EXPECT_EQ(entry(0, 0).size, 5);
 }
 
 TEST_F(FilesBbsTest, AnyKeyButYShowsThePlainDirectory) {
@@ -504,6 +524,21 @@ TEST_F(FilesBbsTest, ThePlainDirectoryClosesTheDescriptionBox) {
 
 // Every real list of the fixtures: read and written with no change it comes back line for
 // line; after one description edit it differs in that line only, and FILES.BAK is the old list.
+// Where each real list begins its descriptions (its counters, sizes and dates included): an
+// edited line takes that column; the other lists put one blank after each name.
+const std::map<std::string, size_t> realListColumns = {
+    {"files_bbs-expanding_your_bbs-david_wolfe-1995.bbs", 16},
+    {"files_bbs-night_owl_7-1992.bbs", 14},
+    {"files_bbs-unknown1.bbs", 14},
+    {"ogamespec-SuperHackerDocs-FILES.BBS", 13},
+    {"files_bbs-aminet_cd_10-1996.bbs", 20},
+    {"kurt-elliott-BFDS-FILES.BBS", 14},
+    {"files_bbs-cpm_cdrom-walnut_creek-1994.bbs", 13},
+    {"files_bbs-aminet_amiga_cdrom-walnut_creek.bbs", 13},
+    {"files_bbs-project_gutenberg_cdrom-walnut_creek-1994.bbs", 13},
+    {"files_bbs-gus_archive-toastednet_org.bbs", 13},
+};
+
 TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
     namespace fs = std::filesystem;
     fs::path folder = fs::path(ZORBEL_SHARED_FIXTURES) / "files_bbs";
@@ -544,11 +579,15 @@ TEST_F(FilesBbsTest, RealListsComeBackAsTheyWere) {
         EXPECT_EQ(readHost("AREA/FILES.BAK"), written);
         std::vector<std::string> now = dos::splitTextLines(readHost("AREA/FILES.BBS"));
         ASSERT_EQ(now.size(), lines.size());
+        auto column = realListColumns.find(item.path().filename().string());
+        std::string blanks = " ";
+        if (column != realListColumns.end() && column->second > middleName.size() + 1)
+            blanks = std::string(column->second - middleName.size(), ' ');
         int differing = 0;
         for (size_t i = 0; i < lines.size(); ++i) {
             if (now[i] == lines[i]) continue;
             ++differing;
-            EXPECT_EQ(now[i], middleName + " One edited description");
+            EXPECT_EQ(now[i], middleName + blanks + "One edited description");
         }
         EXPECT_EQ(differing, 1);
         kit::closeAllWindows();

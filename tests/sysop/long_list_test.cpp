@@ -55,12 +55,13 @@ TEST_F(LongListTest, EditedAddedToAndRemovedFromThenWrittenBackWhole) {
         const char* what;
         std::string text;
         int entries;
+        size_t column;  // where its descriptions begin: edited and added lines take it
     };
     const std::string real = realList("kurt-elliott-BFDS-FILES.BBS");
     if (real.empty()) GTEST_SKIP() << "no shared fixtures";
     const std::vector<Case> cases = {
-        {"10,000 generated entries", generatedList(10000), 10000},
-        {"the 842 entries of a real list", real, 842},
+        {"10,000 generated entries", generatedList(10000), 10000, 12},
+        {"the 842 entries of a real list", real, 842, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -109,12 +110,16 @@ TEST_F(LongListTest, EditedAddedToAndRemovedFromThenWrittenBackWhole) {
         std::vector<std::string> expected = lines;
         auto at = std::find(expected.begin(), expected.end(), editedLine);
         ASSERT_NE(at, expected.end());
-        *at = editedName + " One edited description";
+        auto aligned = [&](const std::string& name, const std::string& text) {
+            return name + std::string(std::max<size_t>(1, c.column - name.size()), ' ') + text;
+        };
+        *at = aligned(editedName, "One edited description");
         at = std::find(expected.begin(), expected.end(), removedLine);
         ASSERT_NE(at, expected.end());
         ASSERT_LE(removedLines, expected.end() - at);
         expected.erase(at, at + removedLines);
-        expected.insert(expected.end() - static_cast<long>(trailing), "NEW.ZIP added file");
+        expected.insert(expected.end() - static_cast<long>(trailing),
+                        aligned("NEW.ZIP", "added file"));
         std::vector<std::string> now = dos::splitTextLines(readHost("AREA/FILES.BBS"));
         ASSERT_EQ(now.size(), expected.size());
         for (size_t i = 0; i < now.size(); ++i) ASSERT_EQ(now[i], expected[i]) << "line " << i;

@@ -101,7 +101,9 @@ TEST_F(ZorbelSysopLists, EditAddAndRemoveThenLeavingWritesFilesBbsAndFilesBak) {
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
 
     s.press(term::Key::Down);
-    ASSERT_TRUE(s.waitForText(20, "Bee"));
+    // The box grows a row for the line that carries Bee on.
+    ASSERT_TRUE(s.waitForText(19, "Bee"));
+    ASSERT_TRUE(s.waitForText(20, "more about bee"));
     s.alt('r');
     ASSERT_TRUE(s.waitForText(20, "Brand new"));  // NEW.ZIP moved up under the cursor
     EXPECT_EQ(readFile(area + "/FILES.BBS"), originalList) << "nothing written before leaving";
@@ -198,7 +200,8 @@ TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
     ASSERT_TRUE(s.waitForText(5, "Select BBS System Directory"));
     s.press(term::Key::Enter);
     ASSERT_TRUE(s.waitForText(12, "C:\\FILES\\ONE"));
-    ASSERT_TRUE(s.waitForText(20, "To be copied"));
+    ASSERT_TRUE(s.waitForText(19, "To be copied"));  // the box grown for its second line
+    ASSERT_TRUE(s.waitForText(20, "its second line"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
 
     s.alt('c');
@@ -243,7 +246,7 @@ namespace {
 // window is read again with the cursor on the entry before.
 TEST_F(ZorbelSysopLists, DeletingTheLastEntryUnderTheCursor) {
     s.press(term::Key::Down);
-    ASSERT_TRUE(s.waitForText(20, "Bee"));
+    ASSERT_TRUE(s.waitForText(19, "Bee"));
     s.alt('d');
     ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
     s.type("y");
@@ -272,7 +275,7 @@ TEST_F(ZorbelSysopLists, DeletingWithBothWindowsOnTheAreaLeavesBothListsRight) {
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
     s.press(term::Key::Tab);
     s.press(term::Key::Down);
-    ASSERT_TRUE(s.waitForText(20, "Bee"));
+    ASSERT_TRUE(s.waitForText(19, "Bee"));
     s.alt('d');
     ASSERT_TRUE(s.waitForText("Do you really want to do this? "));
     s.type("y");
@@ -292,4 +295,55 @@ TEST_F(ZorbelSysopLists, DeletingWithBothWindowsOnTheAreaLeavesBothListsRight) {
     EXPECT_EQ(readFile(area + "/FILES.BBS"), "-- Area one, kept as it is\r\nA.ZIP Old text\r\n");
     ASSERT_TRUE(term::quitZorbel(s));
     EXPECT_EQ(s.rawOutput().find("was changed since it was read"), std::string::npos);
+}
+
+// An entry of ten lines: the box grows over the view area for six of them and names the
+// rest; Alt-E shows every line; R with the edit unwritten asks first, N keeps the edit, Y drops
+// it, and leaving then writes nothing.
+TEST_F(ZorbelSysopLists, ATenLineEntryInTheBoxAndTheEditorAndRAsksBeforeDropping) {
+    std::string list = "TEN.ZIP Line 1\r\n";
+    for (int i = 2; i <= 10; ++i) list += "        Line " + std::to_string(i) + "\r\n";
+    list += "A.ZIP Old text\r\n";
+    { std::ofstream(area + "/FILES.BBS", std::ios::binary) << list; }
+    s.type("r");
+    ASSERT_TRUE(s.waitForText(2, "[Entries:   2]"));
+    s.press(term::Key::Home);  // R kept the highlight on A.ZIP
+    ASSERT_TRUE(s.waitForText(15, "Line 1"));
+    for (int i = 2; i <= 6; ++i) ASSERT_TRUE(s.waitForText(14 + i, "Line " + std::to_string(i)));
+    ASSERT_TRUE(s.waitForText(21, "4 more lines: Alt-E shows all"));
+    ASSERT_TRUE(s.waitForText(14, "File Description"));
+
+    s.alt('e');
+    ASSERT_TRUE(s.waitForText("[ Enter Description ]"));
+    ASSERT_TRUE(s.waitForText(20, "Line 10")) << s.dump();
+    s.press(term::Key::Down);
+    s.type("Second!");
+    s.ctrl('j');
+    ASSERT_TRUE(s.waitForText(16, "Second!"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+
+    s.type("r");
+    ASSERT_TRUE(s.waitForText(23, "FILES.BBS not written...drop the changes (y/N) ?"));
+    s.type("n");
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_TRUE(s.waitForText(16, "Second!")) << "the edit is kept";
+    s.type("r");
+    ASSERT_TRUE(s.waitForText(23, "FILES.BBS not written...drop the changes (y/N) ?"));
+    s.type("y");
+    ASSERT_TRUE(s.waitForText(16, "Line 2"));
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+
+    // A one-line entry puts the box back on its three rows.
+    s.press(term::Key::Down);
+    ASSERT_TRUE(s.waitForText(20, "Old text"));
+    ASSERT_TRUE(s.waitForText(19, "File Description"));
+    EXPECT_EQ(s.rowText(15).find("Line"), std::string::npos) << s.dump();
+
+    leaveForTheRoot();
+    ASSERT_TRUE(s.waitForText(23, "FILES.BBS not found...make one (y/N) ?"));
+    s.type("n");
+    ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
+    EXPECT_EQ(readFile(area + "/FILES.BBS"), list);
+    EXPECT_FALSE(std::ifstream(area + "/FILES.BAK").good()) << "nothing was written";
+    quit();
 }
