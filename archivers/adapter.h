@@ -34,6 +34,11 @@ int readme(const Invocation& call);
 int arj(const Invocation& call);
 int rar(const Invocation& call);
 
+// T (PKUNZIP -t): every member of the archive checked by the kind's tool, nothing written
+// (test_archive.cpp). `extension` completes an archive named without one.
+enum class ArchiveFamily { zip, lzh, arc, zoo, arj, rar };
+int testArchive(const Invocation& call, ArchiveFamily family, const std::string& extension);
+
 // --- names (names.cpp) ---
 
 // The switch without a leading '-' or '/', upper-cased: "-a", "A", "/a" all give "A".

@@ -262,9 +262,11 @@ int arcFamily(const Invocation& call) {
     if (adds && letter == "A") return addToArc(call);
     if (adds && letter == "D") return deleteFromArc(call);
     if (extracts && (letter == "E" || letter == "X")) return extractFromArc(call);
+    if (extracts && letter == "T")
+        return testArchive(call, ArchiveFamily::arc, extensionOf(call.program));
     if (call.program == "PKARC") return usage(call.program, "-a|-d archive names...");
-    if (call.program == "PKXARC") return usage(call.program, "-x archive [names...]");
-    return usage(call.program, "A|E|D archive names...");
+    if (call.program == "PKXARC") return usage(call.program, "-x|-t archive [names...]");
+    return usage(call.program, "A|E|D|T archive names...");
 }
 
 }  // namespace archivers

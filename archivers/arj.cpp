@@ -118,11 +118,12 @@ int arj(const Invocation& call) {
     if (letter == "A") return addToArj(call);
     if (letter == "E" || letter == "X") return extractFromArj(call);
     if (letter == "D") return deleteFromArj(call);
+    if (letter == "T") return testArchive(call, ArchiveFamily::arj, ".ARJ");
     if (letter == "L" || letter == "V") {
         if (findTool("arj").empty()) return arjMissing(call.program);
         return runTool({"arj", "l", asOperand(existingArchive(call.archive))});
     }
-    return usage(call.program, "a|e|d|l archive names...");
+    return usage(call.program, "a|e|d|l|t archive names...");
 }
 
 }  // namespace archivers

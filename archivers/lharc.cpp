@@ -168,11 +168,12 @@ int lharc(const Invocation& call) {
     if (letter == "A") return addToLzh(call);
     if (letter == "X" || letter == "E") return extractFromLzh(call);
     if (letter == "D") return deleteFromLzh(call);
+    if (letter == "T") return testArchive(call, ArchiveFamily::lzh, ".LZH");
     if (letter == "S")
         return notOnLinux(call.program,
                           "LHARC S: no tool on Linux makes a self-extracting LZH program (lha's "
                           "SFX maker is missing)");
-    return usage(call.program, "A|X|D|S archive names...");
+    return usage(call.program, "A|X|D|T|S archive names...");
 }
 
 }  // namespace archivers

@@ -37,7 +37,8 @@ int rar(const Invocation& call) {
     if (letter == "D")
         return notOnLinux(call.program,
                           "deleting from a RAR archive is not possible: no free tool writes RAR");
-    if (letter != "E" && letter != "X") return usage(call.program, "a|e|d archive names...");
+    if (letter == "T") return testArchive(call, ArchiveFamily::rar, ".RAR");
+    if (letter != "E" && letter != "X") return usage(call.program, "a|e|d|t archive names...");
     std::string archive = exists(call.archive) ? call.archive : withExtension(call.archive, ".RAR");
     archive = absolute(archive);
     std::vector<std::string> members;

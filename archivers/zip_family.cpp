@@ -62,7 +62,8 @@ int pkzip(const Invocation& call) {
 
 int pkunzip(const Invocation& call) {
     std::string letter = switchLetter(call.command);
-    if (letter != "X" && letter != "E") return usage(call.program, "-x archive [names...]");
+    if (letter == "T") return testArchive(call, ArchiveFamily::zip, ".ZIP");
+    if (letter != "X" && letter != "E") return usage(call.program, "-x|-t archive [names...]");
     if (findTool("unzip").empty()) return toolMissing(call.program, "unzip", "unzip");
     std::string archive = absolute(existingArchive(call.archive, ".ZIP"));
     std::vector<std::string> stored, spellings;

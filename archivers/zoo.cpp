@@ -16,7 +16,9 @@ int zoo(const Invocation& call) {
         return notOnLinux(call.program,
                           "deleting from a ZOO archive is not possible: Linux has no tool that "
                           "writes ZOO archives (the zoo program is missing)");
-    if (letter != "E" && letter != "X") return usage(call.program, "a|e|D archive names...");
+    // zoo's own test is "zoo -test".
+    if (letter == "T" || letter == "TEST") return testArchive(call, ArchiveFamily::zoo, ".ZOO");
+    if (letter != "E" && letter != "X") return usage(call.program, "a|e|D|-test archive names...");
     if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
     std::string archive =
         absolute(exists(call.archive) ? call.archive : withExtension(call.archive, ".ZOO"));

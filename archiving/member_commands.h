@@ -30,6 +30,9 @@ void createArchive(core::Program& p, int window);
 void makeSelfExtracting(core::Program& p, int window, const std::string& name);
 // F9: renames the first chosen file of `window`.
 void renameFile(core::Program& p, int window);
+// T: the archive at `window`'s cursor tested by its archiver program; the status line says
+// whether every member tested OK.
+void testArchive(core::Program& p, int window);
 
 // The end of F3 and F6: the add archiver of `type` started in `other`'s directory with `other`'s
 // files (tagged, or by a mask) into `archiveName`, then both windows read again.

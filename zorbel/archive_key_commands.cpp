@@ -58,4 +58,8 @@ void renameFileCommand(core::Program& p) {
     renameFile(p, p.activeWindow);
 }
 
+void testArchiveCommand(core::Program& p) {
+    testArchive(p, p.activeWindow);
+}
+
 }  // namespace archive

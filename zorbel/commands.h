@@ -67,6 +67,7 @@ void transferMembersCommand(core::Program& p);  // F5
 void createArchiveCommand(core::Program& p);    // F6
 void selfExtractingCommand(core::Program& p);   // Shift-F6, on the cursor entry
 void renameFileCommand(core::Program& p);       // F9
+void testArchiveCommand(core::Program& p);      // T, on the cursor entry
 
 }  // namespace archive
 

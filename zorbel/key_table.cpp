@@ -34,7 +34,8 @@ constexpr KeyBinding bindings[] = {
     typed('M', maskCommand),
     typed('P', pathCommand),
     typed('R', rereadCommand),
-    typed('S', sortByCommand),  // sort order of the window
+    typed('S', sortByCommand),                // sort order of the window
+    typed('T', archive::testArchiveCommand),  // test the archive
     typed('+', tagMatchingCommand),
     typed('-', untagMatchingCommand),
     typed('*', invertTagsCommand),
