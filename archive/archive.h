@@ -78,8 +78,10 @@ struct ArchiveListing {
     std::vector<MemberRecord> members;     // what each line was made from
     std::vector<uint8_t> memberTags;       // memberUntagged / memberTagged per line
     int taggedMemberCount = 0;
-    // The three header lines exactly as written to the screen (line ends included).
+    // The three header lines exactly as written to the screen (line ends included), and the
+    // kind's label and file name of the first, to show the header again.
     std::array<std::string, 3> headerLines;
+    std::string headerLabel, headerFileName;
     // Set when a member could not be held (its memory refused): the listing shows the members
     // before it, and takes none after it.
     bool moreMembers = false;
@@ -126,6 +128,9 @@ bool openArchiveFile(ByteSource& file, const std::string& fileName, const Archiv
 // mark is Dwc. ArchiveType::none when the file cannot be opened or read.
 ArchiveType quickArchiveCheck(const std::string& fullName);
 
+// Shows the stored header through the hooks again (after a resize, in a window of another
+// width).
+void showListingHeader(const ArchiveListing& listing);
 void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
                         const std::string& fileName);
 

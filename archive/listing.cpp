@@ -66,10 +66,16 @@ void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
         "  Filename        N-Size   Method     C-Size  Ratio   Date     Time   CRC\r\n";
     listing.headerLines[2] =
         "  --------        ------   ------     ------  -----   ----     ----   ---";
+    listing.headerLabel = headerLabel;
+    listing.headerFileName = fileName;
+    showListingHeader(listing);
+}
+
+void showListingHeader(const ArchiveListing& listing) {
     const ArchiveHooks& hooks = listing.hooks;
     if (!hooks.printHeaderText) return;
-    hooks.printHeaderText("  Archive file type: " + headerLabel + "   Filename: ");
-    (hooks.printHeaderName ? hooks.printHeaderName : hooks.printHeaderText)(fileName);
+    hooks.printHeaderText("  Archive file type: " + listing.headerLabel + "   Filename: ");
+    (hooks.printHeaderName ? hooks.printHeaderName : hooks.printHeaderText)(listing.headerFileName);
     hooks.printHeaderText("\r\n");
     hooks.printHeaderText(listing.headerLines[1]);
     hooks.printHeaderText(listing.headerLines[2]);

@@ -25,6 +25,7 @@ int examineArchive(Program& p, int window) {
     for (int handle : {p.handles.archiveList, p.handles.archiveHeader}) {
         if (kit::activateWindow(handle)) kit::clearWindow();
     }
+    p.listingHeaderShown = false;
     showStatus(p, "Retrieving archive list for " + name);
     p.listing.hooks = archiveServices(p);
     fw.listedArchiveType = archive::listArchive(p.listing, name);
@@ -42,6 +43,7 @@ int examineArchive(Program& p, int window) {
         leaveViewArea(p, remembered, true);
         return -1;
     }
+    p.listingHeaderShown = true;
     kit::activateWindow(p.handles.archiveList);
     if (p.listing.moreMembers)
         messageAndWait(p, kit::formatText("Too many archive members...the first %d shown, press "

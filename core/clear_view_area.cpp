@@ -8,6 +8,7 @@ void clearViewArea(Program& p) {
     for (int handle : {p.handles.archiveHeader, p.handles.archiveList}) {
         if (kit::activateWindow(handle)) kit::clearWindow();
     }
+    p.listingHeaderShown = false;
     if (p.descriptionBox > 0) kit::activateWindow(p.descriptionBox);
     if (previous > 0) kit::activateWindow(previous);
     if (p.listing.lineCount() > 0) archive::emptyListing(p.listing);

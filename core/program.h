@@ -56,6 +56,7 @@ struct Program {
     int memberRoomUsed = 0;           // and the room of the member sums
     // Redraws the view area while the archive selection runs (rows, highlight, tags).
     std::function<void()> redrawViewArea;
+    bool listingHeaderShown = false;  // the listing's header is in the view area (for a redraw)
     std::string programDirectory;
     std::optional<kit::SavedScreen> screenCopy;  // the one whole-screen slot
     Hooks hooks;

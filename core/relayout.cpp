@@ -38,6 +38,12 @@ void relayoutScreen(Program& p) {
         // The view area keeps what it showed, cut or widened; a running selection draws its
         // page again.
         if (p.redrawViewArea && kit::activateWindow(p.handles.archiveList)) p.redrawViewArea();
+        // The header is laid out again for its new width (the file name cut to it, or whole).
+        if (p.listingHeaderShown && kit::activateWindow(p.handles.archiveHeader)) {
+            kit::clearWindow();
+            kit::windowGotoxy(0, 0);
+            archive::showListingHeader(p.listing);
+        }
         // Raised over the view area as they were; the lists above both.
         kit::activateWindow(p.handles.archiveHeader);
         kit::activateWindow(p.handles.statusLine);

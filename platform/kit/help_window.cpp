@@ -103,6 +103,10 @@ void drawCells(const PageLayout& layout, int onlyLink, int attr) {
     }
 }
 
+// The indicator on the frame, kept to be drawn again when a resize moves the window (its frame
+// is drawn anew then).
+std::string shownIndicator;
+
 void drawIndicator(int page, bool morePages) {
     std::string border(indicatorWidth, static_cast<char>(boxGlyphs(boxSingle).bottom));
     std::string text = border;
@@ -113,6 +117,7 @@ void drawIndicator(int page, bool morePages) {
     } else if (page > 0) {
         text.replace(0, 4, "PgUp");
     }
+    shownIndicator = text;
     writeOnBorder(1, indicatorColumn, helpState().attributes.frame, text);
 }
 
@@ -291,6 +296,11 @@ void showHelp() {
                                    s.attributes.frame, s.attributes.frame);
     if (handle > 0) {
         windowTitle("[ Help ]", titleCentre, s.attributes.frame);
+        shownIndicator.clear();
+        setWindowRedraw(handle, [] {
+            if (!shownIndicator.empty())
+                writeOnBorder(1, indicatorColumn, helpState().attributes.frame, shownIndicator);
+        });
         if (s.afterOpen) s.afterOpen();
         if (mouseAvailable()) setMouseReporting(true);
         hideCursor();

@@ -56,26 +56,43 @@ int itemStartingWith(const std::vector<std::string>& items, const PickState& s, 
     return -1;
 }
 
-Rect fittedRect(const std::vector<std::string>& items, const PickListStyle& style) {
+// The list's rectangle on a screen of the given size: as it is laid out for 80x25, cut to
+// the screen where it would reach past it, then centred.
+Rect fittedRect(const std::vector<std::string>& items, const PickListStyle& style, int rows,
+                int cols) {
     int frame = style.boxStyle == boxNone ? 0 : 2;
     Rect r{style.top, style.left, style.bottom, style.right};
     if (r.right < 0) {
         int widest = 0;
         for (const std::string& item : items) widest = std::max(widest, displayWidth(item));
-        r.right = std::min(r.left + widest + frame - 1, screenCols() - 1);
+        r.right = std::min(r.left + widest + frame - 1, cols - 1);
     }
     if (r.bottom < 0)
-        r.bottom = std::min(r.top + static_cast<int>(items.size()) + frame - 1, screenRows() - 1);
-    return r;
+        r.bottom = std::min(r.top + static_cast<int>(items.size()) + frame - 1, rows - 1);
+    return centredRect(r, rows, cols);
+}
+
+// The rows and columns the window has now; the bar shown as a fresh start with it there.
+void fitToWindow(PickState& s, int handle, bool fresh) {
+    const Rect now = windowInside(handle);
+    s.rows = now.bottom - now.top + 1;
+    s.cols = now.right - now.left + 1;
+    if (fresh) s.topIndex = 0;
+    moveBar(s, s.bar);
 }
 
 }  // namespace
 
 int pickList(const std::vector<std::string>& items, const PickListStyle& style) {
     if (items.empty()) return pickNoWindow;
-    Rect r = fittedRect(items, style);
-    int handle = openCentredWindow(r, style.boxStyle, style.borderAttr, style.textAttr);
+    const Rect r = fittedRect(items, style, screenRows(), screenCols());
+    int handle = openWindow(r.top, r.left, r.bottom, r.right, style.boxStyle, style.borderAttr,
+                            style.textAttr);
     if (handle < 0) return pickNoWindow;
+    // A resize lays the list out again as it would be opened at the new size.
+    setWindowPlacement(handle, [&items, &style](int rows, int cols) {
+        return fittedRect(items, style, rows, cols);
+    });
     if (style.onOpen) style.onOpen();
     bool cursorWasVisible = cursorVisible();
     bool mouseWasReporting = mouseReporting();
@@ -84,17 +101,15 @@ int pickList(const std::vector<std::string>& items, const PickListStyle& style) 
 
     PickState s;
     s.count = static_cast<int>(items.size());
-    s.rows = windowRows();
-    s.cols = windowCols();
-    moveBar(s, style.firstItem < s.count ? style.firstItem : 0);
+    s.bar = style.firstItem < s.count ? style.firstItem : 0;
+    fitToWindow(s, handle, true);
+    setWindowRedraw(handle, [&] {
+        fitToWindow(s, handle, true);
+        drawItems(items, s, style);
+    });
 
     int chosen = pickEscape;
     for (bool picking = true; picking;) {
-        // A resize may have cut the window to a shorter screen.
-        const Rect now = windowInside(handle);
-        s.rows = now.bottom - now.top + 1;
-        s.cols = now.right - now.left + 1;
-        moveBar(s, s.bar);
         drawItems(items, s, style);
         int key = readKey();
         switch (key) {

@@ -211,6 +211,16 @@ void setScreenSize(int rows, int cols) {
     placeCursor(s.cursorRow, s.cursorCol);
     for (Window& w : s.windows)
         if (w.placement) placeWindow(w, w.placement(rows, cols));
+    std::vector<int> redrawn;
+    for (const Window& w : s.windows)
+        if (w.redraw && !w.hidden) redrawn.push_back(w.handle);
+    for (const int handle : redrawn)
+        drawKeepingOrder([handle] {
+            const Window* w = findWindow(handle);
+            if (w == nullptr || !w->redraw || !activateWindow(handle)) return;
+            const std::function<void()> redraw = w->redraw;  // the call may change the windows
+            redraw();
+        });
     touchKeepTranscript();
     if (s.resizeHook && !s.inResizeHook) {
         s.inResizeHook = true;

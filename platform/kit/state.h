@@ -55,6 +55,7 @@ struct Window {
     std::vector<uint8_t> arms;  // line pieces per cell (see lines.cpp)
     // Where the window goes when the screen changes size (none: it stays where it is).
     std::function<Rect(int rows, int cols)> placement;
+    std::function<void()> redraw;  // after a resize (none: the cells as they were placed)
 
     int width() const { return rect.right - rect.left + 1; }
     int height() const { return rect.bottom - rect.top + 1; }

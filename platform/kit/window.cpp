@@ -253,6 +253,13 @@ bool setWindowPlacement(int handle, std::function<Rect(int rows, int cols)> plac
     return placeWindow(*w, w->placement(screenRows(), screenCols()));
 }
 
+bool setWindowRedraw(int handle, std::function<void()> redraw) {
+    Window* w = findWindow(handle);
+    if (w == nullptr) return false;
+    w->redraw = std::move(redraw);
+    return true;
+}
+
 int openCentredWindow(const Rect& at80x25, int boxStyle, int borderAttr, int textAttr) {
     const Rect r = centredRect(at80x25, screenRows(), screenCols());
     const int handle = openWindow(r.top, r.left, r.bottom, r.right, boxStyle, borderAttr, textAttr);

@@ -54,6 +54,11 @@ bool unhideWindow(int handle);  // shows it again in front and makes it active
 // new size. Applied at once and after every resize; the inside keeps its cells from the top
 // left, what it gains is blank. False for an unknown handle or a rectangle that does not fit.
 bool setWindowPlacement(int handle, std::function<Rect(int rows, int cols)> placement);
+// What a window draws again after the screen changed size, once its placement has moved it
+// (a pick list its items for the rows it now has, help its page indicator on the frame). Runs
+// after every resize with the window active and the windows' order kept. False for an unknown
+// handle.
+bool setWindowRedraw(int handle, std::function<void()> redraw);
 // openWindow for a window laid out for 80x25 (pick lists, help, boxes of questions and of
 // progress): the 80x25 screen shows it exactly there, a larger one in its middle, a shorter
 // one moved up as far as it needs; it follows every resize.

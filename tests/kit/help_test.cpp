@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -584,6 +585,54 @@ TEST_F(HelpWindow, F1InsideOpensNothingAndEverythingIsPutBack) {
     EXPECT_EQ(kit::readKey(), kit::charKey('z'));
     EXPECT_EQ(snaps[0].rows[0], "No help category defined.");
     EXPECT_EQ(kit::helpCategory(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Help opened and paged, then the terminal resized: the window, its page, the bar on its link
+// and the page indicator on its frame as help opened at the new size shows them.
+TEST_F(HelpWindow, AResizeShowsWhatHelpOpenedAtThatSizeShows) {
+    const std::string file = makeHelpFile(
+        {{7, "Seven", "page 1\r\n*P\r\nsee ^Alpha^ and ^Beta^\r\n*P\r\npage 3\r\n*E\r\n"}});
+    struct Size {
+        int rows, cols;
+    };
+    const std::vector<std::pair<Size, Size>> cases = {
+        {{25, 80}, {60, 200}}, {{60, 200}, {24, 80}}, {{24, 80}, {43, 132}}, {{30, 100}, {25, 80}}};
+    for (const auto& [from, to] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << from.cols << "x" << from.rows << " to " << to.cols << "x" << to.rows);
+        const auto run = [&](bool resized) {
+            kit::headless::start();
+            kit::setScreenSize(resized ? from.rows : to.rows, resized ? from.cols : to.cols);
+            std::vector<std::string> screen;
+            int waits = 0;
+            // Waits: before F1, on page 1, on page 2, with the bar moved to the second link.
+            kit::headless::onKeyWait([&] {
+                if (waits++ != 3) return;
+                if (resized) {
+                    kit::setScreenSize(24, 80);
+                    kit::setScreenSize(60, 200);
+                    kit::setScreenSize(to.rows, to.cols);
+                }
+                for (int r = 0; r < kit::screenRows(); ++r)
+                    screen.push_back(kit::headless::rowText(r) + "|" +
+                                     kit::headless::rowAttributes(r, 0, kit::screenCols()));
+            });
+            pressF1(file, {kit::keyPgDn, kit::keyRight, kit::keyEsc});
+            kit::setHelpCategory(7);
+            EXPECT_EQ(kit::readKey(), kit::charKey('z'));
+            return screen;
+        };
+        const std::vector<std::string> fresh = run(false), resized = run(true);
+        ASSERT_EQ(resized.size(), fresh.size());
+        ASSERT_FALSE(fresh.empty());
+        for (size_t r = 0; r < fresh.size(); ++r) EXPECT_EQ(resized[r], fresh[r]) << "row " << r;
+        const std::string page = std::accumulate(fresh.begin(), fresh.end(), std::string());
+        EXPECT_NE(page.find("PgUp/PgDn"), std::string::npos);
+    }
 }
 
 }  // namespace

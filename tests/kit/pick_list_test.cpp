@@ -178,3 +178,65 @@ TEST(ReadChoiceKey, TakesOnlyTheChoicesEnterAndEsc) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> wholeScreen() {
+    std::vector<std::string> rows;
+    for (int r = 0; r < kit::screenRows(); ++r)
+        rows.push_back(kit::headless::rowText(r) + "|" +
+                       kit::headless::rowAttributes(r, 0, kit::screenCols()));
+    return rows;
+}
+
+// A resize lays a list out as opening it at the new size would: a list cut by a short screen
+// gets its rows back, a tall one shows more items, the bar where a list opened on it has it.
+TEST(PickList, AResizeLaysTheListOutAsAFreshStartAtThatSize) {
+    std::vector<std::string> items;
+    for (int i = 0; i < 30; ++i) items.push_back(kit::formatText(" Area %02d of the list ", i));
+    kit::PickListStyle style = bbsStyle();
+    style.top = 2;
+    style.left = 20;
+    style.bottom = -1;
+    struct Size {
+        int rows, cols;
+    };
+    struct Case {
+        Size from, to;
+        int downs;
+    };
+    const std::vector<Case> cases = {
+        {{24, 80}, {25, 80}, 22}, {{25, 80}, {60, 200}, 22},  {{60, 200}, {24, 80}, 25},
+        {{25, 80}, {43, 132}, 5}, {{43, 132}, {30, 100}, 29}, {{24, 80}, {24, 80}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.cols << "x" << c.from.rows << " to " << c.to.cols
+                                        << "x" << c.to.rows << ", " << c.downs);
+        std::vector<int> keys(static_cast<size_t>(c.downs), kit::keyDown);
+        keys.push_back(kit::keyEnter);
+        const auto run = [&](bool resized) {
+            kit::headless::start();
+            kit::setScreenSize(resized ? c.from.rows : c.to.rows,
+                               resized ? c.from.cols : c.to.cols);
+            std::vector<std::string> screen;
+            int waits = 0;
+            kit::headless::onKeyWait([&] {
+                if (waits++ != c.downs) return;
+                if (resized) {
+                    kit::setScreenSize(24, 80);
+                    kit::setScreenSize(60, 200);
+                    kit::setScreenSize(c.to.rows, c.to.cols);
+                }
+                screen = wholeScreen();
+            });
+            kit::headless::typeKeys(keys);
+            EXPECT_EQ(kit::pickList(items, style), c.downs);
+            return screen;
+        };
+        const std::vector<std::string> fresh = run(false), resized = run(true);
+        ASSERT_EQ(resized.size(), fresh.size());
+        for (size_t r = 0; r < fresh.size(); ++r) EXPECT_EQ(resized[r], fresh[r]) << "row " << r;
+    }
+}
+
+}  // namespace

@@ -266,4 +266,68 @@ TEST(ResizeStorm, DuringACopyEndsOnTheScreenOfAFreshStart) {
         << stormed;
 }
 
+// The header's last row is the dashes; the highlight is on the fourth member below it.
+bool fourthMemberHighlighted(const term::Session& t) {
+    for (int row = 0; row + 4 < 60; ++row)
+        if (t.rowText(row).find("  --------        ------") != std::string::npos)
+            return term::pcAttribute(t.cell(row + 4, 2)) == 112;
+    return false;
+}
+
+// The archive listing of an archive whose name is longer than the header has room for at
+// 80x25, the highlight moved: after a storm that ends at 132x43 the header shows the name whole
+// and the page as a fresh start at 132x43 shows them; after one that ends at 80x24 it is cut
+// with '~' as a fresh start there cuts it.
+TEST(ResizeStorm, InTheArchiveListingEndsOnTheScreenOfAFreshStart) {
+    const std::string name = "A_RATHER_LONG_ARCHIVE_NAME_THAT_THE_HEADER_CUTS_AT_80.ZIP";
+    const std::string zip =
+        readWhole(std::string(ZORBEL_SHARED_FIXTURES) + "/archives/zip/softpanorama_sp11.zip");
+    ASSERT_FALSE(zip.empty());
+    term::ZorbelSetup setup;
+    setup.defaults[2] = "C:\\ARC";
+    setup.defaults[3] = "C:\\ARC";
+    const auto listing = [&](term::Sandbox& box, term::Session& s, int rows,
+                             int cols) -> testing::AssertionResult {
+        if (auto made = term::makeTree(
+                box.drive('C'), {term::textFile("ARC/" + name, zip, when), term::dir("ARC", when)});
+            !made)
+            return made;
+        term::Options o = term::zorbelOptions(box, setup);
+        o.rows = rows;
+        o.columns = cols;
+        if (!s.start(o)) return testing::AssertionFailure() << s.error();
+        if (auto opening = s.waitForText("Press any key to continue"); !opening) return opening;
+        s.type(" ");
+        if (auto main = s.waitForText(rows - 2, "Enter command, F1 for help"); !main) return main;
+        s.press(term::Key::Down);
+        s.press(term::Key::Down);
+        s.type("c");
+        if (auto listed = s.waitForText(rows - 2, "<Enter> selects file"); !listed) return listed;
+        for (int i = 0; i < 3; ++i) s.press(term::Key::Down);
+        return s.waitUntil(fourthMemberHighlighted, "the fourth member highlighted");
+    };
+    struct Case {
+        int rows, cols;
+        bool whole;  // the name shows whole in the header
+    };
+    for (const Case c : {Case{43, 132, true}, Case{24, 80, false}}) {
+        SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows);
+        std::string fresh;
+        {
+            term::Sandbox box;
+            term::Session s;
+            ASSERT_TRUE(listing(box, s, c.rows, c.cols));
+            fresh = masked(s);
+        }
+        EXPECT_EQ(fresh.find("Filename: " + name) != std::string::npos, c.whole) << fresh;
+        term::Sandbox box;
+        term::Session s;
+        ASSERT_TRUE(listing(box, s, 25, 80));
+        resizeStorm(s, c.rows, c.cols);
+        ASSERT_TRUE(s.waitUntil([&](const term::Session& t) { return masked(t) == fresh; },
+                                "the screen of a fresh start"))
+            << fresh;
+    }
+}
+
 }  // namespace
