@@ -160,7 +160,8 @@ int extractFromArc(const Invocation& call) {
     std::string archive = absolute(existingArchive(call));
     std::vector<ArcEntry> members;
     bool beyondArc = false;
-    if (arcMembers(archive, members)) {
+    const bool listed = arcMembers(archive, members);
+    if (listed) {
         for (const ArcEntry& member : members)
             beyondArc = beyondArc || member.method > lastArcMethod;
     }
@@ -176,20 +177,12 @@ int extractFromArc(const Invocation& call) {
         tool.failure = "nomarch cannot read it either";
         return tool;
     };
-    if (beyondArc) {
-        if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
-        return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
-            const FallbackTool second = nomarch(given);
-            return extractThroughStaging(
-                call.program, {"unar", "-q", "-r", "-D", "-o", "{}", given}, false, call.names, 0,
-                namesOf(members), {}, nomarchReadsSome ? &second : nullptr);
-        });
-    }
-    if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
-    // arc gets the chosen members alone, by patterns of the names the archive it is given
-    // holds; a name held twice is renamed in that copy, so then it unpacks everything.
-    std::vector<std::string> patterns;
-    if (!call.names.empty() && !members.empty()) {
+    // The tool gets the chosen members alone: arc by patterns of the names the archive it is
+    // given holds (a name held twice is renamed in that copy, so then it unpacks everything),
+    // unar by their places in the archive, which the copy keeps (it cuts only a member the
+    // archive ends inside, the last one).
+    std::vector<std::string> patterns, places;
+    if (listed && !call.names.empty() && !members.empty()) {
         const std::vector<std::string> names = namesOf(members);
         bool twice = false;
         for (size_t i = 0; i < names.size() && !twice; ++i) {
@@ -197,15 +190,30 @@ int extractFromArc(const Invocation& call) {
         }
         std::vector<std::string> unmatched;
         std::vector<Choice> chosen = chooseMembers(names, call.names, &unmatched);
-        if (chosen.empty()) {
-            reportUnmatched(call.program, unmatched);
-            return 1;
-        }
-        for (size_t i = 0; !twice && chosen.size() < names.size() && i < chosen.size(); ++i) {
+        // An argument no stored name takes leaves the choice to the files the tool writes.
+        if (!unmatched.empty()) chosen.clear();
+        bool cutShort = false;
+        for (const Choice& choice : chosen) cutShort = cutShort || members[choice.member].cutShort;
+        for (size_t i = 0; chosen.size() < names.size() && i < chosen.size(); ++i) {
             const std::string& name = names[chosen[i].member];
-            patterns.push_back(toolPattern(leadsOut(name) ? defusedName(name) : name));
+            if (!twice) patterns.push_back(toolPattern(leadsOut(name) ? defusedName(name) : name));
+            if (!cutShort) places.push_back(std::to_string(chosen[i].member));
         }
     }
+    if (beyondArc) {
+        if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
+        return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
+            const FallbackTool second = nomarch(given);
+            std::vector<std::string> arguments = {"unar", "-q", "-r", "-D", "-o", "{}"};
+            if (!places.empty()) arguments.push_back("-i");
+            arguments.push_back(given);
+            arguments.insert(arguments.end(), places.begin(), places.end());
+            return extractThroughStaging(call.program, arguments, false, call.names, 0,
+                                         namesOf(members), {},
+                                         nomarchReadsSome ? &second : nullptr);
+        });
+    }
+    if (findTool("arc").empty()) return toolMissing(call.program, "arc", "arc");
     return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
         const FallbackTool second = nomarch(given);
         std::vector<std::string> arguments = {"arc", "x", given};

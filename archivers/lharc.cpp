@@ -118,9 +118,10 @@ std::vector<std::string> lhasaPatterns(const std::vector<ArcEntry>& members,
                                        const std::vector<std::string>& names) {
     std::vector<std::string> patterns;
     if (names.empty() || members.empty()) return patterns;
-    std::vector<Choice> chosen = chooseMembers(namesOf(members), names);
-    if (chosen.size() >= members.size()) return {};
-    if (chosen.empty()) return {""};  // matches no member: nothing to unpack
+    std::vector<std::string> unmatched;
+    std::vector<Choice> chosen = chooseMembers(namesOf(members), names, &unmatched);
+    // An argument no stored name takes leaves the choice to the files lhasa writes.
+    if (chosen.size() >= members.size() || !unmatched.empty()) return {};
     auto take = [&](const std::string& pattern) {
         for (const std::string& taken : patterns) {
             if (taken == pattern) return;

@@ -68,7 +68,8 @@ int pkunzip(const Invocation& call) {
     std::string archive = absolute(existingArchive(call.archive, ".ZIP"));
     std::vector<std::string> stored, spellings;
     std::vector<bool> utf8;
-    if (zipMemberNames(archive, stored, &utf8)) {
+    const bool listed = zipMemberNames(archive, stored, &utf8);
+    if (listed) {
         // unzip writes the CP437 names of DOS archives in Latin-1; it lists them as it writes.
         bool converted = false;
         for (size_t i = 0; i < stored.size() && !converted; ++i) {
@@ -86,14 +87,12 @@ int pkunzip(const Invocation& call) {
     // unzip gets the chosen members alone, each as a pattern that takes it (and perhaps
     // others, which stay in the private directory).
     std::vector<std::string> arguments = {"unzip", "-q", "-o", "-d", "{}", archive};
-    if (!call.names.empty() && !stored.empty()) {
+    // An argument the stored names do not take (one spelled as unzip writes it) leaves the
+    // choice to the files unzip writes: then it unpacks everything.
+    if (listed && !call.names.empty() && !stored.empty()) {
         std::vector<std::string> unmatched;
         std::vector<Choice> chosen = chooseMembers(stored, call.names, &unmatched);
-        if (chosen.empty()) {
-            reportUnmatched(call.program, unmatched);
-            return 1;
-        }
-        if (chosen.size() < stored.size()) {
+        if (unmatched.empty() && chosen.size() < stored.size()) {
             for (const Choice& choice : chosen) {
                 const std::string pattern = toolPattern(stored[choice.member]);
                 if (std::find(arguments.begin() + 6, arguments.end(), pattern) == arguments.end())

@@ -166,11 +166,16 @@ def session(name, where, count, measure):
 
 names = ["zorbel", "nnn", "mc"]
 figures = {}
+# The starts go round the programs in turn, so that a change of the machine's load falls on
+# all three rather than on whichever ran at the time.
 for size, (where, count) in sizes.items():
+    mains = {name: [] for name in names}
+    for _ in range(RUNS):
+        for name in names:
+            mains[name].append(session(name, where, count, False)["main"])
     for name in names:
-        mains = sorted(session(name, where, count, False)["main"] for _ in range(RUNS))
         keys = session(name, where, count, True)
-        figures[(size, name)] = dict(keys, main=mains[RUNS // 2])
+        figures[(size, name)] = dict(keys, main=sorted(mains[name])[RUNS // 2])
 
 print("80x25 pseudo-terminal, medians of %d starts, %d presses per key figure" % (RUNS, PRESSES))
 print("%-40s %12s %12s %12s" % ("", *names))

@@ -86,7 +86,7 @@ int readDirectory(Program& p, int window, const std::string& mask) {
     leaveSysopView(p, window);
 
     showStatus(p, "Getting current directory...");
-    // One read of the whole directory: its names become the windo`window`'s, each record one entry.
+    // One read of the whole directory: its names become the window's, each record one entry.
     auto listing = std::make_unique<dos::Listing>();
     dos::readListing(mask, dos::attrDirectory, *listing);
     // A window holds what the far-memory budget does; the rest of a larger directory is left

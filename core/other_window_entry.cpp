@@ -8,10 +8,10 @@ namespace sysop {
 
 namespace {
 
-// A place at the end of the other windo`window`'s list, or false after saying why there is none.
+// A place at the end of the other window's list, or false after saying why there is none.
 bool roomInOtherWindow(core::Program& p, int window) {
-    int o = core::otherWindow(window);
-    if (!listEditable(p, o)) return false;
+    int other = core::otherWindow(window);
+    if (!listEditable(p, other)) return false;
     if (!core::reserveListMemory(sizeof(core::FileEntry))) {
         core::messageAndWait(p, "FILES.BBS list is full...press any key");
         return false;
@@ -20,7 +20,7 @@ bool roomInOtherWindow(core::Program& p, int window) {
     return true;
 }
 
-// A copy of `window`'s entry i at the end of the other windo`window`'s list, with its FILES.BBS
+// A copy of `window`'s entry i at the end of the other window's list, with its FILES.BBS
 // fields.
 void appendToOtherWindow(core::Program& p, int window, const core::FileEntry& entry,
                          std::string_view name, core::ListFields fields) {
@@ -28,7 +28,7 @@ void appendToOtherWindow(core::Program& p, int window, const core::FileEntry& en
     fields.lines.before.clear();
     core::FileWindow& other = core::window(p, core::otherWindow(window));
     core::FileEntry copy = entry;
-    // Tags and their sums are each windo`window`'s own.
+    // Tags and their sums are each window's own.
     copy.tag = core::tagBlank;
     const int at = core::appendEntry(other, name, copy);
     core::listFields(other, at) = std::move(fields);

@@ -315,8 +315,9 @@ int spawnProgramAsGiven(const std::vector<std::string>& args,
 // found as findProgram finds it, every argument passed as given) runs in a fresh private
 // directory below the host's temporary directory, with no terminal (input, output and errors
 // /dev/null, a session of its own), no file it writes larger than `fileBytes`, and is ended
-// with all it started after `seconds`. Then at most `readBytes` of the regular file named
-// `wanted` (ASCII case aside) it left there are read, and the directory is removed whole.
+// with all it started after `seconds` (each process it starts has that much processor time).
+// Then at most `readBytes` of the regular file named `wanted` (ASCII case aside) it left there
+// are read, and the directory is removed whole.
 struct PrivateRunLimits {
     double seconds = 20;
     uint64_t fileBytes = 64ull * 1024 * 1024;

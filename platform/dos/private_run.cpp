@@ -144,6 +144,11 @@ PrivateRunResult runForFile(const std::vector<std::string>& args, const std::str
         sigprocmask(SIG_SETMASK, &none, nullptr);
         rlimit size = {limits.fileBytes, limits.fileBytes};
         setrlimit(RLIMIT_FSIZE, &size);
+        // A tool that an adapter starts in a session of its own is out of reach of the kill
+        // below; its processor time ends it all the same.
+        rlim_t cpu = static_cast<rlim_t>(limits.seconds) + 1;
+        rlimit processor = {cpu, cpu};
+        setrlimit(RLIMIT_CPU, &processor);
         if (chdir(directory.c_str()) != 0) _exit(126);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);

@@ -282,3 +282,55 @@ TEST_F(ZipDescriptionFaults, NotAnArchiveOrMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// ZOO, which no Debian tool writes: built here with a stored FILE_ID.DIZ and read through the
+// ZOO program's extraction; a CRC that does not match gives unreadable.
+class ZooDescription : public ArchiveTest {
+  protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        if (!onPath("unar")) GTEST_SKIP() << "unar missing";
+        dos::setAdapterDirectory(ZORBEL_ARCHIVERS_DIR);
+    }
+    void TearDown() override {
+        dos::setAdapterDirectory("");
+        ArchiveTest::TearDown();
+    }
+};
+
+fixtures::ZooMember storedZoo(const std::string& name, const std::string& data) {
+    fixtures::ZooMember m;
+    m.name = name;
+    m.date = 0x5021;
+    m.data = data;
+    m.compressedSize = m.uncompressedSize = static_cast<uint32_t>(data.size());
+    m.fileCrc = fixtures::crc16Of(fixtures::Bytes(data.begin(), data.end()));
+    return m;
+}
+
+TEST_F(ZooDescription, ThroughTheZooProgram) {
+    struct Case {
+        const char* what;
+        uint16_t crcChange;
+        DescriptionFound found;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"intact", 0, DescriptionFound::found, {"Zoo keeper 2.1", "feeds them all"}},
+        {"its CRC wrong", 0x1234, DescriptionFound::unreadable, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::ZooMember diz = storedZoo("FILE_ID.DIZ", "Zoo keeper 2.1\r\nfeeds them all\r\n");
+        diz.fileCrc = static_cast<uint16_t>(diz.fileCrc ^ c.crcChange);
+        std::string name =
+            put("T.ZOO", fixtures::zooArchive({storedZoo("README.TXT", "read me\r\n"), diz}));
+        ArchiveDescription d = readArchiveDescription(name);
+        EXPECT_EQ(d.found, c.found);
+        EXPECT_EQ(d.lines, c.lines);
+    }
+}
+
+}  // namespace

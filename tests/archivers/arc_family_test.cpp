@@ -388,5 +388,28 @@ TEST(ArcFamily, TheToolUnpacksOnlyTheChosenMembers) {
     }
 }
 
+// unar gets the chosen members of a PAK alone, by their places: a distilled member it fails on
+// spoils nothing when only the crushed one beside it is asked for.
+TEST(ArcFamily, UnarUnpacksOnlyTheChosenMembers) {
+    if (!onPath("unar")) GTEST_SKIP() << "unar is missing";
+    const std::string pak = std::string(ZORBEL_SHARED_FIXTURES) + "/archives/pak";
+    const std::string distilled = pak + "/unarc-rs_license.pak";
+    const std::string crushed = pak + "/unarc-rs_license_crushed.pak";
+    if (!exists(distilled) || !exists(crushed)) GTEST_SKIP() << "no shared fixtures at " << pak;
+    Sandbox box;
+    run({"unar", "-q", "-D", "-o", box.directory("r"), crushed}, box.root());
+    const std::string text = readFile(box.root() + "/r/LICENSE");
+    ASSERT_GT(text.size(), 1000u);
+    const std::string archive = box.directory("src") + "/TWO.PAK";
+    writeFile(archive, memberRecord(distilled, "DISTILL") + memberRecord(crushed, "CRUSHED") +
+                           std::string("\x1a\x00", 2));
+    const std::string here = box.directory("w");
+    Outcome r = archiver("PAK", {"E", archive, "CRUSHED"}, here);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("failed"), std::string::npos) << r.output;
+    EXPECT_EQ(entries(here), std::vector<std::string>{"CRUSHED"}) << r.output;
+    EXPECT_EQ(readFile(here + "/CRUSHED"), text);
+}
+
 }  // namespace
 }  // namespace archivers_test
