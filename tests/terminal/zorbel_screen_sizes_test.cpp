@@ -229,8 +229,9 @@ TEST(ResizeStorm, DuringACopyEndsOnTheScreenOfAFreshStart) {
     setup.defaults[2] = "C:\\SRC";
     setup.defaults[3] = "C:\\DST";
     term::Sandbox box;
-    ASSERT_TRUE(term::makeTree(box.drive('C'), {term::file("SRC/BIG.DAT", big, when),
-                                                term::dir("SRC", when), term::dir("DST", when)}));
+    ASSERT_TRUE(term::makeTree(
+        box.drive('C'), {term::file("SRC/BIG.DAT", big, when), term::file("DST/BIG.DAT", 3, when),
+                         term::dir("SRC", when), term::dir("DST", when)}));
     term::Options o = term::zorbelOptions(box, setup);
     std::string stormed;
     {
@@ -240,7 +241,12 @@ TEST(ResizeStorm, DuringACopyEndsOnTheScreenOfAFreshStart) {
         s.alt('c');
         ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
         s.type("BIG.DAT\r");
-        ASSERT_TRUE(s.waitForText("Copy Files"));
+        // The overwrite question holds the copy still, so one storm surely falls inside it;
+        // the bytes then move at the kernel's speed, so the second may find the copy done.
+        ASSERT_TRUE(s.waitForText("BIG.DAT exists: Overwrite, Skip, All, None, Newer only?"));
+        resizeStorm(s, 43, 132);
+        ASSERT_TRUE(s.waitForText(41, "BIG.DAT exists: Overwrite, Skip, All, None, Newer only?"));
+        s.type("o");
         resizeStorm(s, 30, 100);
         // Copied, both windows read again, and the last size drawn to its corner.
         ASSERT_TRUE(s.waitUntil(
