@@ -129,8 +129,9 @@ bool openArchiveFile(ByteSource& file, const std::string& fileName, const Archiv
 ArchiveType quickArchiveCheck(const std::string& fullName);
 
 // Shows the stored header through the hooks again (after a resize, in a window of another
-// width).
-void showListingHeader(const ArchiveListing& listing);
+// width), its column titles over a name column of `nameCells` (12 as the report has it; a
+// wider one moves the titles right with the figures under them).
+void showListingHeader(const ArchiveListing& listing, int nameCells = 12);
 void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
                         const std::string& fileName);
 

@@ -71,14 +71,20 @@ void writeListingHeader(ArchiveListing& listing, const std::string& headerLabel,
     showListingHeader(listing);
 }
 
-void showListingHeader(const ArchiveListing& listing) {
+void showListingHeader(const ArchiveListing& listing, int nameCells) {
     const ArchiveHooks& hooks = listing.hooks;
     if (!hooks.printHeaderText) return;
     hooks.printHeaderText("  Archive file type: " + listing.headerLabel + "   Filename: ");
     (hooks.printHeaderName ? hooks.printHeaderName : hooks.printHeaderText)(listing.headerFileName);
     hooks.printHeaderText("\r\n");
-    hooks.printHeaderText(listing.headerLines[1]);
-    hooks.printHeaderText(listing.headerLines[2]);
+    // The titles after "Filename" and its dashes stand over their figures.
+    constexpr size_t nameTitleEnd = 10;
+    const std::string wider(static_cast<size_t>(nameCells > 12 ? nameCells - 12 : 0), ' ');
+    for (size_t line : {1u, 2u}) {
+        std::string text = listing.headerLines[line];
+        if (!wider.empty() && text.size() > nameTitleEnd) text.insert(nameTitleEnd, wider);
+        hooks.printHeaderText(text);
+    }
 }
 
 std::string memberDateText(const MemberTime& time) {

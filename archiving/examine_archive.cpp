@@ -26,6 +26,7 @@ int examineArchive(Program& p, int window) {
         if (kit::activateWindow(handle)) kit::clearWindow();
     }
     p.listingHeaderShown = false;
+    p.listingNameCells = 12;
     showStatus(p, "Retrieving archive list for " + name);
     p.listing.hooks = archiveServices(p);
     fw.listedArchiveType = archive::listArchive(p.listing, name);

@@ -147,10 +147,18 @@ int memberNameWidth(const Program& p) {
     return std::min(widest, p.geometry.memberNameWidth);
 }
 
+// The header's titles over the name column's width.
+void fitHeader(Program& p, const Selection& s) {
+    if (p.listingNameCells == s.nameWidth) return;
+    p.listingNameCells = s.nameWidth;
+    drawListingHeader(p);
+}
+
 // After a resize: the page takes the list area's rows, and the current member stays shown.
-void fitPage(const Program& p, Selection& s) {
+void fitPage(Program& p, Selection& s) {
     s.pageRows = p.geometry.memberRows;
     s.nameWidth = memberNameWidth(p);
+    p.listingNameCells = s.nameWidth;
     const int current = s.current();
     if (s.row > s.pageRows - 1) {
         s.row = s.pageRows - 1;
@@ -194,6 +202,7 @@ int selectMember(Program& p) {
     Selection s;
     s.pageRows = p.geometry.memberRows;
     s.nameWidth = memberNameWidth(p);
+    fitHeader(p, s);
     s.count = listing.lineCount();
     listing.taggedMemberCount = 0;
     listing.memberTags.assign(static_cast<size_t>(s.count), archive::memberUntagged);

@@ -57,6 +57,7 @@ struct Program {
     // Redraws the view area while the archive selection runs (rows, highlight, tags).
     std::function<void()> redrawViewArea;
     bool listingHeaderShown = false;  // the listing's header is in the view area (for a redraw)
+    int listingNameCells = 12;        // and the width of the name column under its titles
     std::string programDirectory;
     std::optional<kit::SavedScreen> screenCopy;  // the one whole-screen slot
     Hooks hooks;

@@ -39,11 +39,7 @@ void relayoutScreen(Program& p) {
         // page again.
         if (p.redrawViewArea && kit::activateWindow(p.handles.archiveList)) p.redrawViewArea();
         // The header is laid out again for its new width (the file name cut to it, or whole).
-        if (p.listingHeaderShown && kit::activateWindow(p.handles.archiveHeader)) {
-            kit::clearWindow();
-            kit::windowGotoxy(0, 0);
-            archive::showListingHeader(p.listing);
-        }
+        drawListingHeader(p);
         // Raised over the view area as they were; the lists above both.
         kit::activateWindow(p.handles.archiveHeader);
         kit::activateWindow(p.handles.statusLine);
@@ -60,8 +56,7 @@ void relayoutScreen(Program& p) {
             showStatus(p, p.statusText);
         if (p.sysopMode && p.descriptionBox > 0) {
             const FileWindow& fw = core::window(p, p.activeWindow);
-            if (fw.descriptionsShown && fw.lastIndex >= 0)
-                showDescription(p, fw, fw.cursor);
+            if (fw.descriptionsShown && fw.lastIndex >= 0) showDescription(p, fw, fw.cursor);
         }
     });
 }

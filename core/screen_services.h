@@ -77,6 +77,9 @@ std::string listNameField(std::string_view name, int width);
 // The view area (rows 14-21) under the archive contents window: emptied with the listing;
 // drawMemberStatus with 0.
 void clearViewArea(Program& p);
+// The listing's header in the view area again, its titles over a name column of
+// p.listingNameCells; nothing when no header is shown. The windows keep their order.
+void drawListingHeader(Program& p);
 // The listing's screen services: header lines into the active kit window, messages, memory.
 archive::ArchiveHooks archiveServices(Program& p);
 

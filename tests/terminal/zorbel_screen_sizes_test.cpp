@@ -4,6 +4,7 @@
 // screen a fresh start at the last size draws.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace {
@@ -227,8 +229,9 @@ TEST(ResizeStorm, DuringACopyEndsOnTheScreenOfAFreshStart) {
     setup.defaults[2] = "C:\\SRC";
     setup.defaults[3] = "C:\\DST";
     term::Sandbox box;
-    ASSERT_TRUE(term::makeTree(box.drive('C'), {term::file("SRC/BIG.DAT", big, when),
-                                                term::dir("SRC", when), term::dir("DST", when)}));
+    ASSERT_TRUE(term::makeTree(
+        box.drive('C'), {term::file("SRC/BIG.DAT", big, when), term::file("DST/BIG.DAT", 3, when),
+                         term::dir("SRC", when), term::dir("DST", when)}));
     term::Options o = term::zorbelOptions(box, setup);
     std::string stormed;
     {
@@ -238,7 +241,12 @@ TEST(ResizeStorm, DuringACopyEndsOnTheScreenOfAFreshStart) {
         s.alt('c');
         ASSERT_TRUE(s.waitForText("Enter file mask ==> "));
         s.type("BIG.DAT\r");
-        ASSERT_TRUE(s.waitForText("Copy Files"));
+        // The overwrite question holds the copy still, so one storm surely falls inside it;
+        // the bytes then move at the kernel's speed, so the second may find the copy done.
+        ASSERT_TRUE(s.waitForText("BIG.DAT exists: Overwrite, Skip, All, None, Newer only?"));
+        resizeStorm(s, 43, 132);
+        ASSERT_TRUE(s.waitForText(41, "BIG.DAT exists: Overwrite, Skip, All, None, Newer only?"));
+        s.type("o");
         resizeStorm(s, 30, 100);
         // Copied, both windows read again, and the last size drawn to its corner.
         ASSERT_TRUE(s.waitUntil(
@@ -327,6 +335,70 @@ TEST(ResizeStorm, InTheArchiveListingEndsOnTheScreenOfAFreshStart) {
         ASSERT_TRUE(s.waitUntil([&](const term::Session& t) { return masked(t) == fresh; },
                                 "the screen of a fresh start"))
             << fresh;
+    }
+}
+
+// Member names longer than twelve cells widen the listing's name column where the screen has
+// room; the header's titles move with the figures under them, at a fresh start and after a
+// resize.
+TEST(ListingColumns, TitlesStayOverTheirFiguresBesideLongNames) {
+    struct Case {
+        int rows, cols;
+        int resizeTo;  // columns at 43 rows after the listing is shown; 0 for none
+    };
+    for (const Case c : {Case{25, 80, 0}, Case{43, 132, 0}, Case{25, 80, 132}}) {
+        SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows << " to " << c.resizeTo);
+        term::Sandbox box;
+        const std::string arc = box.drive('C') + "/ARC";
+        ASSERT_TRUE(term::makeTree(box.drive('C'),
+                                   {term::textFile("ARC/A_LONG_MEMBER_NAME_OF_THIRTY.TXT", "hi"),
+                                    term::textFile("ARC/B.TXT", "hello")}));
+        ASSERT_TRUE(term::makeWith(
+            {"zip", "-q", "LONG.ZIP", "A_LONG_MEMBER_NAME_OF_THIRTY.TXT", "B.TXT"}, arc));
+        std::filesystem::remove(arc + "/A_LONG_MEMBER_NAME_OF_THIRTY.TXT");
+        std::filesystem::remove(arc + "/B.TXT");
+        term::ZorbelSetup setup;
+        setup.defaults[2] = "C:\\ARC";
+        setup.defaults[3] = "C:\\ARC";
+        term::Options o = term::zorbelOptions(box, setup);
+        o.rows = c.rows;
+        o.columns = c.cols;
+        term::Session s;
+        ASSERT_TRUE(s.start(o)) << s.error();
+        ASSERT_TRUE(s.waitForText("Press any key to continue"));
+        s.type(" ");
+        ASSERT_TRUE(s.waitForText(c.rows - 2, "Enter command, F1 for help"));
+        s.press(term::Key::Down);
+        s.press(term::Key::Down);
+        s.type("c");
+        ASSERT_TRUE(s.waitForText(c.rows - 2, "<Enter> selects file"));
+        int rows = c.rows;
+        if (c.resizeTo != 0) {
+            s.resize(43, c.resizeTo);
+            rows = 43;
+            ASSERT_TRUE(s.waitForText(rows - 2, "<Enter> selects file"));
+        }
+        const bool wide = (c.resizeTo != 0 ? c.resizeTo : c.cols) > 80;
+        // The header row of titles, and the row of B.TXT: N-Size ends where its size does.
+        ASSERT_TRUE(s.waitUntil(
+            [&](const term::Session& t) {
+                int titles = -1, member = -1;
+                for (int row = 0; row < rows; ++row) {
+                    const std::string text = t.cp437Row(row);
+                    if (text.find("N-Size") != std::string::npos) titles = row;
+                    if (text.find(" B.TXT ") != std::string::npos) member = row;
+                }
+                if (titles < 0 || member < 0) return false;
+                const std::string head = t.cp437Row(titles), line = t.cp437Row(member);
+                const size_t end = head.find("N-Size") + 5;
+                const bool named = line.find(wide ? "A_LONG_MEMBER_NAME_OF_THIRTY.TXT"
+                                                  : "A_LONG_MEMB~") != std::string::npos ||
+                                   t.screenText().find(wide ? "A_LONG_MEMBER_NAME_OF_THIRTY.TXT"
+                                                            : "A_LONG_MEMB~") != std::string::npos;
+                return named && end < line.size() && line[end] == '5' && line[end + 1] == ' ' &&
+                       line[end - 1] == ' ';
+            },
+            "the titles over their figures"));
     }
 }
 
