@@ -2,6 +2,8 @@
 // (and nomarch) cannot unpack, and nomarch where either fails.
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,98 @@ std::string existingArchive(const Invocation& call) {
     if (exists(call.archive)) return call.archive;
     std::string extended = withExtension(call.archive, extensionOf(call.program));
     return exists(extended) ? extended : call.archive;
+}
+
+// A byte copy: the archive stays where it is, whole, until the new one tests good.
+bool copyOver(const std::string& from, const std::string& to) {
+    bool ok = false;
+    std::string bytes = readWholeFile(from, ok);
+    if (!ok) return false;
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// arc t's "WARNING: File NAME fails CRC check" lines: the names.
+std::vector<std::string> crcFailures(const std::string& output) {
+    std::vector<std::string> names;
+    const std::string lead = "WARNING: File ", tail = " fails CRC check";
+    for (size_t at = output.find(lead); at != std::string::npos; at = output.find(lead, at)) {
+        at += lead.size();
+        size_t end = output.find(tail, at);
+        size_t line = output.find('\n', at);
+        if (end == std::string::npos || (line != std::string::npos && line < end)) continue;
+        names.push_back(output.substr(at, end - at));
+    }
+    return names;
+}
+
+// Some arcs store a member damaged (squeezed text among others) and say nothing: the
+// archive made is tested, confined, before it may take the old one's place. `damaged` gets
+// the members that fail their CRC; the status is arc's (or runTool's).
+int testMadeArchive(const std::string& program, const std::string& archive,
+                    std::vector<std::string>& damaged) {
+    const char* set = std::getenv("TMPDIR");
+    const std::string temporary = set != nullptr && set[0] == '/' ? set : "/tmp";
+    const std::string work = makePrivateDirectory(temporary, "zorbel-test-");
+    if (work.empty()) return toolNotStarted;
+    std::string output;
+    ToolRun how;
+    how.directory = work;
+    how.confinedTo = work;
+    how.output = &output;
+    int status = runTool(program, {"arc", "t", archive}, how);
+    removeTree(work);
+    damaged = crcFailures(output);
+    return status;
+}
+
+bool among(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& other : names)
+        if (sameName(other, name)) return true;
+    return false;
+}
+
+std::string listed(const std::vector<std::string>& names) {
+    std::string line;
+    for (size_t i = 0; i < names.size(); ++i) line += (i ? ", " : "") + shown(names[i]);
+    return line;
+}
+
+// After arc added `added` to `work`: the archive tests good, or is stored again with the
+// damaged members of this add uncompressed (arc's store method has not shown the fault), and
+// tests good then. Otherwise says why and gives non-zero: the caller keeps the old archive.
+int verifyMadeArchive(const Invocation& call, const std::string& work,
+                      const std::vector<std::string>& added, const std::string& directory,
+                      bool existed) {
+    std::vector<std::string> damaged;
+    int status = testMadeArchive(call.program, work, damaged);
+    if (status == 0) return 0;
+    bool ours = !damaged.empty();
+    for (const std::string& name : damaged) ours = ours && among(added, name);
+    if (ours && status != toolNotConfined && status != toolWaited) {
+        complain(call.program, "arc stored " + listed(damaged) +
+                                   " damaged (it fails its CRC check): storing it again "
+                                   "uncompressed");
+        std::vector<std::string> arguments = {"arc", "as", work};
+        for (const std::string& name : damaged) arguments.push_back(asOperand(name));
+        ToolRun how;
+        how.directory = directory;
+        status = runTool(call.program, arguments, how);
+        if (status == 0) status = testMadeArchive(call.program, work, damaged);
+        if (status == 0) return 0;
+    }
+    if (status == toolNotConfined || status == toolWaited) {
+        complain(call.program, std::string("the archive made could not be tested: ") +
+                                   (existed ? "it is not changed" : "it is not made"));
+        return status;
+    }
+    complain(call.program,
+             "the archive made fails its test" +
+                 (damaged.empty() ? std::string() : " (" + listed(damaged) + " stored damaged)") +
+                 ": " + shown(call.archive) + (existed ? " is not changed" : " is not made"));
+    return 1;
 }
 
 // arc asks on its terminal before it cuts a name longer than DOS allows, and cuts the
@@ -74,7 +168,7 @@ int addUnderDosNames(const Invocation& call, const std::string& archive,
     const bool existed = exists(whole);
     if (names.empty() || beside.empty()) {
         fail("cannot make a work directory: the archive is not changed");
-    } else if (existed && (!isRegularFile(whole) || !moveFile(whole, work))) {
+    } else if (existed && (!isRegularFile(whole) || !copyOver(whole, work))) {
         fail("cannot set " + shown(archive) + " aside to update it: it is not changed");
     }
     for (size_t i = 0; status == 0 && i < files.size(); ++i) {
@@ -110,6 +204,14 @@ int addUnderDosNames(const Invocation& call, const std::string& archive,
             if (status == 0) status = 1;
         }
         if (!existed && members.empty()) removeFile(work);  // no archive without a member
+        const int verified =
+            exists(work) ? verifyMadeArchive(call, work, dosNames, names, existed) : 0;
+        if (verified != 0) {
+            removeFile(work);
+            if (status == 0) status = verified;
+        }
+    } else {
+        removeFile(work);  // a copy, perhaps cut short: the archive itself is untouched
     }
     if (exists(work)) {
         // Never over a file that took the archive's name meanwhile.

@@ -411,5 +411,97 @@ TEST(ArcFamily, UnarUnpacksOnlyTheChosenMembers) {
     EXPECT_EQ(readFile(here + "/CRUSHED"), text);
 }
 
+// Text arc squeezes into a member that fails its own CRC check (146 bytes, six LF lines of
+// few letters): the same bytes every run, from a fixed generator.
+std::string textArcSqueezesDamaged() {
+    uint32_t x = 1;
+    auto next = [&x] {
+        x = (x * 1103515245u + 12345u) & 0x7fffffffu;
+        return x >> 16;
+    };
+    std::string text;
+    for (int line = 0; line < 6; ++line) {
+        const uint32_t length = 10 + next() % 51;
+        for (uint32_t i = 0; i < length; ++i) text += "abcdefgh "[next() % 9];
+        text += '\n';
+    }
+    return text;
+}
+
+// An add never leaves a damaged archive behind as success: a member arc stored damaged is
+// stored again uncompressed, and the archive made tests good, new or updated.
+TEST(ArcFamily, AMemberArcStoresDamagedIsStoredAgainUncompressed) {
+    const std::string text = textArcSqueezesDamaged();
+    {
+        Sandbox probe;
+        const std::string here = probe.directory("p");
+        writeFile(here + "/T.TXT", text);
+        run({"arc", "a", "P.ARC", "T.TXT"}, here);
+        if (run({"arc", "t", "P.ARC"}, here).status == 0)
+            GTEST_SKIP() << "this arc stores it whole";
+    }
+    struct Case {
+        const char* program;
+        const char* archive;
+        bool update;
+    } cases[] = {{"ARC", "NEW.ARC", false}, {"ARC", "OLD.ARC", true}, {"PAK", "NEW.PAK", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.archive);
+        Sandbox box;
+        const std::string here = box.directory("w");
+        if (c.update) arcOf(here, {"OLD.TXT"}, c.archive);
+        writeFile(here + "/T.TXT", text);
+        writeFile(here + "/OK.TXT", "fine\n");
+        Outcome r = archiver(c.program, {"a", c.archive, "T.TXT", "OK.TXT"}, here);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find("arc stored T.TXT damaged (it fails its CRC check): storing it "
+                                "again uncompressed"),
+                  std::string::npos)
+            << r.output;
+        const std::string archive = here + "/" + c.archive;
+        EXPECT_EQ(run({"arc", "t", archive}, here).status, 0);
+        std::vector<std::string> want = {"OK.TXT", "T.TXT"};
+        if (c.update) want.insert(want.begin() + 1, "OLD.TXT");
+        std::vector<std::string> members = arcNames(archive);
+        std::sort(members.begin(), members.end());
+        EXPECT_EQ(members, want);
+        const std::string out = box.directory("x");
+        run({"arc", "x", archive, "T.TXT"}, out);
+        EXPECT_EQ(readFile(out + "/T.TXT"), text);
+        std::vector<std::string> left = {"OK.TXT", c.archive, "T.TXT"};
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(entries(here), left);
+    }
+}
+
+// When the archive an add made still fails its test (here an old member already damaged), the
+// old archive stays byte for byte, nothing of the work is left, and the add fails, naming the
+// member.
+TEST(ArcFamily, AnAddWhoseArchiveFailsItsTestChangesNothing) {
+    for (const char* program : {"ARC", "PAK"}) {
+        SCOPED_TRACE(program);
+        Sandbox box;
+        const std::string here = box.directory("w");
+        const std::string name =
+            std::string("OLD.") + (program == std::string("PAK") ? "PAK" : "ARC");
+        writeFile(here + "/OLD.TXT", "a stored member\n");
+        run({"arc", "as", name, "OLD.TXT"}, here);
+        unlink((here + "/OLD.TXT").c_str());
+        std::string bytes = readFile(here + "/" + name);
+        ASSERT_GT(bytes.size(), 40u);
+        bytes[29 + 3] ^= '\x20';  // a byte of OLD.TXT's data: its CRC fails
+        writeFile(here + "/" + name, bytes);
+        writeFile(here + "/NEW.TXT", "new\n");
+        Outcome r = archiver(program, {"a", name, "NEW.TXT"}, here);
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("the archive made fails its test (OLD.TXT stored damaged): " +
+                                name + " is not changed"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(readFile(here + "/" + name), bytes);
+        EXPECT_EQ(entries(here), (std::vector<std::string>{"NEW.TXT", name}));
+    }
+}
+
 }  // namespace
 }  // namespace archivers_test
