@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +177,57 @@ TEST(ArchiveCommandsTerminal, F3AddsTheTaggedFileOfTheOtherWindow) {
     EXPECT_EQ(zipMembers("T.ZIP", r.data), (Strings{"FIRST.TXT", "NEW.TXT"}));
     EXPECT_EQ(zipMember("T.ZIP", "NEW.TXT", r.data), "new\n");
     EXPECT_EQ(zipMember("T.ZIP", "FIRST.TXT", r.data), firstText);
+}
+
+// Text Debian's arc squeezes into a member that fails its own CRC check (six LF lines).
+std::string textArcSqueezesDamaged() {
+    uint32_t x = 1;
+    auto next = [&x] {
+        x = (x * 1103515245u + 12345u) & 0x7fffffffu;
+        return x >> 16;
+    };
+    std::string text;
+    for (int line = 0; line < 6; ++line) {
+        const uint32_t length = 10 + next() % 51;
+        for (uint32_t i = 0; i < length; ++i) text += "abcdefgh "[next() % 9];
+        text += '\n';
+    }
+    return text;
+}
+
+// F3 into an ARC never leaves a member arc stored damaged: it goes in again uncompressed, the
+// screen says so, and the archive tests good with the file's own bytes.
+TEST(ArchiveCommandsTerminal, F3IntoAnArcStoresAgainWhatArcDamaged) {
+    CommandRun r;
+    ASSERT_TRUE(r.archive({"arc", "a", "T.ARC", "FIRST.TXT"}, r.data));
+    const std::string text = textArcSqueezesDamaged();
+    term::writeHostFile(r.other + "/SQZ.TXT", text);
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::Tab);
+    r.s.press(term::Key::Home);
+    r.s.press(term::Key::Down);
+    r.s.press(term::Key::Down);  // SQZ.TXT, after "." and ".."
+    r.s.press(term::Key::Ins);
+    r.s.press(term::Key::Tab);
+    r.s.press(term::Key::End);
+    ASSERT_TRUE(r.mainScreen());
+    r.s.press(term::Key::F3);
+    ASSERT_TRUE(r.s.waitForText(" PK(X)ARC "));  // the add's program
+    r.s.press(term::Key::Down);                  // ARC
+    r.s.press(term::Key::Enter);
+    EXPECT_TRUE(r.s.waitUntil(
+        [](const term::Session& t) {
+            return t.screenText().find("arc stored SQZ.TXT damaged") != std::string::npos;
+        },
+        "the line naming the damaged member"));
+    ASSERT_TRUE(r.afterArchiver());
+    EXPECT_EQ(arcMembers("T.ARC", r.data), (Strings{"FIRST.TXT", "SQZ.TXT"}));
+    EXPECT_NE(term::runTool({"arc", "t", "T.ARC"}, r.data).find("No errors detected"),
+              std::string::npos);
+    const std::string out = r.box.drive('C') + "/X";
+    fs::create_directories(out);
+    ASSERT_TRUE(term::makeWith({"arc", "x", r.data + "/T.ARC", "SQZ.TXT"}, out));
+    EXPECT_EQ(term::hostFileText(out + "/SQZ.TXT"), text);
 }
 
 TEST(ArchiveCommandsTerminal, F4DeletesTheChosenMemberOnYesAndNothingOnNo) {
