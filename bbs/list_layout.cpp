@@ -2,26 +2,11 @@
 
 #include <algorithm>
 
+#include "bbs/continuation_lines.h"
+
 namespace sysop {
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The leading part of a continuation line: its blanks, and a '|' or '+' with the blanks after
-// it. Empty when no text follows (a separator line of blanks says nothing of the form).
-std::string prefixOf(const std::string& line) {
-    size_t i = 0;
-    while (i < line.size() && isBlank(line[i])) ++i;
-    if (i < line.size() && (line[i] == '|' || line[i] == '+')) {
-        ++i;
-        while (i < line.size() && isBlank(line[i])) ++i;
-    }
-    if (i == line.size()) return "";
-    return line.substr(0, i);
-}
 
 template <typename Key>
 Key mostCommon(const std::map<Key, int>& counts, const std::vector<Key>& order) {
@@ -43,8 +28,9 @@ void countEntry(LayoutCount& count, const std::string& name, const std::string& 
         if (text > 0) count.aligned = true;
     }
     for (const std::string& line : continuation) {
-        std::string prefix = prefixOf(line);
-        if (prefix.empty()) continue;
+        std::string prefix = continuationPrefix(line);
+        // A line with no form, or all form (a separator of blanks), says nothing of the form.
+        if (prefix.empty() || prefix.size() == line.size()) continue;
         if (count.prefixes[prefix]++ == 0) count.prefixOrder.push_back(prefix);
     }
 }
@@ -75,12 +61,8 @@ MadeEntry entryFromLines(const ListLayout& layout, const std::string& name,
         size_t column = std::max(layout.descriptionColumn, name.size() + 1);
         prefix = std::string(column, ' ');
     }
-    // A line with nothing on it still has to read as a continuation, never as a blank line
-    // that ends the entry.
-    std::string bare = prefix.substr(0, prefix.find_last_not_of(" \t") + 1);
-    if (bare.empty()) bare = " ";
     for (size_t i = 1; i < lines.size(); ++i)
-        made.continuation.push_back(lines[i].empty() ? bare : prefix + lines[i]);
+        made.continuation.push_back(continuationLine(prefix, lines[i]));
     return made;
 }
 

@@ -6,9 +6,9 @@
 
 namespace sysop {
 
-ListLayout listLayout(core::Program& p, int w) {
+ListLayout listLayout(core::Program& p, int window) {
     LayoutCount count;
-    core::FileWindow& fw = core::window(p, w);
+    core::FileWindow& fw = core::window(p, window);
     for (const core::ListFields& fields : fw.listFields) {
         const EntryLines& lines = fields.lines;
         // Only lines as the list's own writer made them say how it lays them out.

@@ -25,9 +25,9 @@ bool findNormalFile(const std::string& name, dos::FoundEntry& out) {
 
 }  // namespace
 
-void addEntry(core::Program& p, int w) {
-    core::FileWindow& fw = core::window(p, w);
-    if (!listEditable(p, w)) return;
+void addEntry(core::Program& p, int window) {
+    core::FileWindow& fw = core::window(p, window);
+    if (!listEditable(p, window)) return;
     if (!core::listMemoryLeft(sizeof(core::FileEntry))) {
         core::messageAndWait(p, "FILES.BBS list is full...press any key");
         return;
@@ -39,10 +39,10 @@ void addEntry(core::Program& p, int w) {
     style.bottom = 17;
     style.right = 50;
     style.boxStyle = kit::boxDouble;
-    style.borderAttr = 1;
-    style.textAttr = 15;
+    style.borderAttr = kit::attrBlueOnBlack;
+    style.textAttr = kit::attrWhiteOnBlack;
     style.barAttr = kit::attrYellowOnBlack;
-    std::optional<std::string> chosen = kit::pickFile("", "*.*", style, 1);
+    std::optional<std::string> chosen = kit::pickFile("", "*.*", style, kit::attrBlueOnBlack);
     kit::activateWindow(fw.listHandle);
     if (!chosen) return;
     if (!core::reserveListMemory(sizeof(core::FileEntry))) {
@@ -62,7 +62,7 @@ void addEntry(core::Program& p, int w) {
     }
     // The editor opens on what the file's archive says of itself; the lines after the first
     // go with it.
-    NewDescription carried = newDescription(p, *chosen, name, listLayout(p, w));
+    NewDescription carried = newDescription(p, *chosen, name, listLayout(p, window));
     const int at = core::appendEntry(fw, name, entry);
     fw.lastIndex += 1;
     if (carried.source == DescriptionSource::archive) {
@@ -79,9 +79,9 @@ void addEntry(core::Program& p, int w) {
         added.description = p.settings.defaultDescription;
         added.lines.continuation.clear();
     }
-    core::drawEntriesLine(p, w);
+    core::drawEntriesLine(p, window);
     fw.descriptionsChanged = true;
-    core::redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
+    core::redrawList(p, window, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
 }
 
 }  // namespace sysop

@@ -10,12 +10,12 @@ namespace sysop {
 namespace {
 
 // The normal files of the current directory the list lacks, in directory order.
-std::vector<dos::FoundEntry> filesNotListed(core::Program& p, int w) {
-    const core::FileWindow& fw = core::window(p, w);
+std::vector<dos::FoundEntry> filesNotListed(core::Program& p, int window) {
+    const core::FileWindow& fw = core::window(p, window);
     std::vector<dos::FoundEntry> missing;
     dos::FindData found;
     for (int status = dos::findFirst("*.*", 0, found); status == 0; status = dos::findNext(found)) {
-        if (isListOwnFile(fw.list, found.name) || entryNamed(p, w, found.name) >= 0) continue;
+        if (isListOwnFile(fw.list, found.name) || entryNamed(p, window, found.name) >= 0) continue;
         bool twice = false;  // a name that differs only in case is the same file on DOS
         for (const dos::FoundEntry& taken : missing)
             twice = twice || sameName(taken.name, found.name);
@@ -26,11 +26,11 @@ std::vector<dos::FoundEntry> filesNotListed(core::Program& p, int w) {
 
 }  // namespace
 
-AddedCount addMissingEntries(core::Program& p, int w) {
+AddedCount addMissingEntries(core::Program& p, int window) {
     AddedCount count;
-    core::FileWindow& fw = core::window(p, w);
-    std::vector<dos::FoundEntry> missing = filesNotListed(p, w);
-    const ListLayout layout = listLayout(p, w);
+    core::FileWindow& fw = core::window(p, window);
+    std::vector<dos::FoundEntry> missing = filesNotListed(p, window);
+    const ListLayout layout = listLayout(p, window);
     for (const dos::FoundEntry& file : missing) {
         core::showStatus(p, kit::formatText("Adding descriptions...%zu of %zu", count.added + 1,
                                             missing.size()));

@@ -13,9 +13,9 @@ bool onList(core::Program& p) {
     return false;
 }
 
-void redrawKeepingCursor(core::Program& p, int w) {
-    core::FileWindow& fw = core::window(p, w);
-    core::redrawList(p, w, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
+void redrawKeepingCursor(core::Program& p, int window) {
+    core::FileWindow& fw = core::window(p, window);
+    core::redrawList(p, window, fw.cursor - fw.cursorRow, fw.cursorRow, fw.lastIndex);
 }
 
 // The active window when its list may change at the cursor entry; otherwise the reason was
@@ -36,26 +36,26 @@ core::FileWindow* listToChange(core::Program& p) {
 void editDescriptionCommand(core::Program& p) {
     core::FileWindow* list = listToChange(p);
     if (list == nullptr) return;
-    int w = p.activeWindow;
+    int window = p.activeWindow;
     core::FileWindow& fw = *list;
     const core::ListFields& entry = core::listFields(fw, fw.cursor);
     const std::string before = entry.description;
     const std::vector<std::string> linesBefore = entry.lines.continuation;
-    editEntryDescription(p, w, fw.cursor);
+    editEntryDescription(p, window, fw.cursor);
     if (p.ended) return;
     if (entry.description != before || entry.lines.continuation != linesBefore)
         fw.descriptionsChanged = true;
-    redrawKeepingCursor(p, w);
+    redrawKeepingCursor(p, window);
 }
 
 void removeEntryCommand(core::Program& p) {
     core::FileWindow* list = listToChange(p);
     if (list == nullptr) return;
-    int w = p.activeWindow;
+    int window = p.activeWindow;
     core::FileWindow& fw = *list;
-    removeEntry(p, w, fw.cursor);
+    removeEntry(p, window, fw.cursor);
     fw.descriptionsChanged = true;
-    redrawKeepingCursor(p, w);
+    redrawKeepingCursor(p, window);
 }
 
 void addEntryCommand(core::Program& p) {
@@ -65,16 +65,16 @@ void addEntryCommand(core::Program& p) {
 
 void addMissingEntriesCommand(core::Program& p) {
     if (!onList(p)) return;
-    int w = p.activeWindow;
-    if (!listEditable(p, w)) return;
-    AddedCount count = addMissingEntries(p, w);
+    int window = p.activeWindow;
+    if (!listEditable(p, window)) return;
+    AddedCount count = addMissingEntries(p, window);
     if (count.full) core::messageAndWait(p, "FILES.BBS list is full...press any key");
     if (count.added > 0) {
-        core::drawEntriesLine(p, w);
-        redrawKeepingCursor(p, w);
+        core::drawEntriesLine(p, window);
+        redrawKeepingCursor(p, window);
         // Written at once, as the window would write it on leaving: a long run of reading is
         // not left to a later failure.
-        if (!writeFilesBbs(p, w) || p.ended) return;
+        if (!writeFilesBbs(p, window) || p.ended) return;
     }
     core::showStatus(p, addedCountText(count));
     // The count stays until the next key, rather than the command prompt over it.

@@ -5,13 +5,14 @@
 #include "core/core.h"
 #include "platform/kit/form.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/palette.h"
 #include "sysop/sysop.h"
 
 namespace sysop {
 
 namespace {
 
-constexpr int editorAttr = 3;
+constexpr int editorAttr = kit::attrCyanOnBlack;
 constexpr size_t fieldLength = 50;
 // Rows the editor may grow to for a long description: it stays on the screen.
 constexpr size_t maxFieldRows = 20;

@@ -49,9 +49,9 @@ std::optional<std::string> selectSystemDirectory(core::Program& p) {
     style.bottom = 17;
     style.right = 77;
     style.boxStyle = kit::boxDoubleVertical;
-    style.borderAttr = 4;
+    style.borderAttr = kit::attrRedOnBlack;
     style.textAttr = kit::attrYellowOnBlack;
-    style.barAttr = 127;
+    style.barAttr = kit::attrWhiteOnGrey;
     style.firstItem = 0;
     style.onOpen = [] {
         kit::windowTitle("Select BBS System Directory", kit::titleCentre, kit::attrYellowOnBlack);

@@ -20,8 +20,9 @@ namespace sysop {
 using config::BbsType;
 using enum config::BbsType;
 
-// Alt-A: a file picked with the kit's file picker becomes a new entry at the end of w's list.
-void addEntry(core::Program& p, int w);
+// Alt-A: a file picked with the kit's file picker becomes a new entry at the end of `window`'s
+// list.
+void addEntry(core::Program& p, int window);
 // What adding the files a list lacks did.
 struct AddedCount {
     size_t added = 0;
@@ -29,9 +30,9 @@ struct AddedCount {
     size_t unreadable = 0;  // an archive's description that could not be read
     bool full = false;      // memory held no further entry: the rest were not added
 };
-// Every normal file of the current directory that w's list does not name (by the list's
+// Every normal file of the current directory that `window`'s list does not name (by the list's
 // case-blind match) goes to the end of the list, described from its archive where it can be.
-AddedCount addMissingEntries(core::Program& p, int w);
+AddedCount addMissingEntries(core::Program& p, int window);
 // "N added, M with a description of their own" and, where there were any, the unreadable.
 std::string addedCountText(const AddedCount& count);
 // The description editor on one entry's description, edited in place.

@@ -13,11 +13,11 @@ constexpr const char* sysopTitle = "[ Sysop  Mode ]";
 // (made active for it), and the first one is active again afterwards. False when a list could
 // not be written and the sysop kept its changes.
 bool writeBothLists(core::Program& p) {
-    int w = p.activeWindow;
-    if (!writeChangedList(p, w)) return false;
-    int o = core::switchWindow(p, w);
-    bool written = writeChangedList(p, o);
-    core::switchWindow(p, o);
+    int window = p.activeWindow;
+    if (!writeChangedList(p, window)) return false;
+    int other = core::switchWindow(p, window);
+    bool written = writeChangedList(p, other);
+    core::switchWindow(p, other);
     return written;
 }
 
@@ -54,14 +54,14 @@ bool toggleSysopMode(core::Program& p) {
 }
 
 void sysopModeCommand(core::Program& p) {
-    int w = p.activeWindow;
+    int window = p.activeWindow;
     if (!toggleSysopMode(p) || p.ended) return;
-    // Both windows are read again under the new mode; w stays active.
-    int o = core::switchWindow(p, w);
-    core::showWindow(p, o);
+    // Both windows are read again under the new mode; `window` stays active.
+    int other = core::switchWindow(p, window);
+    core::showWindow(p, other);
     if (p.ended) return;
-    core::switchWindow(p, o);
-    core::showWindow(p, w);
+    core::switchWindow(p, other);
+    core::showWindow(p, window);
 }
 
 }  // namespace sysop
