@@ -7,15 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/kit/palette.h"
+
 namespace kit {
 
 inline constexpr int helpStackDepth = 20;
 
 struct HelpAttributes {
-    int frame = 4;  // border, title, page indicator; also the window's own attribute
-    int text = 14;
-    int link = 15;
-    int bar = 113;
+    int frame = attrRedOnBlack;  // border, title, page indicator; also the window's own attribute
+    int text = attrYellowOnBlack;
+    int link = attrWhiteOnBlack;
+    int bar = attrBlueOnGrey;
 };
 
 // Binds the help key and keeps the path (upper-cased). Also forgets every category set before.
