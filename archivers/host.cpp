@@ -21,8 +21,7 @@
 #include <vector>
 
 #include "archivers/adapter.h"
-
-extern char** environ;
+#include "platform/dos/dos.h"
 
 namespace archivers {
 
@@ -53,12 +52,6 @@ volatile sig_atomic_t interruptSeen = 0;
 
 void noteInterrupt(int signal) {
     interruptSeen = signal;
-}
-
-double secondsNow() {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 void writeAll(int fd, const std::string& text) {
@@ -189,13 +182,10 @@ int runChild(const std::string& program, const std::vector<std::string>& given,
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     // A confined tool keeps its temporary files where it may write (arc makes one).
-    std::vector<std::string> variables;
+    std::vector<std::string> variables = dos::environmentWith(
+        how.confinedTo.empty() ? std::vector<std::string>{}
+                               : std::vector<std::string>{"TMPDIR=" + how.confinedTo});
     std::vector<char*> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (how.confinedTo.empty() || std::string(*variable).rfind("TMPDIR=", 0) != 0)
-            variables.push_back(*variable);
-    }
-    if (!how.confinedTo.empty()) variables.push_back("TMPDIR=" + how.confinedTo);
     for (std::string& variable : variables) environment.push_back(variable.data());
     environment.push_back(nullptr);
 
@@ -234,7 +224,7 @@ int runChild(const std::string& program, const std::vector<std::string>& given,
     if (child > 0 && piped) {
         pollfd ends[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
         bool returns[2] = {false, false};
-        double quietSince = secondsNow();
+        double quietSince = dos::monotonicSeconds();
         int open = 2;
         while (open > 0) {
             int ready = poll(ends, 2, 250);
@@ -248,7 +238,8 @@ int runChild(const std::string& program, const std::vector<std::string>& given,
                 break;
             }
             if (ready == 0) {
-                if (secondsNow() - quietSince >= how.answerWaitSeconds && waitsForAnswer(child)) {
+                if (dos::monotonicSeconds() - quietSince >= how.answerWaitSeconds &&
+                    waitsForAnswer(child)) {
                     waited = true;
                     kill(-child, SIGKILL);
                     kill(child, SIGKILL);
@@ -269,7 +260,7 @@ int runChild(const std::string& program, const std::vector<std::string>& given,
                     --open;
                     continue;
                 }
-                quietSince = secondsNow();
+                quietSince = dos::monotonicSeconds();
                 drained = drained || static_cast<size_t>(n) < sizeof buffer;
                 std::string piece(buffer, static_cast<size_t>(n));
                 if (i == 0 && how.output != nullptr) {

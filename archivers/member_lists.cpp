@@ -79,6 +79,19 @@ uint32_t little(const Bytes& bytes, size_t at, int width) {
     return value;
 }
 
+// A tool's report, line by line (a CR stays: it may be part of a stored name).
+std::vector<std::string> outputLines(const std::string& output) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        lines.push_back(output.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 bool zipMemberNames(const std::string& path, std::vector<std::string>& names,
@@ -234,12 +247,7 @@ bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members) {
 
 std::vector<std::string> unarFailures(const std::string& output) {
     std::vector<std::string> paths;
-    size_t start = 0;
-    while (start < output.size()) {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos) end = output.size();
-        const std::string line = output.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : outputLines(output)) {
         const size_t failed = line.rfind(")... Failed!");
         if (line.rfind("  ", 0) != 0 || failed == std::string::npos) continue;
         const size_t size = line.rfind("  (", failed);
@@ -251,12 +259,7 @@ std::vector<std::string> unarFailures(const std::string& output) {
 
 std::vector<std::string> nomarchFailures(const std::string& output) {
     std::vector<std::string> names;
-    size_t start = 0;
-    while (start < output.size()) {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos) end = output.size();
-        const std::string line = output.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : outputLines(output)) {
         const size_t tab = line.rfind('\t');
         if (tab == std::string::npos || line.compare(tab + 1, std::string::npos, "ok") == 0)
             continue;

@@ -27,6 +27,7 @@ int examineArchive(Program& p, int window) {
     }
     p.listingHeaderShown = false;
     p.listingNameCells = 12;
+    p.redrawViewArea = nullptr;
     showStatus(p, "Retrieving archive list for " + name);
     p.listing.hooks = archiveServices(p);
     fw.listedArchiveType = archive::listArchive(p.listing, name);

@@ -1,6 +1,7 @@
 // The selection loop of the archive contents window: five rows of the listing, a highlight,
 // member tags and the room their names take on the command line.
 #include <algorithm>
+#include <optional>
 
 #include "archiving/archive_window.h"
 #include "core/core.h"
@@ -167,17 +168,28 @@ void fitPage(Program& p, Selection& s) {
     s.lastShown = std::min(s.top + s.pageRows - 1, s.count - 1);
 }
 
-// While the selection runs, a resize draws the page again through this.
+void redrawSelection(Program& p, Selection& s) {
+    fitPage(p, s);
+    drawPage(p, s);
+    highlight(p, s, true);
+}
+
+// While the selection runs, a resize draws the page again through this. A chosen member's
+// page stays on screen under what runs next (a prompt, a question, the viewer), so it keeps
+// its own copy of the selection and is laid out again until the view area is cleared.
 struct ViewAreaRedraw {
     Program& p;
+    std::optional<Selection> chosen;
     ViewAreaRedraw(Program& program, Selection& s) : p(program) {
-        p.redrawViewArea = [&program, &s] {
-            fitPage(program, s);
-            drawPage(program, s);
-            highlight(program, s, true);
-        };
+        p.redrawViewArea = [&program, &s] { redrawSelection(program, s); };
     }
-    ~ViewAreaRedraw() { p.redrawViewArea = nullptr; }
+    ~ViewAreaRedraw() {
+        if (!chosen) {
+            p.redrawViewArea = nullptr;
+            return;
+        }
+        p.redrawViewArea = [&program = p, s = *chosen]() mutable { redrawSelection(program, s); };
+    }
     ViewAreaRedraw(const ViewAreaRedraw&) = delete;
     ViewAreaRedraw& operator=(const ViewAreaRedraw&) = delete;
 };
@@ -219,6 +231,7 @@ int selectMember(Program& p) {
         if (p.ended) return -1;
         if (!p.lastKeyExtended) {
             if (p.lastKey == kit::keyChar(kit::keyEnter)) {
+                redraw.chosen = s;
                 return s.current();
             }
             if (p.lastKey == kit::keyChar(kit::keyEsc)) {

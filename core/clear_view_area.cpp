@@ -10,6 +10,7 @@ void clearViewArea(Program& p) {
     }
     p.listingHeaderShown = false;
     p.listingNameCells = 12;
+    p.redrawViewArea = nullptr;
     if (p.descriptionBox > 0) kit::activateWindow(p.descriptionBox);
     if (previous > 0) kit::activateWindow(previous);
     if (p.listing.lineCount() > 0) archive::emptyListing(p.listing);

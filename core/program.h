@@ -54,7 +54,8 @@ struct Program {
     bool commandPromptShown = false;  // it is the command prompt (with a cut name, maybe)
     std::string modeTitle;            // and the mode title on the frame
     int memberRoomUsed = 0;           // and the room of the member sums
-    // Redraws the view area while the archive selection runs (rows, highlight, tags).
+    // Redraws the view area while the archive selection runs (rows, highlight, tags), and
+    // after it while the chosen member's page stays shown.
     std::function<void()> redrawViewArea;
     bool listingHeaderShown = false;  // the listing's header is in the view area (for a redraw)
     int listingNameCells = 12;        // and the width of the name column under its titles

@@ -74,18 +74,12 @@ std::string argumentForHost(const std::string& argument) {
 // relative one would mean the current directory) and the adapter directory after them, so
 // that a command line finds the archivers as findProgram does.
 std::vector<std::string> interpreterEnvironment() {
-    std::vector<std::string> variables;
-    for (char** v = environ; *v != nullptr; ++v) {
-        if (std::string_view(*v).starts_with("PATH=")) continue;
-        variables.emplace_back(*v);
-    }
     std::string path;
     for (const std::string& directory : searchDirectories()) {
         if (!path.empty()) path.push_back(':');
         path += directory;
     }
-    variables.push_back("PATH=" + path);
-    return variables;
+    return environmentWith({"PATH=" + path});
 }
 
 // Starts `program` with `argv`, waits, and returns its exit status (128 + signal number when
@@ -215,6 +209,23 @@ std::string getEnvironment(const std::string& name) {
     return value != nullptr ? value : "";
 }
 
+std::vector<std::string> environmentWith(const std::vector<std::string>& variables) {
+    std::vector<std::string> environment;
+    for (char** v = environ; *v != nullptr; ++v) {
+        std::string_view variable(*v);
+        bool replaced = false;
+        for (const std::string& given : variables) {
+            size_t equals = given.find('=');
+            replaced = replaced || (equals != std::string::npos && variable.size() > equals &&
+                                    variable.substr(0, equals + 1) ==
+                                        std::string_view(given).substr(0, equals + 1));
+        }
+        if (!replaced) environment.emplace_back(variable);
+    }
+    environment.insert(environment.end(), variables.begin(), variables.end());
+    return environment;
+}
+
 void setAdapterDirectory(const std::string& hostDirectory) {
     children().adapterDirectory = hostDirectory;
 }
@@ -262,20 +273,7 @@ int spawnProgramAsGiven(const std::vector<std::string>& args,
         return -1;
     }
     if (extraEnvironment.empty()) return runChild(program, args);
-    // Ours, with each variable given replacing one of its name.
-    std::vector<std::string> variables;
-    for (char** v = environ; *v != nullptr; ++v) {
-        std::string_view variable(*v);
-        bool replaced = false;
-        for (const std::string& extra : extraEnvironment) {
-            size_t equals = extra.find('=');
-            replaced = replaced || (equals != std::string::npos && variable.size() > equals &&
-                                    variable.substr(0, equals + 1) ==
-                                        std::string_view(extra).substr(0, equals + 1));
-        }
-        if (!replaced) variables.emplace_back(variable);
-    }
-    variables.insert(variables.end(), extraEnvironment.begin(), extraEnvironment.end());
+    const std::vector<std::string> variables = environmentWith(extraEnvironment);
     return runChild(program, args, &variables);
 }
 

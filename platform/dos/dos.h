@@ -283,6 +283,10 @@ bool writeTextLines(const std::string& dosPath, const std::vector<std::string>& 
 // Environment and child programs.
 
 std::string getEnvironment(const std::string& name);  // "" when unset
+// Ours, with each of `variables` ("NAME=value") replacing one of its name, they after the rest.
+std::vector<std::string> environmentWith(const std::vector<std::string>& variables);
+// Seconds on a clock that only runs forward, for time limits.
+double monotonicSeconds();
 
 // Directory of the archiver adapters installed with zorbel; searched after PATH.
 void setAdapterDirectory(const std::string& hostDirectory);

@@ -16,8 +16,6 @@
 
 #include "platform/dos/internal.h"
 
-extern char** environ;
-
 namespace dos {
 
 namespace {
@@ -94,13 +92,13 @@ bool readLeftFile(const std::string& directory, const std::string& wanted, size_
     return true;
 }
 
-double seconds() {
+}  // namespace
+
+double monotonicSeconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
-
-}  // namespace
 
 PrivateRunResult runForFile(const std::vector<std::string>& args, const std::string& wanted,
                             const PrivateRunLimits& limits) {
@@ -117,9 +115,7 @@ PrivateRunResult runForFile(const std::vector<std::string>& args, const std::str
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     // Its temporary files go into the private directory too.
-    std::vector<std::string> variables = {"TMPDIR=" + directory};
-    for (char** v = environ; *v != nullptr; ++v)
-        if (std::strncmp(*v, "TMPDIR=", 7) != 0) variables.emplace_back(*v);
+    std::vector<std::string> variables = environmentWith({"TMPDIR=" + directory});
     std::vector<char*> envp;
     for (std::string& v : variables) envp.push_back(v.data());
     envp.push_back(nullptr);
@@ -155,12 +151,12 @@ PrivateRunResult runForFile(const std::vector<std::string>& args, const std::str
     }
     if (pid > 0) {
         int status = 0;
-        double until = seconds() + limits.seconds;
+        double until = monotonicSeconds() + limits.seconds;
         for (;;) {
             pid_t done = waitpid(pid, &status, WNOHANG);
             if (done == pid) break;
             if (done < 0 && errno != EINTR) break;
-            if (seconds() > until) {
+            if (monotonicSeconds() > until) {
                 result.timedOut = true;
                 kill(-pid, SIGKILL);
                 kill(pid, SIGKILL);

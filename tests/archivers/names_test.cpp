@@ -145,4 +145,38 @@ TEST(ArchiverMemberLists, HeadersBeyondAndAcrossTheReadWindowAreRead) {
     unlink(path.c_str());
 }
 
+// What a second tool reports it could not unpack: its lines are read whole, the last with no
+// newline too, and only the failed ones give a name.
+TEST(ArchiverMemberLists, FallbackReportsGiveTheFailedNames) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> (*read)(const std::string&);
+        std::string output;
+        std::vector<std::string> failed;
+    };
+    const Case cases[] = {
+        {"unar: a failure among successes",
+         archivers::unarFailures,
+         "X.ZIP: Zip\n  GOOD.TXT  (10 B)... OK.\n  SUB/BAD ONE.TXT  (20 B)... Failed! (CRC)\n",
+         {"SUB/BAD ONE.TXT"}},
+        {"unar: the last line with no newline",
+         archivers::unarFailures,
+         "  A.TXT  (1 B)... Failed! (x)\n  B.TXT  (2 B)... Failed! (y)",
+         {"A.TXT", "B.TXT"}},
+        {"unar: nothing failed", archivers::unarFailures, "  A.TXT  (1 B)... OK.\n", {}},
+        {"nomarch: names padded before the tab",
+         archivers::nomarchFailures,
+         "GOOD.TXT    \tok\nBAD.TXT     \tbad CRC\nWORSE.C\tunknown method",
+         {"BAD.TXT", "WORSE.C"}},
+        {"nomarch: a line with no tab, or all ok",
+         archivers::nomarchFailures,
+         "hello\nA\tok\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.read(c.output), c.failed);
+    }
+}
+
 }  // namespace

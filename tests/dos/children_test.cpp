@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,41 @@ TEST_F(Children, ShellIsShellElseBinSh) {
     EXPECT_EQ(dos::runShell(), 0);
     EXPECT_TRUE(recorded().empty());
     EXPECT_TRUE(tree.exists("record.out"));
+}
+
+// A child's environment: each given variable replaces the one of its name, and only that one.
+TEST(ChildEnvironment, GivenVariablesReplaceTheirNamesOnly) {
+    ScopedEnv a{"ZORBEL_T_A", "old"};
+    ScopedEnv ab{"ZORBEL_T_AB", "keep"};
+    ScopedEnv b{"ZORBEL_T_B", nullptr};
+    struct Case {
+        const char* what;
+        std::vector<std::string> given;
+        std::vector<std::string> ours;  // of the variables named ZORBEL_T_*, in order
+    };
+    const Case cases[] = {
+        {"nothing given", {}, {"ZORBEL_T_A=old", "ZORBEL_T_AB=keep"}},
+        {"one replaced, its longer namesake kept",
+         {"ZORBEL_T_A=new"},
+         {"ZORBEL_T_AB=keep", "ZORBEL_T_A=new"}},
+        {"the longer one replaced, the shorter kept",
+         {"ZORBEL_T_AB=x"},
+         {"ZORBEL_T_A=old", "ZORBEL_T_AB=x"}},
+        {"a new one and an empty value",
+         {"ZORBEL_T_B=1", "ZORBEL_T_A="},
+         {"ZORBEL_T_AB=keep", "ZORBEL_T_B=1", "ZORBEL_T_A="}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> ours;
+        for (const std::string& v : dos::environmentWith(c.given))
+            if (v.starts_with("ZORBEL_T_")) ours.push_back(v);
+        // The order of a setenv'd pair in ours is the C library's: compare the kept ones as a
+        // set, the given ones (always last) in order.
+        const size_t kept = ours.size() - std::min(ours.size(), c.given.size());
+        std::sort(ours.begin(), ours.begin() + static_cast<long>(kept));
+        EXPECT_EQ(ours, c.ours);
+    }
 }
 
 }  // namespace

@@ -285,7 +285,8 @@ bool fourthMemberHighlighted(const term::Session& t) {
 // The archive listing of an archive whose name is longer than the header has room for at
 // 80x25, the highlight moved: after a storm that ends at 132x43 the header shows the name whole
 // and the page as a fresh start at 132x43 shows them; after one that ends at 80x24 it is cut
-// with '~' as a fresh start there cuts it.
+// with '~' as a fresh start there cuts it. The same once the member is chosen and the page stays
+// under the next prompt.
 TEST(ResizeStorm, InTheArchiveListingEndsOnTheScreenOfAFreshStart) {
     const std::string name = "A_RATHER_LONG_ARCHIVE_NAME_THAT_THE_HEADER_CUTS_AT_80.ZIP";
     const std::string zip =
@@ -294,8 +295,8 @@ TEST(ResizeStorm, InTheArchiveListingEndsOnTheScreenOfAFreshStart) {
     term::ZorbelSetup setup;
     setup.defaults[2] = "C:\\ARC";
     setup.defaults[3] = "C:\\ARC";
-    const auto listing = [&](term::Sandbox& box, term::Session& s, int rows,
-                             int cols) -> testing::AssertionResult {
+    const auto listing = [&](term::Sandbox& box, term::Session& s, int rows, int cols,
+                             bool chosen) -> testing::AssertionResult {
         if (auto made = term::makeTree(
                 box.drive('C'), {term::textFile("ARC/" + name, zip, when), term::dir("ARC", when)});
             !made)
@@ -312,25 +313,33 @@ TEST(ResizeStorm, InTheArchiveListingEndsOnTheScreenOfAFreshStart) {
         s.type("c");
         if (auto listed = s.waitForText(rows - 2, "<Enter> selects file"); !listed) return listed;
         for (int i = 0; i < 3; ++i) s.press(term::Key::Down);
-        return s.waitUntil(fourthMemberHighlighted, "the fourth member highlighted");
+        if (auto moved = s.waitUntil(fourthMemberHighlighted, "the fourth member highlighted");
+            !moved || !chosen)
+            return moved;
+        // Chosen: the page stays, highlight and all, under the command prompt that comes next.
+        s.type("\r");
+        if (auto next = s.waitForText(rows - 2, "Enter command, F1 for help"); !next) return next;
+        return s.waitUntil(fourthMemberHighlighted, "the chosen member still highlighted");
     };
     struct Case {
         int rows, cols;
-        bool whole;  // the name shows whole in the header
+        bool whole;   // the name shows whole in the header
+        bool chosen;  // Enter chose the member, and the next prompt waits
     };
-    for (const Case c : {Case{43, 132, true}, Case{24, 80, false}}) {
-        SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows);
+    for (const Case c : {Case{43, 132, true, false}, Case{24, 80, false, false},
+                         Case{43, 132, true, true}, Case{24, 80, false, true}}) {
+        SCOPED_TRACE(testing::Message() << c.cols << "x" << c.rows << (c.chosen ? " chosen" : ""));
         std::string fresh;
         {
             term::Sandbox box;
             term::Session s;
-            ASSERT_TRUE(listing(box, s, c.rows, c.cols));
+            ASSERT_TRUE(listing(box, s, c.rows, c.cols, c.chosen));
             fresh = masked(s);
         }
         EXPECT_EQ(fresh.find("Filename: " + name) != std::string::npos, c.whole) << fresh;
         term::Sandbox box;
         term::Session s;
-        ASSERT_TRUE(listing(box, s, 25, 80));
+        ASSERT_TRUE(listing(box, s, 25, 80, c.chosen));
         resizeStorm(s, c.rows, c.cols);
         ASSERT_TRUE(s.waitUntil([&](const term::Session& t) { return masked(t) == fresh; },
                                 "the screen of a fresh start"))
