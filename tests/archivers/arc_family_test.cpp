@@ -380,11 +380,7 @@ TEST(ArcFamily, TheToolUnpacksOnlyTheChosenMembers) {
         Outcome r = archiver("ARC", arguments, here);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(entries(here), c.landed) << r.output;
-        size_t unpacked = 0;
-        for (size_t at = r.output.find("Extracting file:"); at != std::string::npos;
-             at = r.output.find("Extracting file:", at + 1))
-            ++unpacked;
-        EXPECT_EQ(unpacked, c.landed.size()) << r.output;
+        EXPECT_EQ(occurrences(r.output, "Extracting file:"), c.landed.size()) << r.output;
     }
 }
 

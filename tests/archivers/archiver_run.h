@@ -1,6 +1,7 @@
 // A sandbox directory per test, and the archiver programs and real tools run in it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -44,6 +45,8 @@ class Sandbox {
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool exists(const std::string& path);
+// How many times `word` stands in `text`.
+size_t occurrences(const std::string& text, const std::string& word);
 // Names in a directory, sorted, "." and ".." left out.
 std::vector<std::string> entries(const std::string& directory);
 

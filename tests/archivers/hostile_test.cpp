@@ -191,26 +191,16 @@ TEST(Hostile, LzhUnixModesLandAsTheUsersOwn) {
     umask(oldMask);
 }
 
-fixtures::LzhMember lzhStored(int level, const std::string& name, const std::string& data) {
-    fixtures::LzhMember m;
-    m.level = level;
-    m.name = name;
-    m.data = data;
-    m.compressedSize = m.uncompressedSize = static_cast<uint32_t>(data.size());
-    m.crc16 = fixtures::crc16Of(bytesOf(data));
-    m.date = 0x5021;
-    m.unixTime = 1000000000;
-    return m;
-}
-
 // lhasa stops at a member without a name and says nothing of the members after it.
 TEST(Hostile, AnLzhMemberWithoutANameStopsNoOther) {
     if (!onPath("lhasa")) GTEST_SKIP() << "lhasa is not installed";
     for (int level : {0, 1, 2}) {
         Scene scene;
-        const fixtures::Bytes archive = fixtures::lzhArchive(
-            {lzhStored(level, "A.TXT", "first"), lzhStored(level, "", "nameless"),
-             lzhStored(level, "B.TXT", "second"), lzhStored(level, "C.TXT", "third")});
+        const fixtures::Bytes archive =
+            fixtures::lzhArchive({fixtures::storedLzhMember(level, "A.TXT", "first"),
+                                  fixtures::storedLzhMember(level, "", "nameless"),
+                                  fixtures::storedLzhMember(level, "B.TXT", "second"),
+                                  fixtures::storedLzhMember(level, "C.TXT", "third")});
         const std::string lzh = scene.box.directory("src") + "/EMPTY.LZH";
         writeFile(lzh, std::string(archive.begin(), archive.end()));
         Outcome r = archiver("LHARC", {"x", lzh}, scene.here);
@@ -237,9 +227,10 @@ TEST(Hostile, LzhPathsThatLeadOutLandByTheirLastPart) {
     if (!onPath("lhasa")) GTEST_SKIP() << "lhasa is not installed";
     for (int level : {0, 1, 2}) {
         Scene scene;
-        const fixtures::Bytes archive = fixtures::lzhArchive(
-            {lzhStored(level, "../../Y.TXT", "y"), lzhStored(level, "..\\..\\X.TXT", "x"),
-             lzhStored(level, "/tmp/ABS.TXT", "abs")});
+        const fixtures::Bytes archive =
+            fixtures::lzhArchive({fixtures::storedLzhMember(level, "../../Y.TXT", "y"),
+                                  fixtures::storedLzhMember(level, "..\\..\\X.TXT", "x"),
+                                  fixtures::storedLzhMember(level, "/tmp/ABS.TXT", "abs")});
         const std::string lzh = scene.box.directory("src") + "/OUT.LZH";
         writeFile(lzh, std::string(archive.begin(), archive.end()));
         const auto before = snapshot(scene.box.root(), scene.here);
@@ -263,7 +254,7 @@ TEST(Hostile, LharcHandsLhasaOnlyTheMembersAskedFor) {
         std::vector<fixtures::LzhMember> members;
         for (int i = 1; i <= 99; ++i) {
             std::string name = "M" + std::to_string(i) + ".TXT";
-            members.push_back(lzhStored(level, name, "member " + name));
+            members.push_back(fixtures::storedLzhMember(level, name, "member " + name));
         }
         Scene scene;
         const fixtures::Bytes archive = fixtures::lzhArchive(members);
@@ -272,11 +263,7 @@ TEST(Hostile, LharcHandsLhasaOnlyTheMembersAskedFor) {
         Outcome r = archiver("LHARC", {"x", lzh, "M1.TXT", "m50.txt", "M99.TXT"}, scene.here);
         SCOPED_TRACE("level " + std::to_string(level));
         EXPECT_EQ(r.status, 0) << r.output;
-        size_t melted = 0;
-        for (size_t at = r.output.find("Melted"); at != std::string::npos;
-             at = r.output.find("Melted", at + 1))
-            ++melted;
-        EXPECT_EQ(melted, 3u) << r.output;
+        EXPECT_EQ(occurrences(r.output, "Melted"), 3u) << r.output;
         EXPECT_EQ(entries(scene.here), (std::vector<std::string>{"M1.TXT", "M99.TXT", "m50.txt"}));
         EXPECT_EQ(readFile(scene.here + "/m50.txt"), "member M50.TXT");
         for (const std::string& name : entries(scene.here))

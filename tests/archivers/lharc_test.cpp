@@ -251,16 +251,8 @@ TEST(Lharc, TheToolUnpacksOnlyTheChosenMembers) {
     stored.insert(stored.end(), odd.begin(), odd.end());
     for (const char* doc : {"D1.DOC", "D2.DOC", "D3.DOC"}) stored.push_back(doc);
     std::vector<fixtures::LzhMember> members;
-    for (const std::string& name : stored) {
-        fixtures::LzhMember m;
-        m.level = 1;
-        m.name = name;
-        m.data = "data of " + name;
-        m.compressedSize = m.uncompressedSize = static_cast<uint32_t>(m.data.size());
-        m.crc16 = fixtures::crc16Of(fixtures::Bytes(m.data.begin(), m.data.end()));
-        m.date = 0x5021;
-        members.push_back(m);
-    }
+    for (const std::string& name : stored)
+        members.push_back(fixtures::storedLzhMember(1, name, "data of " + name));
     ASSERT_EQ(members.size(), 99u);
     struct Case {
         const char* label;
@@ -286,11 +278,7 @@ TEST(Lharc, TheToolUnpacksOnlyTheChosenMembers) {
         Outcome r = archiver("LHARC", arguments, here);
         EXPECT_EQ(r.status, 0) << r.output;
         EXPECT_EQ(entries(here), c.landed) << r.output;
-        size_t melted = 0;
-        for (size_t at = r.output.find("Melted"); at != std::string::npos;
-             at = r.output.find("Melted", at + 1))
-            ++melted;
-        EXPECT_EQ(melted, 3u) << r.output;
+        EXPECT_EQ(occurrences(r.output, "Melted"), 3u) << r.output;
     }
 }
 

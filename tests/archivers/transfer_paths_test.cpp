@@ -44,16 +44,8 @@ std::string zipSource(Sandbox& box) {
 // An LZH with level-1 DOS names, which lhasa writes in lower case, and names that lead out.
 std::string lzhSource(Sandbox& box, const Names& stored) {
     std::vector<fixtures::LzhMember> members;
-    for (const std::string& name : stored) {
-        fixtures::LzhMember m;
-        m.level = 1;
-        m.name = name;
-        m.data = "bytes of " + name;
-        m.compressedSize = m.uncompressedSize = static_cast<uint32_t>(m.data.size());
-        m.crc16 = fixtures::crc16Of(fixtures::Bytes(m.data.begin(), m.data.end()));
-        m.date = 0x5021;
-        members.push_back(m);
-    }
+    for (const std::string& name : stored)
+        members.push_back(fixtures::storedLzhMember(1, name, "bytes of " + name));
     const std::string archive = box.root() + "/SRC.LZH";
     fixtures::Bytes bytes = fixtures::lzhArchive(members);
     writeFile(archive, std::string(bytes.begin(), bytes.end()));

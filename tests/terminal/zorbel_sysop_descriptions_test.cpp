@@ -4,21 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ZorbelSysopDescriptions : public testing::Test {
   protected:
@@ -64,7 +56,7 @@ TEST_F(ZorbelSysopDescriptions, ANewListIsMadeFromTheArchives) {
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
     ASSERT_TRUE(s.waitForText("T1.ZIP"));
     quit();
-    std::string written = readFile(area + "/FILES.BBS");
+    std::string written = term::hostFileText(area + "/FILES.BBS");
     const std::string blanks(13, ' ');
     for (const char* n : {"1", "2"}) {
         EXPECT_NE(written.find(std::string("T") + n + ".ZIP       Tool " + n + "\r\n" + blanks +
@@ -90,7 +82,7 @@ TEST_F(ZorbelSysopDescriptions, AltAOffersTheArchivesDescription) {
     s.press(term::Key::Enter);
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
     quit();
-    EXPECT_EQ(readFile(area + "/FILES.BBS"),
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"),
               "README.TXT Read\r\nT1.ZIP Tool 1\r\n       line two\r\n       line three\r\n");
 }
 
@@ -106,8 +98,8 @@ TEST_F(ZorbelSysopDescriptions, AltUAddsWhatTheListLacksAndASecondRunNothing) {
     ASSERT_TRUE(s.waitForText(20, "Listed by hand"));
     s.alt('u');
     ASSERT_TRUE(s.waitForText(23, "31 added, 30 with a description of their own"));
-    std::string written = readFile(area + "/FILES.BBS");
-    EXPECT_EQ(readFile(area + "/FILES.BAK"), list);
+    std::string written = term::hostFileText(area + "/FILES.BBS");
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BAK"), list);
     EXPECT_EQ(written.substr(0, list.size()), list);
     EXPECT_NE(written.find("\r\nT50.ZIP      Tool 50\r\n             line two\r\n"),
               std::string::npos)
@@ -115,9 +107,9 @@ TEST_F(ZorbelSysopDescriptions, AltUAddsWhatTheListLacksAndASecondRunNothing) {
     EXPECT_NE(written.find("\r\nREADME.TXT \r\n"), std::string::npos);
     s.alt('u');
     ASSERT_TRUE(s.waitForText(23, "0 added, 0 with a description of their own"));
-    EXPECT_EQ(readFile(area + "/FILES.BBS"), written);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"), written);
     quit();
-    EXPECT_EQ(readFile(area + "/FILES.BBS"), written);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"), written);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace {
@@ -20,13 +20,6 @@ const std::string originalList =
     "A.ZIP Old text\r\n"
     "B.ZIP Bee\r\n"
     "      more about bee\r\n";
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ZorbelSysopLists : public testing::Test {
   protected:
@@ -106,16 +99,17 @@ TEST_F(ZorbelSysopLists, EditAddAndRemoveThenLeavingWritesFilesBbsAndFilesBak) {
     ASSERT_TRUE(s.waitForText(20, "more about bee"));
     s.alt('r');
     ASSERT_TRUE(s.waitForText(20, "Brand new"));  // NEW.ZIP moved up under the cursor
-    EXPECT_EQ(readFile(area + "/FILES.BBS"), originalList) << "nothing written before leaving";
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"), originalList)
+        << "nothing written before leaving";
 
     leaveForTheRoot();
     ASSERT_TRUE(s.waitForText(23, "FILES.BBS not found...make one (y/N) ?"));
     s.type("n");
     ASSERT_TRUE(s.waitForText(12, "C:\\"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-    EXPECT_EQ(readFile(area + "/FILES.BBS"),
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"),
               "-- Area one, kept as it is\r\nA.ZIP New text\r\nNEW.ZIP Brand new\r\n");
-    EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BAK"), originalList);
     quit();
 }
 
@@ -130,7 +124,7 @@ TEST_F(ZorbelSysopLists, AListThatCannotBeWrittenIsReportedAndLosesNothing) {
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
     EXPECT_TRUE(s.waitForText(12, "C:\\FILES\\AREA")) << "the window stays with its list";
     EXPECT_TRUE(s.waitForText(20, "New text"));
-    EXPECT_EQ(readFile(area + "/FILES.BBS"), originalList);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"), originalList);
 
     // Writable again, the next leave writes it.
     ASSERT_EQ(chmod((area + "/FILES.BBS").c_str(), 0644), 0);
@@ -138,8 +132,9 @@ TEST_F(ZorbelSysopLists, AListThatCannotBeWrittenIsReportedAndLosesNothing) {
     ASSERT_TRUE(s.waitForText(23, "FILES.BBS not found...make one (y/N) ?"));
     s.type("n");
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-    EXPECT_NE(readFile(area + "/FILES.BBS").find("A.ZIP New text\r\n"), std::string::npos);
-    EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+    EXPECT_NE(term::hostFileText(area + "/FILES.BBS").find("A.ZIP New text\r\n"),
+              std::string::npos);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BAK"), originalList);
     quit();
 }
 
@@ -147,20 +142,20 @@ TEST_F(ZorbelSysopLists, AHangUpStillWritesTheChangedList) {
     editDescription("Saved on hang-up");
     kill(s.pid(), SIGHUP);
     EXPECT_EQ(s.waitForExit(), 1);
-    EXPECT_EQ(readFile(area + "/FILES.BBS"),
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"),
               "-- Area one, kept as it is\r\nA.ZIP Saved on hang-up\r\nB.ZIP Bee\r\n"
               "      more about bee\r\n");
-    EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BAK"), originalList);
 }
 
 TEST_F(ZorbelSysopLists, ATerminationWritesTheChangedListAndRestoresTheTerminal) {
     editDescription("Saved on shutdown");
     kill(s.pid(), SIGTERM);
     EXPECT_EQ(s.waitForExit(), 128 + SIGTERM);
-    EXPECT_EQ(readFile(area + "/FILES.BBS"),
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"),
               "-- Area one, kept as it is\r\nA.ZIP Saved on shutdown\r\nB.ZIP Bee\r\n"
               "      more about bee\r\n");
-    EXPECT_EQ(readFile(area + "/FILES.BAK"), originalList);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BAK"), originalList);
     // The normal screen is back, without the program's screen on it.
     EXPECT_EQ(s.screenText().find("Enter command, F1 for help"), std::string::npos);
     EXPECT_NE(s.rawOutput().find("\x1b[?1049l"), std::string::npos);
@@ -210,10 +205,10 @@ TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
     // Both windows read again: the right one shows the copy, the left one its two files.
     ASSERT_TRUE(s.waitForText(4, "│COPY.ZIP"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-    EXPECT_EQ(readFile(one + "/FILES.BBS"),
+    EXPECT_EQ(term::hostFileText(one + "/FILES.BBS"),
               "COPY.ZIP To be copied\r\n   its second line\r\nMOVE.ZIP To be moved\r\n")
         << "the copied file is still here, and so is its line";
-    EXPECT_EQ(readFile(two + "/FILES.BBS"),
+    EXPECT_EQ(term::hostFileText(two + "/FILES.BBS"),
               "OLD.ZIP Already here\r\nCOPY.ZIP To be copied\r\n   its second line\r\n");
 
     s.alt('m');
@@ -226,11 +221,12 @@ TEST(ZorbelSysopTwoAreas, ACopyKeepsTheLineAndAMoveTakesItAlong) {
         },
         "the left window with one entry"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-    EXPECT_EQ(readFile(one + "/FILES.BBS"), "COPY.ZIP To be copied\r\n   its second line\r\n");
-    EXPECT_EQ(readFile(two + "/FILES.BBS"),
+    EXPECT_EQ(term::hostFileText(one + "/FILES.BBS"),
+              "COPY.ZIP To be copied\r\n   its second line\r\n");
+    EXPECT_EQ(term::hostFileText(two + "/FILES.BBS"),
               "OLD.ZIP Already here\r\nCOPY.ZIP To be copied\r\n   its second line\r\n"
               "MOVE.ZIP To be moved\r\n");
-    EXPECT_EQ(readFile(two + "/MOVE.ZIP").size(), 20u);
+    EXPECT_EQ(term::hostFileText(two + "/MOVE.ZIP").size(), 20u);
 
     s.alt('x');
     ASSERT_TRUE(s.waitForText("Are you sure?"));
@@ -256,7 +252,8 @@ TEST_F(ZorbelSysopLists, DeletingTheLastEntryUnderTheCursor) {
     ASSERT_TRUE(s.waitForText(2, "[Entries:   1]"));
     ASSERT_TRUE(s.waitForText(20, "Old text"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-    EXPECT_EQ(readFile(area + "/FILES.BBS"), "-- Area one, kept as it is\r\nA.ZIP Old text\r\n");
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"),
+              "-- Area one, kept as it is\r\nA.ZIP Old text\r\n");
     struct stat info;
     EXPECT_NE(stat((area + "/B.ZIP").c_str(), &info), 0);
     quit();
@@ -292,7 +289,8 @@ TEST_F(ZorbelSysopLists, DeletingWithBothWindowsOnTheAreaLeavesBothListsRight) {
         "both windows to hold one entry"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
     EXPECT_EQ(s.screenText().find("Missing"), std::string::npos) << s.dump();
-    EXPECT_EQ(readFile(area + "/FILES.BBS"), "-- Area one, kept as it is\r\nA.ZIP Old text\r\n");
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"),
+              "-- Area one, kept as it is\r\nA.ZIP Old text\r\n");
     ASSERT_TRUE(term::quitZorbel(s));
     EXPECT_EQ(s.rawOutput().find("was changed since it was read"), std::string::npos);
 }
@@ -343,7 +341,7 @@ TEST_F(ZorbelSysopLists, ATenLineEntryInTheBoxAndTheEditorAndRAsksBeforeDropping
     ASSERT_TRUE(s.waitForText(23, "FILES.BBS not found...make one (y/N) ?"));
     s.type("n");
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-    EXPECT_EQ(readFile(area + "/FILES.BBS"), list);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"), list);
     EXPECT_FALSE(std::ifstream(area + "/FILES.BAK").good()) << "nothing was written";
     quit();
 }

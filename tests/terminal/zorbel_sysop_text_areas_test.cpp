@@ -6,21 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 const std::string cdList =
     "-- Games CD, disc one\r\n"
@@ -86,7 +78,8 @@ TEST(ZorbelSysopMaximus, AnAreasListKeptElsewhereIsEditedInItsOwnFile) {
     s.press(term::Key::Enter);
     ASSERT_TRUE(s.waitForText(20, "Doom, shareware episode"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
-    EXPECT_EQ(readFile(c + "/MAX/lists/cd1.bbs"), cdList) << "nothing written before leaving";
+    EXPECT_EQ(term::hostFileText(c + "/MAX/lists/cd1.bbs"), cdList)
+        << "nothing written before leaving";
 
     // Leaving the area writes its list: P, Esc in the list, and the root of C typed.
     s.type("p");
@@ -100,12 +93,12 @@ TEST(ZorbelSysopMaximus, AnAreasListKeptElsewhereIsEditedInItsOwnFile) {
     ASSERT_TRUE(s.waitForText(12, "Path:  C:\\"));
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
 
-    EXPECT_EQ(readFile(c + "/MAX/lists/cd1.bbs"),
+    EXPECT_EQ(term::hostFileText(c + "/MAX/lists/cd1.bbs"),
               "-- Games CD, disc one\r\n"
               "DOOM.ZIP Doom, shareware episode\r\n"
               "KEEN.ZIP Commander Keen\r\n");
-    EXPECT_EQ(readFile(c + "/MAX/lists/cd1.BAK"), cdList);
-    EXPECT_EQ(readFile(d + "/cdrom/games/FILES.BBS"), discOwnList);
+    EXPECT_EQ(term::hostFileText(c + "/MAX/lists/cd1.BAK"), cdList);
+    EXPECT_EQ(term::hostFileText(d + "/cdrom/games/FILES.BBS"), discOwnList);
     EXPECT_FALSE(std::filesystem::exists(d + "/cdrom/games/FILES.BAK"));
     ASSERT_TRUE(term::quitZorbel(s));
 }
@@ -151,9 +144,9 @@ TEST(ZorbelSysopHusky, AFileEchoOfTheFidoconfigIsPickedAndItsFilesBbsEdited) {
     ASSERT_TRUE(s.waitForText(23, "Enter command, F1 for help"));
     ASSERT_TRUE(term::quitZorbel(s));
 
-    EXPECT_EQ(readFile(echo + "/FILES.BBS"),
+    EXPECT_EQ(term::hostFileText(echo + "/FILES.BBS"),
               "NODELIST.Z12 Nodelist of day 012\r\nNODEDIFF.A19 Nodediff\r\n");
-    EXPECT_EQ(readFile(echo + "/FILES.BAK"), list);
+    EXPECT_EQ(term::hostFileText(echo + "/FILES.BAK"), list);
 }
 
 }  // namespace
