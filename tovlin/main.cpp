@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
     if (!tovlin::startList(list)) failWith("Memory allocation failure...");
 
     console::open();
+    // The prompting screen's question is on row 15.
+    console::setMinimumRows(15);
     console::clearScreen();
     console::gotoXY(23, 1);
     console::write("Tovlin -- An Zorbel Sysop Utility");

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 namespace dos::console {
 namespace {
@@ -20,9 +21,11 @@ namespace {
 int cursorColumn = 1;  // where the next cell lands; beyond the width means the line is full
 int cursorRow = 1;
 
-// The terminal's width, asked again after a resize.
+// The terminal's size, asked again after a resize; rows 0 when unknown.
 volatile sig_atomic_t sizeChanged = 1;
 int width = screenColumns;
+int height = 0;
+int minimumRows = 0;
 
 // The terminal's settings while a key is awaited; a signal that ends the program in the
 // middle of that wait puts them back so the shell gets an echoing terminal.
@@ -101,6 +104,40 @@ void redrawAfterResume() {
 
 bool inputOpen = false;
 
+void askSize() {
+    if (!sizeChanged) return;
+    sizeChanged = 0;
+    winsize size = {};
+    const bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0;
+    width = known && size.ws_col > 0 ? size.ws_col : screenColumns;
+    height = known ? size.ws_row : 0;
+}
+
+bool tooSmall() {
+    if (minimumRows <= 0 || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
+    askSize();
+    return height > 0 && height < minimumRows;
+}
+
+// Keys typed meanwhile are dropped, so none acts on a screen the user cannot see. The short
+// poll also covers a resize that lands between the check and the wait. False at the end of
+// input.
+bool waitToGrow() {
+    const std::string line = "\x1b[H\x1b[2JThe terminal is too small: make it at least " +
+                             std::to_string(minimumRows) + " rows high.";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    flush();
+    while (tooSmall()) {
+        pollfd request = {STDIN_FILENO, POLLIN, 0};
+        if (poll(&request, 1, 100) <= 0) continue;
+        unsigned char byte = 0;
+        const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+        if (got == 0 || (got < 0 && errno != EINTR)) return false;
+    }
+    resumed = 1;
+    return true;
+}
+
 void restoreAtExit() {
     close();
 }
@@ -108,6 +145,7 @@ void restoreAtExit() {
 // Waits without limit when timeoutMs is negative. False at the end of input or on timeout.
 bool readByte(unsigned char& byte, int timeoutMs) {
     for (;;) {
+        if (tooSmall() && !waitToGrow()) return false;
         if (resumed) redrawAfterResume();
         pollfd request = {STDIN_FILENO, POLLIN, 0};
         int ready = poll(&request, 1, timeoutMs);
@@ -199,13 +237,12 @@ std::string showable(const std::string& text) {
 }
 
 int columns() {
-    if (sizeChanged) {
-        sizeChanged = 0;
-        winsize size = {};
-        width = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col
-                                                                                : screenColumns;
-    }
+    askSize();
     return width;
+}
+
+void setMinimumRows(int rows) {
+    minimumRows = rows;
 }
 
 void gotoXY(int column, int row) {

@@ -16,6 +16,11 @@ inline constexpr int screenColumns = 80;
 // the screen given to onResume is drawn again at the new width.
 int columns();
 
+// Rows the screen needs; 0, the default, for none. While the terminal has fewer, a key read
+// shows one line saying so on a cleared screen and waits, reading no key, until it grows; then
+// the screen given to onResume is drawn again. Only with a terminal on both input and output.
+void setMinimumRows(int rows);
+
 // Takes the keyboard: keys come unechoed and one at a time until close() or the end of the
 // program, so keys typed ahead never echo over the screen. No effect when input is no terminal.
 void open();

@@ -118,6 +118,28 @@ class CommandRun {
         return s.waitForText(23, "<Enter> selects file, <Esc> exits without selection");
     }
     testing::AssertionResult prompt(const std::string& text) { return s.waitForText(19, text); }
+    // F5 on the member under the bar, to a new archive: up to the question of its name.
+    testing::AssertionResult transferToANewArchive() {
+        s.press(term::Key::F5);
+        if (testing::AssertionResult shown = selection(); !shown) return shown;
+        s.press(term::Key::Enter);
+        if (testing::AssertionResult asked = prompt("Create a new file ? (Y/n): "); !asked)
+            return asked;
+        s.type("\r");
+        return prompt("Enter destination file name: ");
+    }
+    // Then the new archive's name, its type `downs` rows down the list (up once `listed`
+    // shows) and every member, back to the main screen.
+    testing::AssertionResult nameTheNewArchive(const std::string& name, const std::string& listed,
+                                               int downs) {
+        s.type(name + "\r");
+        if (testing::AssertionResult up = s.waitForText(listed); !up) return up;
+        for (int i = 0; i < downs; ++i) s.press(term::Key::Down);
+        s.press(term::Key::Enter);
+        if (testing::AssertionResult asked = prompt("Enter file mask ==> "); !asked) return asked;
+        s.type("*.*\r");
+        return mainScreen();
+    }
     // The archiver's own screen ends with its key wait; a key brings zorbel back.
     testing::AssertionResult afterArchiver(const std::string& wait = "Press any key...") {
         testing::AssertionResult waited = s.waitUntil(
@@ -299,20 +321,10 @@ TEST(ArchiveCommandsTerminal, F5TransfersZipMembersIntoANewLzhInTheOtherDirector
     ASSERT_TRUE(r.archive({"zip", "-q", "T.ZIP", "FIRST.TXT", "README.TXT"}, r.data));
     ASSERT_TRUE(r.start());
     r.s.press(term::Key::End);
-    r.s.press(term::Key::F5);
-    ASSERT_TRUE(r.selection());
-    r.s.press(term::Key::Enter);
-    ASSERT_TRUE(r.prompt("Create a new file ? (Y/n): "));
-    r.s.type("\r");
-    ASSERT_TRUE(r.prompt("Enter destination file name: "));
+    ASSERT_TRUE(r.transferToANewArchive());
     EXPECT_TRUE(r.s.waitForText(18, "T"));
-    r.s.type("C:\\ELSEWHERE\\NEW.ZIP\r");  // only the name part counts
-    ASSERT_TRUE(r.s.waitForText("    LZH    "));
-    for (int i = 0; i < 4; ++i) r.s.press(term::Key::Down);
-    r.s.press(term::Key::Enter);
-    ASSERT_TRUE(r.prompt("Enter file mask ==> "));
-    r.s.type("*.*\r");
-    ASSERT_TRUE(r.mainScreen());
+    // Only the name part counts.
+    ASSERT_TRUE(r.nameTheNewArchive("C:\\ELSEWHERE\\NEW.ZIP", "    LZH    ", 4));
     EXPECT_EQ(entriesOf(r.other), Strings{"NEW.LZH"});
     std::string out = r.box.directory("out");
     ASSERT_TRUE(term::makeWith({"lhasa", "xqw=" + out, r.other + "/NEW.LZH"}, r.other));
@@ -338,19 +350,8 @@ TEST(ArchiveCommandsTerminal, F5KeepsTheMembersFolders) {
         {"zip", "-q", r.data + "/T.ZIP", "sub/deeper/DEEP.TXT", "other/DEEP.TXT"}, made));
     ASSERT_TRUE(r.start());
     r.s.press(term::Key::End);
-    r.s.press(term::Key::F5);
-    ASSERT_TRUE(r.selection());
-    r.s.press(term::Key::Enter);
-    ASSERT_TRUE(r.prompt("Create a new file ? (Y/n): "));
-    r.s.type("\r");
-    ASSERT_TRUE(r.prompt("Enter destination file name: "));
-    r.s.type("NEW\r");
-    ASSERT_TRUE(r.s.waitForText("    ZIP    "));
-    for (int i = 0; i < 2; ++i) r.s.press(term::Key::Down);
-    r.s.press(term::Key::Enter);
-    ASSERT_TRUE(r.prompt("Enter file mask ==> "));
-    r.s.type("*.*\r");
-    ASSERT_TRUE(r.mainScreen());
+    ASSERT_TRUE(r.transferToANewArchive());
+    ASSERT_TRUE(r.nameTheNewArchive("NEW", "    ZIP    ", 2));
     EXPECT_EQ(zipMembers("NEW.ZIP", r.other), (Strings{"other/DEEP.TXT", "sub/deeper/DEEP.TXT"}));
     EXPECT_EQ(zipMember("NEW.ZIP", "sub/deeper/DEEP.TXT", r.other), firstText);
     EXPECT_EQ(zipMember("NEW.ZIP", "other/DEEP.TXT", r.other), readmeText);

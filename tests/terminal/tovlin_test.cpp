@@ -430,4 +430,54 @@ TEST(Tovlin, TheScreenFollowsTheTerminalsWidth) {
     }
 }
 
+// Fewer than the fifteen rows the prompting screen takes: one line says so, keys typed then
+// act on nothing, and the screen comes back whole, with what was being typed, when the
+// terminal grows again.
+TEST(Tovlin, ATerminalTooShortWaitsUntilItGrows) {
+    const std::string tooSmall = "The terminal is too small: make it at least 15 rows high.";
+    struct Case {
+        const char* what;
+        std::string before;                // typed before the terminal shrinks
+        std::string after;                 // typed once it has grown, to the end
+        std::string question, desc;        // rows 15 and 8 when the screen comes back
+        std::optional<std::string> saved;  // GENERIC.CTL at the end
+    };
+    const std::vector<Case> cases = {
+        {"between keys", "", "NA", "    S)kip, N)ext, D)escription, Q)uit ?",
+         "    Desc:", std::nullopt},
+        {"while typing a description", "Dabc", "de\rS", "    Enter Description...", "    Desc: abc",
+         std::string("C:\\ONE abcde\r\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        term::Sandbox box;
+        ASSERT_TRUE(term::makeTree(box.drive('C'), {term::dir("ONE")}));
+        const std::string work = box.directory("work");
+        term::Session s;
+        term::Options o;
+        o.program = term::tovlinBinary();
+        o.arguments = {"C:"};
+        o.drives = box.dosDrives() + ";W=" + work;
+        o.workingDirectory = work;
+        ASSERT_TRUE(s.start(o)) << s.error();
+        ASSERT_TRUE(s.waitForRow(14, "    S)kip, N)ext, D)escription, Q)uit ?"));
+        s.type(c.before);
+        ASSERT_TRUE(s.waitForRow(14, c.question));
+        s.resize(12, 80);
+        ASSERT_TRUE(s.waitForRow(0, tooSmall));
+        s.type("Q");  // dropped: it would have quit
+        s.resize(14, 100);
+        ASSERT_TRUE(s.waitForRow(0, tooSmall));
+        EXPECT_TRUE(s.waitForRow(1, ""));
+        s.resize(term::kRows, 80);
+        ASSERT_TRUE(s.waitForRow(14, c.question));
+        EXPECT_TRUE(s.waitForRow(6, "    Path: C:\\ONE"));
+        EXPECT_TRUE(s.waitForRow(7, c.desc));
+        EXPECT_EQ(s.screenText().find(tooSmall), std::string::npos);
+        s.type(c.after);
+        EXPECT_EQ(s.waitForExit(), 0);
+        EXPECT_EQ(readFile(work + "/GENERIC.CTL"), c.saved);
+    }
+}
+
 }  // namespace
