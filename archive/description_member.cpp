@@ -19,21 +19,10 @@ namespace {
 constexpr size_t chunkSize = size_t{16} * 1024;
 constexpr int64_t unpackedTotalLimit = 256LL * 1024 * 1024;
 
-bool sameNameBlind(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 // 0: not a description member, 1: DESC.SDI, 2: FILE_ID.DIZ (it wins).
 int descriptionRank(const std::string& rootName) {
-    if (sameNameBlind(rootName, "FILE_ID.DIZ")) return 2;
-    if (sameNameBlind(rootName, "DESC.SDI")) return 1;
+    if (dos::sameNameBlind(rootName, "FILE_ID.DIZ")) return 2;
+    if (dos::sameNameBlind(rootName, "DESC.SDI")) return 1;
     return 0;
 }
 

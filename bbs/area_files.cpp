@@ -144,14 +144,7 @@ bool keepArea(AreaList& list, BbsArea area) {
 }
 
 bool sameKeyword(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return i == a.size() && b[i] == '\0';
+    return dos::sameNameBlind(a, b);
 }
 
 std::string trimmed(const std::string& text) {

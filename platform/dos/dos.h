@@ -151,6 +151,8 @@ struct FindData : FoundEntry {
 // DOS wildcard match of a name against a mask ("*.*", "*.", "A?C.Z*"), case-insensitive, on
 // the name split at its last dot.
 bool matchWildcard(std::string_view name, std::string_view mask);
+// Two names alike but for the case of their ASCII letters, as DOS compares them.
+bool sameNameBlind(std::string_view a, std::string_view b);
 
 // Find first: the pattern is a DOS path whose last component may hold wildcards. Normal files
 // are always found; hidden, system and directory entries only when their bit is in the mask.

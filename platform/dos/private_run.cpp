@@ -20,17 +20,6 @@ namespace dos {
 
 namespace {
 
-bool sameNameBlind(const char* a, const std::string& b) {
-    size_t i = 0;
-    for (; a[i] != '\0' && i < b.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return a[i] == '\0' && i == b.size();
-}
-
 // Everything below the directory goes, links removed and never followed.
 void removeTreeAt(int parent, const char* name) {
     int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

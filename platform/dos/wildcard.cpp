@@ -51,6 +51,13 @@ void split(std::string_view text, std::string_view& base, std::string_view& exte
 
 }  // namespace
 
+bool sameNameBlind(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 bool matchWildcard(std::string_view name, std::string_view mask) {
     std::string_view nameBase, nameExtension, maskBase, maskExtension;
     split(name, nameBase, nameExtension);
