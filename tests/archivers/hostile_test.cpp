@@ -106,6 +106,8 @@ TEST(Hostile, ZooParentPartsInLongNamesAndDirectoriesStayInside) {
 
 // A crushed member makes PAK use unar, which takes '\' as a separator in ARC names too.
 TEST(Hostile, PakParentPartsBesideACrushedMemberStayInside) {
+    if (!std::filesystem::is_directory(ZORBEL_SHARED_FIXTURES))
+        GTEST_SKIP() << "no shared fixtures";
     if (!onPath("unar")) GTEST_SKIP() << "unar is not installed";
     const std::string fixture =
         std::string(ZORBEL_SHARED_FIXTURES) + "/archives/pak/softpanorama_ANADK201.PAK";
@@ -132,6 +134,8 @@ TEST(Hostile, PakParentPartsBesideACrushedMemberStayInside) {
 
 // unar crashes on this archive in about two runs of three, as its addresses fall.
 TEST(Hostile, ACrashingToolIsRunAgainUntilEveryMemberLands) {
+    if (!std::filesystem::is_directory(ZORBEL_SHARED_FIXTURES))
+        GTEST_SKIP() << "no shared fixtures";
     if (!onPath("unar")) GTEST_SKIP() << "unar is not installed";
     const std::string pak =
         std::string(ZORBEL_SHARED_FIXTURES) + "/archives/pak/softpanorama_ANADK201.PAK";

@@ -339,6 +339,8 @@ TEST(ArchiverAdd, NamesThatTakeNoFileFailTheAdd) {
 // What unzip cannot read at all (no central directory; the reduced methods) unar recovers;
 // what unar fails on is said and does not land, even as the partial file unar leaves.
 TEST(Pkunzip, ADamagedArchiveLandsWhatASecondToolRecovers) {
+    if (!std::filesystem::is_directory(ZORBEL_SHARED_FIXTURES))
+        GTEST_SKIP() << "no shared fixtures";
     if (!onPath("unar")) GTEST_SKIP() << "unar is not installed";
     const std::string fixtures = std::string(ZORBEL_SHARED_FIXTURES) + "/archives";
     struct Case {

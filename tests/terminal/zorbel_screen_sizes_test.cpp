@@ -105,6 +105,8 @@ void PrintTo(const Size& size, std::ostream* os) {
 class ScreenSizes : public testing::TestWithParam<Size> {};
 
 TEST_P(ScreenSizes, MainPromptListingAndSysopScreensAreTheGoldenOnes) {
+    if (!std::filesystem::is_directory(ZORBEL_SHARED_FIXTURES))
+        GTEST_SKIP() << "no shared fixtures";
     const Size& size = GetParam();
     const std::string suffix = std::string("-") + size.name;
     term::Sandbox box;
@@ -202,6 +204,8 @@ testing::AssertionResult openPrompt(term::Session& s) {
 }
 
 TEST(ResizeStorm, InsideAPromptEndsOnTheScreenOfAFreshStart) {
+    if (!std::filesystem::is_directory(ZORBEL_SHARED_FIXTURES))
+        GTEST_SKIP() << "no shared fixtures";
     std::string fresh;
     {
         term::Sandbox box;
@@ -288,6 +292,8 @@ bool fourthMemberHighlighted(const term::Session& t) {
 // with '~' as a fresh start there cuts it. The same once the member is chosen and the page stays
 // under the next prompt.
 TEST(ResizeStorm, InTheArchiveListingEndsOnTheScreenOfAFreshStart) {
+    if (!std::filesystem::is_directory(ZORBEL_SHARED_FIXTURES))
+        GTEST_SKIP() << "no shared fixtures";
     const std::string name = "A_RATHER_LONG_ARCHIVE_NAME_THAT_THE_HEADER_CUTS_AT_80.ZIP";
     const std::string zip =
         readWhole(std::string(ZORBEL_SHARED_FIXTURES) + "/archives/zip/softpanorama_sp11.zip");
