@@ -304,6 +304,9 @@ std::string findProgram(const std::string& name);
 
 // Called around every child: the kit leaves and re-enters its terminal mode there.
 void setChildHooks(std::function<void()> before, std::function<void()> after);
+// Called in the program's own flow while a child runs: once it has started, and each time a
+// signal interrupts the wait for it; the wait goes on after it.
+void setChildWaitHook(std::function<void()> interrupted);
 
 // Starts a program with an argument vector (args[0] is the program name), no shell, in the
 // current directory, and waits. An argument that is a DOS path (drive or backslash) reaches the
