@@ -83,9 +83,31 @@ struct Choice {
 std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
                                   const std::vector<std::string>& arguments,
                                   std::vector<std::string>* unmatched = nullptr);
+// The places of the members the arguments choose by the archive's stored names, for a tool
+// that gets only those: none when it should unpack everything (no arguments, an argument no
+// stored name takes, or every member chosen). selection.cpp
+std::vector<size_t> membersToHand(const std::vector<std::string>& stored,
+                                  const std::vector<std::string>& arguments);
+// The same as unar's -i arguments (its places are the archive's, lsar's order).
+std::vector<std::string> unarPlaces(const std::vector<std::string>& stored,
+                                    const std::vector<std::string>& arguments);
+// The same as patterns for arj (case kept; '*', '?' and classes in the last part only; a
+// leading '-' or '!' as '?'), each taking its member and perhaps others; `withPaths` when they
+// are to be matched with their folders (arj's -p), else they are last parts.
+std::vector<std::string> arjPatterns(const std::vector<std::string>& stored,
+                                     const std::vector<std::string>& arguments, bool& withPaths);
+// The same as the whole names unrar-free matches; none unless every one is plain ASCII.
+std::vector<std::string> unrarFreeNames(const std::vector<std::string>& stored,
+                                        const std::vector<std::string>& arguments);
 // Says of each argument that names more than one member how many, and `which` is extracted.
 void reportDuplicates(const std::string& program, const std::vector<std::string>& members,
                       const std::vector<std::string>& arguments, const std::string& which);
+// Of the arguments in `unmatched`, those that name a folder entry (a stored name ending in a
+// separator, or a folder the tool made in `staging` under that path) are taken out; their
+// normalized paths are returned (folder_entries.cpp).
+std::vector<std::string> takeFolderEntries(std::vector<std::string>& unmatched,
+                                           const std::vector<std::string>& storedNames,
+                                           const std::string& staging);
 // Says "no member matches" for each; true when there was one.
 bool reportUnmatched(const std::string& program, const std::vector<std::string>& unmatched);
 
@@ -207,8 +229,9 @@ bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members);
 std::vector<std::string> namesOf(const std::vector<ArcEntry>& members);
 // The stored names of an archive of `type` as the listing reads them (arj.cpp); false when the
 // file is no such archive.
+// `whole`, when given, tells whether the listing reached the archive's end.
 bool listedMemberNames(const std::string& path, archive::ArchiveType type,
-                       std::vector<std::string>& names);
+                       std::vector<std::string>& names, bool* whole = nullptr);
 bool arjMemberNames(const std::string& path, std::vector<std::string>& names);
 // A stored name that leads out of the directory it is unpacked in: absolute, with a drive, or
 // with a ".." part, '/' and '\' both taken as separators.
@@ -243,12 +266,25 @@ int withNamesDefused(const std::string& program, const std::string& archive,
 // files. Names that match nothing are reported. The archive itself is never among them.
 // A hidden (dot) file a mask matches is left out, and named so. `unmatched` counts the
 // arguments that took no file.
+// In a transfer's work directory, an argument naming a folder there (a folder entry of the
+// source) takes no file and goes to `folders` (the program adds it where its archives keep
+// folders, else leaves it to the files below it).
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& archive, int* unmatched = nullptr);
+                                    const std::string& archive, int* unmatched = nullptr,
+                                    std::vector<std::string>* folders = nullptr);
 // After an add: when some arguments took no file, says how many were added of how many asked
 // and gives 1 for a status of 0.
 int addStatus(const std::string& program, int status, size_t added, int unmatched);
+// Each of `asked` that no stored name is (paths normalized, the exact spelling first, then any
+// case) is said: "not added: NAME". Their count. add_check.cpp
+size_t reportNotAdded(const std::string& program, const std::vector<std::string>& asked,
+                      const std::vector<std::string>& stored);
+// After the tool's add ended with `status`: when 0, the archive's names (`readNames`) are
+// checked against `asked`; then addStatus over what was added, unmatched arguments and files
+// the archive lacks counted together. An archive that cannot be read back gives 1.
+int checkedAdd(const std::string& program, int status, const std::vector<std::string>& asked,
+               int unmatched, const std::function<bool(std::vector<std::string>&)>& readNames);
 
 // --- extraction through a staging directory (staging.cpp) ---
 

@@ -53,7 +53,7 @@ void addEntry(core::Program& p, int window) {
         fields.description = carried.description;
         fields.lines.continuation = std::move(carried.continuation);
     }
-    editDescription(p, core::listFields(fw, at).description);
+    editDescription(p, core::listFields(fw, at).description, fw.list.utf8);
     if (p.ended) return;
     // Left empty (Esc on the empty field too), it takes the default description, and the
     // archive's further lines do not stand alone under it.
