@@ -231,7 +231,17 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
     std::vector<Choice> chosen = chooseMembers(members, wanted, &unmatched);
 
     bool trouble = false;
-    if (status <= worstKept) trouble = reportUnmatched(program, unmatched);
+    if (status <= worstKept) {
+        // A folder entry comes along as a folder where paths are kept, else it is skipped.
+        for (const std::string& folder : takeFolderEntries(unmatched, storedNames, staging)) {
+            if (keepPaths && !makeFolders(folder)) {
+                complain(program,
+                         "not extracted, a file has the name of its folder: " + shown(folder));
+                trouble = true;
+            }
+        }
+        trouble = reportUnmatched(program, unmatched) || trouble;
+    }
     // The current directory's names by upper case, read once: as on DOS, a file whose name
     // differs only in case is the same file. What lands is added to them.
     std::map<std::string, std::string> here;
