@@ -54,6 +54,25 @@ bool inRoot(const std::string& storedName) {
     return storedName.find_first_of("/\\:") == std::string::npos;
 }
 
+// The ZOO, ARJ and RAR programs hand their tool only the member asked for where the archive's
+// list is read to its end, is no volume of a set, and holds no AppleDouble member (unar folds
+// those into others, so its places are not the list's): then only that member's size counts.
+bool unpacksTheMemberAlone(ArchiveType type, const ArchiveListing& listing,
+                           const ReadResult& read) {
+    if (type != ArchiveType::Zoo && type != ArchiveType::Arj && type != ArchiveType::Rar)
+        return false;
+    if (!read.stopReason.empty() || listing.moreMembers ||
+        listing.headerLabel.find("multi-volume") != std::string::npos)
+        return false;
+    for (const MemberRecord& member : listing.members) {
+        const std::string& name = member.storedName;
+        const size_t cut = name.find_last_of("/\\");
+        const std::string last = cut == std::string::npos ? name : name.substr(cut + 1);
+        if (last.rfind("._", 0) == 0 || name.rfind("__MACOSX", 0) == 0) return false;
+    }
+    return true;
+}
+
 // The member unpacked by the kind's own extraction program into a private directory of its
 // own: the tool checks what it unpacks, and a failure, a hang or a flood gives unreadable.
 ArchiveDescription toolDescription(const std::string& fileName, ArchiveType type,
@@ -140,7 +159,10 @@ ArchiveDescription readArchiveDescription(const std::string& fileName) {
     // The other kinds: the member is found in the listing, then unpacked by its archiver.
     file.close();
     ArchiveListing listing;
-    ArchiveType type = listArchive(listing, fileName);
+    ReadResult read;
+    ArchiveType type =
+        file.open(fileName) ? listArchive(listing, file, fileName, &read) : ArchiveType::none;
+    file.close();
     if (type == ArchiveType::none) return {};
     const MemberRecord* best = nullptr;
     int bestRank = 0;
@@ -155,8 +177,10 @@ ArchiveDescription readArchiveDescription(const std::string& fileName) {
     if (best == nullptr) return {};
     if (best->uncompressedSize > descriptionDeclaredLimit || best->uncompressedSize < 0)
         return unreadable();
-    // Most of these archivers unpack the whole archive to find one member: one that would
-    // fill the disk is not unpacked for a description.
+    if (unpacksTheMemberAlone(type, listing, read))
+        return toolDescription(fileName, type, best->storedName);
+    // The others may unpack the whole archive to find one member: one that would fill the
+    // disk is not unpacked for a description.
     int64_t total = 0;
     for (const MemberRecord& member : listing.members) {
         if (member.uncompressedSize < 0 ||

@@ -85,6 +85,22 @@ struct Choice {
 std::vector<Choice> chooseMembers(const std::vector<std::string>& members,
                                   const std::vector<std::string>& arguments,
                                   std::vector<std::string>* unmatched = nullptr);
+// The places of the members the arguments choose by the archive's stored names, for a tool
+// that gets only those: none when it should unpack everything (no arguments, an argument no
+// stored name takes, or every member chosen). selection.cpp
+std::vector<size_t> membersToHand(const std::vector<std::string>& stored,
+                                  const std::vector<std::string>& arguments);
+// The same as unar's -i arguments (its places are the archive's, lsar's order).
+std::vector<std::string> unarPlaces(const std::vector<std::string>& stored,
+                                    const std::vector<std::string>& arguments);
+// The same as patterns for arj (case kept; '*', '?' and classes in the last part only; a
+// leading '-' or '!' as '?'), each taking its member and perhaps others; `withPaths` when they
+// are to be matched with their folders (arj's -p), else they are last parts.
+std::vector<std::string> arjPatterns(const std::vector<std::string>& stored,
+                                     const std::vector<std::string>& arguments, bool& withPaths);
+// The same as the whole names unrar-free matches; none unless every one is plain ASCII.
+std::vector<std::string> unrarFreeNames(const std::vector<std::string>& stored,
+                                        const std::vector<std::string>& arguments);
 // Says of each argument that names more than one member how many, and `which` is extracted.
 void reportDuplicates(const std::string& program, const std::vector<std::string>& members,
                       const std::vector<std::string>& arguments, const std::string& which);
@@ -213,8 +229,9 @@ bool lzhMembers(const std::string& path, std::vector<ArcEntry>& members);
 std::vector<std::string> namesOf(const std::vector<ArcEntry>& members);
 // The stored names of an archive of `type` as the listing reads them (arj.cpp); false when the
 // file is no such archive.
+// `whole`, when given, tells whether the listing reached the archive's end.
 bool listedMemberNames(const std::string& path, archive::ArchiveType type,
-                       std::vector<std::string>& names);
+                       std::vector<std::string>& names, bool* whole = nullptr);
 bool arjMemberNames(const std::string& path, std::vector<std::string>& names);
 // A stored name that leads out of the directory it is unpacked in: absolute, with a drive, or
 // with a ".." part, '/' and '\' both taken as separators.

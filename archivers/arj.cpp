@@ -20,12 +20,12 @@ int arjMissing(const std::string& program) {
     return toolMissing(program, "arj", "arj");
 }
 
-// arj takes '*' and '?' in a name as a wildcard, over the directory (add) or the members
-// (delete), and a name starting with '!' as a file listing names; such a name cannot be taken
-// literally when it would take others.
+// arj takes '*', '?' and '[...]' in a name as a wildcard, over the directory (add) or the
+// members (delete), and a name starting with '!' as a file listing names; such a name cannot
+// be taken literally when it would take others ("[br].txt" takes b.txt, never itself).
 bool refusedLiterally(const std::string& program, const std::string& name, bool deleting) {
-    if (hasWildcard(name)) {
-        complain(program, shown(name) + ": arj takes its '*' or '?' as a wildcard; not " +
+    if (hasWildcard(name) || name.find('[') != std::string::npos) {
+        complain(program, shown(name) + ": arj takes its '*', '?' or '[' as a wildcard; not " +
                               (deleting ? "deleted" : "added"));
         return true;
     }
@@ -89,9 +89,21 @@ int deleteFromArj(const Invocation& call) {
 int extractFromArj(const Invocation& call) {
     if (findTool("arj").empty()) return arjMissing(call.program);
     std::string archive = absolute(existingArchive(call.archive));
-    // Unpacked with paths, so that members of one name in two directories do not meet.
-    return extractThroughStaging(call.program, {"arj", "x", "-y", "-i", asOperand(archive)}, true,
-                                 call.names);
+    // Unpacked with paths, so that members of one name in two directories do not meet. arj
+    // gets the chosen members alone, as patterns after "--" (it reads switches anywhere).
+    std::vector<std::string> stored;
+    bool whole = false;
+    std::vector<std::string> arguments = {"arj", "x", "-y", "-i", asOperand(archive)};
+    if (listedMemberNames(archive, archive::ArchiveType::Arj, stored, &whole) && whole) {
+        bool withPaths = false;
+        const std::vector<std::string> patterns = arjPatterns(stored, call.names, withPaths);
+        if (!patterns.empty()) {
+            if (withPaths) arguments.insert(arguments.begin() + 4, "-p");
+            arguments.push_back("--");
+        }
+        arguments.insert(arguments.end(), patterns.begin(), patterns.end());
+    }
+    return extractThroughStaging(call.program, arguments, true, call.names);
 }
 
 }  // namespace
@@ -101,15 +113,18 @@ bool arjMemberNames(const std::string& path, std::vector<std::string>& names) {
 }
 
 bool listedMemberNames(const std::string& path, archive::ArchiveType type,
-                       std::vector<std::string>& names) {
+                       std::vector<std::string>& names, bool* whole) {
+    if (whole != nullptr) *whole = false;
     bool ok = false;
     const std::string bytes = readWholeFile(path, ok);
     if (!ok) return false;
     archive::ByteSource source;
     source.openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     archive::ArchiveListing listing;
-    if (archive::listArchive(listing, source, path) != type) return false;
+    archive::ReadResult result;
+    if (archive::listArchive(listing, source, path, &result) != type) return false;
     names = listing.memberNames;
+    if (whole != nullptr) *whole = result.stopReason.empty() && !listing.moreMembers;
     return true;
 }
 

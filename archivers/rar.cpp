@@ -12,19 +12,35 @@ namespace archivers {
 
 namespace {
 
-// 5 for a RAR 5 archive (also behind a self-extractor's code), else 4.
-int rarVersion(const std::string& path) {
+struct RarArchive {
+    int version = 4;  // 5 for RAR 5 (also behind a self-extractor's code)
+    std::vector<std::string> members;
+    // The list reached the archive's end and the archive is no volume of a set (unar counts
+    // the places of a set over all its volumes).
+    bool selectable = false;
+};
+
+RarArchive readRar(const std::string& path) {
+    RarArchive read;
     bool ok = false;
     const std::string bytes = readWholeFile(path, ok);
+    if (!ok) return read;
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     archive::ByteSource source;
-    source.openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    source.openMemory(data, bytes.size());
     int32_t offset = 0;
-    if (!ok || archive::detectArchiveType(source, offset) != archive::ArchiveType::Rar) return 4;
+    if (archive::detectArchiveType(source, offset) != archive::ArchiveType::Rar) return read;
     const size_t at = static_cast<size_t>(offset);
-    return archive::rarMarkVersion(reinterpret_cast<const uint8_t*>(bytes.data()) + at,
-                                   bytes.size() - at) == 5
-               ? 5
-               : 4;
+    read.version = archive::rarMarkVersion(data + at, bytes.size() - at) == 5 ? 5 : 4;
+    archive::ArchiveListing listing;
+    archive::ReadResult result;
+    source.openMemory(data, bytes.size());
+    if (archive::listArchive(listing, source, path, &result) != archive::ArchiveType::Rar)
+        return read;
+    read.members = listing.memberNames;
+    read.selectable = result.stopReason.empty() && !listing.moreMembers &&
+                      listing.headerLabel.find("multi-volume") == std::string::npos;
+    return read;
 }
 
 }  // namespace
@@ -41,18 +57,32 @@ int rar(const Invocation& call) {
     if (letter != "E" && letter != "X") return usage(call.program, "a|e|d|t archive names...");
     std::string archive = exists(call.archive) ? call.archive : withExtension(call.archive, ".RAR");
     archive = absolute(archive);
-    std::vector<std::string> members;
-    listedMemberNames(archive, archive::ArchiveType::Rar, members);
-    if (rarVersion(archive) == 5) {
+    // The tool gets the chosen members alone where their list can be trusted whole.
+    const RarArchive read = readRar(archive);
+    const std::vector<std::string>& members = read.members;
+    const bool selecting = read.selectable;
+    if (read.version == 5) {
         if (findTool("unrar-free").empty()) {
             return toolMissing(call.program, "unrar-free", "unrar-free");
         }
-        return extractThroughStaging(call.program, {"unrar-free", "-x", "-f", archive}, true,
-                                     call.names, 0, members);
+        // unrar-free takes its last argument for the directory to unpack into when one of that
+        // name exists: "." always ends the list.
+        std::vector<std::string> arguments = {"unrar-free", "-x", "-f", "--", archive};
+        if (selecting) {
+            const std::vector<std::string> names = unrarFreeNames(members, call.names);
+            arguments.insert(arguments.end(), names.begin(), names.end());
+        }
+        arguments.push_back(".");
+        return extractThroughStaging(call.program, arguments, true, call.names, 0, members);
     }
     if (findTool("unar").empty()) return toolMissing(call.program, "unar", "unar");
-    return extractThroughStaging(call.program, {"unar", "-q", "-r", "-D", "-o", "{}", archive},
-                                 false, call.names, 0, members);
+    std::vector<std::string> places;
+    if (selecting) places = unarPlaces(members, call.names);
+    std::vector<std::string> arguments = {"unar", "-q", "-r", "-D", "-o", "{}"};
+    if (!places.empty()) arguments.push_back("-i");
+    arguments.push_back(archive);
+    arguments.insert(arguments.end(), places.begin(), places.end());
+    return extractThroughStaging(call.program, arguments, false, call.names, 0, members);
 }
 
 }  // namespace archivers

@@ -24,9 +24,15 @@ int zoo(const Invocation& call) {
         absolute(exists(call.archive) ? call.archive : withExtension(call.archive, ".ZOO"));
     std::vector<ArcEntry> members;
     zooMembers(archive, members);
+    // unar gets the chosen members alone, by their places, which the defused copy keeps.
+    const std::vector<std::string> places = unarPlaces(namesOf(members), call.names);
     return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
-        return extractThroughStaging(call.program, {"unar", "-q", "-r", "-D", "-o", "{}", given},
-                                     false, call.names, 0, namesOf(members));
+        std::vector<std::string> arguments = {"unar", "-q", "-r", "-D", "-o", "{}"};
+        if (!places.empty()) arguments.push_back("-i");
+        arguments.push_back(given);
+        arguments.insert(arguments.end(), places.begin(), places.end());
+        return extractThroughStaging(call.program, arguments, false, call.names, 0,
+                                     namesOf(members));
     });
 }
 

@@ -106,13 +106,24 @@ bool writeFilesBbs(core::Program& p, int window) {
 }
 
 void writeListsOnLoss(core::Program& p) {
+    // Also run while a child runs, after which the program goes on until its end: the current
+    // drive and the directories of the drives passed through are put back as they were.
+    const int drive = dos::currentDrive();
+    std::vector<std::pair<int, std::string>> directories;
     for (int window : {p.activeWindow, core::otherWindow(p.activeWindow)}) {
         core::FileWindow& fw = core::window(p, window);
         if (!fw.descriptionsChanged) continue;
+        std::string directory;
+        if (dos::getCurrentDirectory(fw.driveNumber, directory))
+            directories.emplace_back(fw.driveNumber, directory);
         // Each list is written in its own window's directory, as quitting does.
         dos::selectDrive(fw.driveNumber);
         if (dos::changeDirectory(fw.drive + "\\" + fw.path)) writeListFile(p, window);
     }
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it)
+        dos::changeDirectory(std::string(1, static_cast<char>('A' + it->first)) + ":\\" +
+                             it->second);
+    dos::selectDrive(drive);
 }
 
 bool dropChangesAsked(core::Program& p, int window) {

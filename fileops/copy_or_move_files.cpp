@@ -239,22 +239,57 @@ Outcome copyFile(Transfer& t, int window, const FileName& name, const std::strin
     return Outcome::copied;
 }
 
+// What became of a copied source of a move.
+enum class SourceEnd {
+    deleted,  // the move is complete
+    changed,  // its name leads to another file now, or to none: kept, the move not done
+    stayed,   // it could not be deleted: the file stands in both places
+};
+
 // A copied source of a move goes only while its name still leads to the file that was copied.
-void deleteCopiedSources(core::Program& p, const FileList& names,
-                         const std::vector<dos::FileState>& states) {
+std::vector<SourceEnd> deleteCopiedSources(core::Program& p, const FileList& names,
+                                           const std::vector<dos::FileState>& states) {
+    std::vector<SourceEnd> ends(names.size(), SourceEnd::stayed);
     for (size_t i = 0; i < names.size(); ++i) {
         const FileName& name = names[i];
         core::showStatus(p, "Deleting " + name.text + "...");
         std::string source = sourcePath(name);
         if (source.empty()) continue;
         if (!dos::pathHasState(source, states[i])) {
+            ends[i] = SourceEnd::changed;
             if (dos::getAttributes(source) >= 0)
                 core::messageAndWait(
                     p, "Source changed during the move, kept: " + name.text + "...press any key");
             continue;
         }
-        dos::deleteFileIfUnchanged(source, states[i]);  // a failure is not reported
+        // A failed delete is not reported.
+        if (dos::deleteFileIfUnchanged(source, states[i])) ends[i] = SourceEnd::deleted;
     }
+    return ends;
+}
+
+// How each handled file's line travels, in the order of the names.
+std::vector<CarriedName> linesToCarry(const FileList& handled, const std::vector<bool>& wasCopied,
+                                      const std::vector<SourceEnd>& ends) {
+    std::vector<CarriedName> carried;
+    size_t copiedAt = 0;
+    for (size_t i = 0; i < handled.size(); ++i) {
+        if (!wasCopied[i]) {
+            carried.push_back({handled[i], true});  // renamed: moved whole
+            continue;
+        }
+        switch (ends[copiedAt++]) {
+            case SourceEnd::deleted:
+                carried.push_back({handled[i], true});
+                break;
+            case SourceEnd::stayed:
+                carried.push_back({handled[i], false});
+                break;
+            case SourceEnd::changed:
+                break;  // the source keeps its line; the destination's copy gets none
+        }
+    }
+    return carried;
 }
 
 }  // namespace
@@ -272,6 +307,7 @@ void copyOrMoveFiles(core::Program& p, int window, bool move) {
     const core::FileWindow& other = core::window(p, core::otherWindow(window));
     const char* verb = move ? "Moving" : "Copying";
     FileList handled, renamed, copied;
+    std::vector<bool> handledByCopy;  // of each handled name: copied, else renamed
     std::vector<dos::FileState> copiedStates;
     bool stopped = false, cancelled = false;
     {
@@ -287,6 +323,7 @@ void copyOrMoveFiles(core::Program& p, int window, bool move) {
             if (outcome == Outcome::stopped || outcome == Outcome::cancelled) break;
             if (outcome == Outcome::skipped) continue;
             handled.push_back(name);
+            handledByCopy.push_back(outcome == Outcome::copied);
             if (outcome == Outcome::renamed) {
                 renamed.push_back(name);
             } else {
@@ -298,13 +335,19 @@ void copyOrMoveFiles(core::Program& p, int window, bool move) {
     if (stopped) {
         // An error keeps every source; only files already moved whole take their lines along.
         if (renamed.empty() || kit::endPending()) return;
-        carryDescriptions(p, window, renamed, true);
+        carryDescriptions(p, window, carriedAs(renamed, true));
         core::rereadBothWindows(p, window);
         core::clearViewArea(p);
         return;
     }
-    carryDescriptions(p, window, handled, move);
-    if (move) deleteCopiedSources(p, copied, copiedStates);
+    if (move) {
+        // The sources go before the lines: a line leaves the source list only with a file
+        // that left the directory.
+        std::vector<SourceEnd> ends = deleteCopiedSources(p, copied, copiedStates);
+        carryDescriptions(p, window, linesToCarry(handled, handledByCopy, ends));
+    } else {
+        carryDescriptions(p, window, carriedAs(handled, false));
+    }
     core::rereadBothWindows(p, window);
     core::clearViewArea(p);
     if (cancelled) core::showCancelled(p);

@@ -29,19 +29,26 @@ void describeArrival(core::Program& p, int window, const std::string& name) {
 
 }  // namespace
 
-void carryDescriptions(core::Program& p, int window, const FileList& names, bool move) {
+std::vector<CarriedName> carriedAs(const FileList& names, bool moved) {
+    std::vector<CarriedName> carried;
+    for (const FileName& name : names) carried.push_back({name, moved});
+    return carried;
+}
+
+void carryDescriptions(core::Program& p, int window, const std::vector<CarriedName>& names) {
     int other = core::otherWindow(window);
     if (!p.sysopMode || !core::window(p, other).descriptionsShown) return;
     bool sourceList = core::window(p, window).descriptionsShown;
     core::showStatus(p, "Moving file descriptions...");
-    for (const FileName& name : names) {
-        int i = sourceList ? sysop::entryNamed(p, window, name.text) : -1;
+    for (const CarriedName& carried : names) {
+        const std::string& name = carried.name.text;
+        int i = sourceList ? sysop::entryNamed(p, window, name) : -1;
         if (i < 0) {
-            describeArrival(p, other, name.text);
+            describeArrival(p, other, name);
             continue;
         }
-        // A copy leaves the file here, so its line stays in this list too.
-        if (move)
+        // A file still here keeps its line in this list too.
+        if (carried.moved)
             sysop::moveEntryToOtherWindow(p, window, i);
         else
             sysop::copyEntryToOtherWindow(p, window, i);

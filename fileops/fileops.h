@@ -140,8 +140,14 @@ void removeDirectory(core::Program& p, int window);
 // ---------------------------------------------------------------------------------------------
 // Descriptions in sysop mode.
 
-// After a copy or move: each handled file's FILES.BBS entry goes with it to the other window's
-// list (a copy leaves the source's entry in place).
-void carryDescriptions(core::Program& p, int window, const FileList& names, bool move);
+// A handled file whose FILES.BBS line goes to the other window's list: taken out of this
+// list when the file left this directory, else copied (the file stands in both places).
+struct CarriedName {
+    FileName name;
+    bool moved = false;
+};
+std::vector<CarriedName> carriedAs(const FileList& names, bool moved);
+// After a copy or move: the lines of the named files go to the other window's list, in order.
+void carryDescriptions(core::Program& p, int window, const std::vector<CarriedName>& names);
 
 }  // namespace fileops

@@ -106,8 +106,9 @@ class Compiler {
     }
 
   private:
+    // In the form compilers use, so that a build log's reader and an editor find it.
     void fault(int line, const std::string& text) {
-        errors_.push_back(sourceName_ + ":" + std::to_string(line) + ": " + text);
+        errors_.push_back(sourceName_ + ":" + std::to_string(line) + ": error: " + text);
     }
 
     static void putRecord(std::string& out, int category, const std::string& name,
@@ -215,8 +216,9 @@ class Compiler {
         if (page.lines.empty()) {
             fault(t.number, "category " + std::to_string(t.category) + " has an empty page");
         } else if (static_cast<int>(page.lines.size()) > kit::helpPageRows) {
-            fault(page.lines.front().number,
-                  "page has " + std::to_string(page.lines.size()) + " lines, at most 17 fit");
+            fault(page.lines.front().number, "page has " + std::to_string(page.lines.size()) +
+                                                 " lines, at most " +
+                                                 std::to_string(kit::helpPageRows) + " fit");
         }
     }
 

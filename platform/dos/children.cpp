@@ -22,6 +22,7 @@ struct Children {
     std::string adapterDirectory;
     std::function<void()> before;
     std::function<void()> after;
+    std::function<void()> interrupted;
 };
 
 Children& children() {
@@ -126,11 +127,15 @@ int runChild(const std::string& program, const std::vector<std::string>& argv,
     int status = 0;
     int result = -1;
     if (error == 0) {
+        // A signal that came just before the start interrupts no wait.
+        if (state.interrupted) state.interrupted();
         while (waitpid(pid, &status, 0) < 0) {
             if (errno != EINTR) {
                 error = errno;
                 break;
             }
+            // The child got the signal too, or will end by itself: it is waited for still.
+            if (state.interrupted) state.interrupted();
         }
         if (error == 0) {
             result = WIFEXITED(status)     ? WEXITSTATUS(status)
@@ -251,6 +256,10 @@ std::string findProgram(const std::string& name) {
 void setChildHooks(std::function<void()> before, std::function<void()> after) {
     children().before = std::move(before);
     children().after = std::move(after);
+}
+
+void setChildWaitHook(std::function<void()> interrupted) {
+    children().interrupted = std::move(interrupted);
 }
 
 int spawnProgram(const std::vector<std::string>& args) {

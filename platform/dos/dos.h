@@ -304,6 +304,9 @@ std::string findProgram(const std::string& name);
 
 // Called around every child: the kit leaves and re-enters its terminal mode there.
 void setChildHooks(std::function<void()> before, std::function<void()> after);
+// Called in the program's own flow while a child runs: once it has started, and each time a
+// signal interrupts the wait for it; the wait goes on after it.
+void setChildWaitHook(std::function<void()> interrupted);
 
 // Starts a program with an argument vector (args[0] is the program name), no shell, in the
 // current directory, and waits. An argument that is a DOS path (drive or backslash) reaches the
@@ -393,25 +396,5 @@ uint64_t farMemoryFree();
 bool farReserve(uint64_t bytes);  // false when the budget cannot hold it
 void farRelease(uint64_t bytes);
 void setFarBudget(uint64_t bytes);  // tests
-
-// A block of far memory taken from the budget, for large buffers: mapped at once, in large
-// pages where the system has them (a buffer of hundreds of megabytes is faulted in a few
-// hundred steps instead of tens of thousands), and given back to the budget when released.
-class FarBlock {
-  public:
-    FarBlock() = default;
-    ~FarBlock();
-    FarBlock(const FarBlock&) = delete;
-    FarBlock& operator=(const FarBlock&) = delete;
-    // False (error 8) when the budget cannot hold it or the system has no memory for it.
-    bool allocate(uint64_t bytes);
-    void release();
-    char* data() const { return data_; }
-    uint64_t size() const { return size_; }
-
-  private:
-    char* data_ = nullptr;
-    uint64_t size_ = 0;
-};
 
 }  // namespace dos

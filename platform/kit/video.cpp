@@ -24,6 +24,11 @@ void onFatalSignal(int signal) {
 
 volatile std::sig_atomic_t hangup = 0;
 volatile std::sig_atomic_t termination = 0;
+bool savedWhileChildRan = false;
+
+bool hangupPendingNow() {
+    return hangup != 0 || termination != 0;
+}
 
 // A hang-up or a termination ends the program from the key reading, where it is safe to write
 // files; a copy under way stops at its next step. The temporary of a copy goes at once: a
@@ -43,6 +48,15 @@ std::function<void()>& lostHook() {
     return hook;
 }
 
+// A hang-up or a termination while a child runs: the wait for it is a safe point, so what
+// would be lost is saved at once (a shutdown's SIGKILL may come before the child ends); the
+// program still waits for the child, then ends as it would have.
+void saveWhileChildRuns() {
+    if (!hangupPendingNow() || savedWhileChildRan) return;
+    savedWhileChildRan = true;
+    if (lostHook()) lostHook()();
+}
+
 void installGuards() {
     static bool installed = false;
     if (installed) return;
@@ -57,6 +71,7 @@ void installGuards() {
     action.sa_handler = onTermination;
     sigaction(SIGTERM, &action, nullptr);
     dos::setChildHooks(beforeChild, afterChild);
+    dos::setChildWaitHook(saveWhileChildRuns);
 }
 
 }  // namespace

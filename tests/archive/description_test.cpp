@@ -333,4 +333,33 @@ TEST_F(ZooDescription, ThroughTheZooProgram) {
     }
 }
 
+// The ZOO program hands unar the description member alone: a member beside it that declares
+// more than a description run may write (its data cut to a few bytes) is never unpacked, so it
+// no longer keeps the description from being read. The tool still checks the member it reads.
+TEST_F(ZooDescription, OnlyTheDescriptionMemberCounts) {
+    struct Case {
+        const char* what;
+        uint32_t otherDeclares;
+        uint16_t crcChange;
+        DescriptionFound found;
+    };
+    const Case cases[] = {
+        {"a member beside it declares 300 MiB", 300u * 1024 * 1024, 0, DescriptionFound::found},
+        {"and its own CRC is wrong", 300u * 1024 * 1024, 0x1234, DescriptionFound::unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::ZooMember big = storedZoo("BIG.DAT", "cut short");
+        big.uncompressedSize = c.otherDeclares;
+        fixtures::ZooMember diz = storedZoo("FILE_ID.DIZ", "Small tool 1.0\r\n");
+        diz.fileCrc = static_cast<uint16_t>(diz.fileCrc ^ c.crcChange);
+        std::string name = put("B.ZOO", fixtures::zooArchive({big, diz}));
+        ArchiveDescription d = readArchiveDescription(name);
+        EXPECT_EQ(d.found, c.found);
+        if (c.found == DescriptionFound::found) {
+            EXPECT_EQ(d.lines, Lines{"Small tool 1.0"});
+        }
+    }
+}
+
 }  // namespace

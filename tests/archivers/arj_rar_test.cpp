@@ -56,6 +56,20 @@ TEST(Arj, AddDeleteAndExtract) {
         << missing.output;
 }
 
+// arj reads '[...]' as a class: "[br].txt" would store b.txt (twice with it), never itself.
+TEST(Arj, ANameArjReadsAsAWildcardIsRefused) {
+    if (!onPath("arj")) GTEST_SKIP() << "arj is needed";
+    Sandbox box;
+    std::string here = box.directory("w");
+    for (const char* name : {"[br].txt", "b.txt", "A.TXT"}) writeFile(here + "/" + name, name);
+    Outcome added = archiver("ARJ", {"a", "NEW.ARJ", "[br].txt", "b.txt", "A.TXT"}, here);
+    EXPECT_EQ(added.status, 1) << added.output;
+    EXPECT_NE(added.output.find("[br].txt: arj takes its '*', '?' or '[' as a wildcard; not added"),
+              std::string::npos)
+        << added.output;
+    EXPECT_EQ(arjNames("NEW.ARJ", here), (std::vector<std::string>{"b.txt", "A.TXT"}));
+}
+
 // Members of one name in two directories of a real fixture land by the one named.
 TEST(Arj, ExtractsAFixtureMemberWithItsPath) {
     const std::string archive =

@@ -1,10 +1,13 @@
 // A window over a directory of 100,000 files: every entry held, in order, and the keys that
 // move, tag and count work on all of them.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -30,7 +33,7 @@ struct MadeFile {
 
 // Names of 8 to 60 characters of letters of both cases, digits and punctuation (never a
 // leading dot, which hides a file), each made unique by its number somewhere inside; sizes up
-// to 4999 bytes (sparse).
+// to 4999 bytes (sparse). Made relative to the open directory: no path is walked per file.
 std::vector<MadeFile> makeFiles(const std::string& directory) {
     std::mt19937 random(24);
     const std::string alphabet =
@@ -38,6 +41,9 @@ std::vector<MadeFile> makeFiles(const std::string& directory) {
     std::uniform_int_distribution<size_t> letter(0, alphabet.size() - 1);
     std::uniform_int_distribution<size_t> length(8, 60);
     std::vector<MadeFile> files;
+    const int dir = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_GE(dir, 0) << directory;
+    if (dir < 0) return files;
     files.reserve(fileCount);
     for (int i = 0; i < fileCount; ++i) {
         std::string number = std::to_string(i) + "#";
@@ -47,32 +53,76 @@ std::vector<MadeFile> makeFiles(const std::string& directory) {
         name.insert(name.size() / 2, number);
         if (name[0] == '.') name[0] = 'D';
         int64_t size = (static_cast<int64_t>(i) * 7919) % 5000;
-        int fd = ::open((directory + "/" + name).c_str(), O_CREAT | O_WRONLY | O_EXCL, 0644);
+        int fd = ::openat(dir, name.c_str(), O_CREAT | O_WRONLY | O_EXCL | O_CLOEXEC, 0644);
         EXPECT_GE(fd, 0) << name;
         if (fd < 0) break;
-        EXPECT_EQ(::ftruncate(fd, size), 0);
+        if (size > 0) {
+            EXPECT_EQ(::ftruncate(fd, size), 0);
+        }
         ::close(fd);
         files.push_back({name, size});
     }
+    ::close(dir);
     return files;
 }
 
-// The files are made once for the suite, in memory where the system has a tmpfs.
+// Removes a tree of plain files in directories, one call per file: the tree is known, so no
+// file needs a stat to be told from a directory (std::filesystem::remove_all takes one each).
+void removeTree(const std::string& path) {
+    DIR* listing = ::opendir(path.c_str());
+    if (listing != nullptr) {
+        const int dir = ::dirfd(listing);
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            if (entry->d_type == DT_DIR)
+                removeTree(path + "/" + name);
+            else if (::unlinkat(dir, entry->d_name, 0) != 0 && errno == EISDIR)
+                removeTree(path + "/" + name);
+        }
+        ::closedir(listing);
+    }
+    ::rmdir(path.c_str());
+}
+
+// Trees of this test are named for the process that made them; one whose process is gone was
+// left by a run that was killed before it could remove it.
+constexpr const char* treePrefix = "zorbel_large_window_";
+
+void removeStaleTrees(const std::filesystem::path& base) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(treePrefix, 0) != 0) continue;
+        const std::string rest = name.substr(std::string(treePrefix).size());
+        const size_t end = rest.find('_');
+        if (end == 0 || end == std::string::npos || rest.find_first_not_of("0123456789") != end)
+            continue;
+        const pid_t maker = static_cast<pid_t>(std::stol(rest.substr(0, end)));
+        if (maker == ::getpid() || ::kill(maker, 0) == 0 || errno != ESRCH) continue;
+        removeTree(entry.path().string());
+    }
+}
+
+// The files are made once for the suite, in memory where the system has a tmpfs; ctest runs
+// the suite as one test, in one process.
 class LargeWindowTest : public CoreTest {
   protected:
     static void SetUpTestSuite() {
         namespace fs = std::filesystem;
         fs::path base =
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "large_window_XXXXXX").string();
+        removeStaleTrees(base);
+        std::string pattern =
+            (base / (treePrefix + std::to_string(::getpid()) + "_XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) return;
         root = pattern;
         fs::create_directory(root + "/BIG");
         files = makeFiles(root + "/BIG");
     }
     static void TearDownTestSuite() {
-        std::error_code ignored;
-        if (!root.empty()) std::filesystem::remove_all(root, ignored);
+        if (!root.empty()) removeTree(root);
+        root.clear();
         files.clear();
     }
     void SetUp() override {

@@ -23,30 +23,4 @@ TEST(FarMemory, BudgetRefusesRequestsBeyondIt) {
     EXPECT_EQ(dos::farMemoryFree(), 10000u);
 }
 
-TEST(FarMemory, BlocksComeFromTheBudgetAndGoBackToIt) {
-    dos::setFarBudget(3u << 20);
-    {
-        dos::FarBlock block;
-        ASSERT_TRUE(block.allocate(2u << 20));
-        EXPECT_EQ(dos::farMemoryFree(), 1u << 20);
-        // Every byte is there to be written and read back.
-        for (uint64_t i = 0; i < block.size(); i += 4096)
-            block.data()[i] = static_cast<char>(i >> 12);
-        block.data()[block.size() - 1] = 'z';
-        EXPECT_EQ(block.data()[4096 * 7], 7);
-        EXPECT_EQ(block.data()[block.size() - 1], 'z');
-
-        dos::FarBlock second;
-        EXPECT_FALSE(second.allocate((1u << 20) + 1));
-        EXPECT_EQ(dos::lastError(), dos::errInsufficientMemory);
-        EXPECT_EQ(second.data(), nullptr);
-        EXPECT_EQ(dos::farMemoryFree(), 1u << 20);
-        // A new size for a block gives the old one back first.
-        ASSERT_TRUE(block.allocate(3u << 20));
-        EXPECT_EQ(dos::farMemoryFree(), 0u);
-    }
-    EXPECT_EQ(dos::farMemoryFree(), 3u << 20);
-    dos::setFarBudget(256u << 20);
-}
-
 }  // namespace

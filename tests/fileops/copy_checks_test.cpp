@@ -393,3 +393,93 @@ TEST_F(CopyChecks, ThePassIsChargedToTheBudgetWhileTheFileIsCopied) {
 }
 
 }  // namespace
+
+namespace {
+
+// In sysop mode a line leaves the source list only with a file that left the directory, and
+// the destination list gets one only for a file that arrived: a kept source, an error, a
+// skipped name leave both lists telling where the files are. D is a file system of its own,
+// so a move copies.
+TEST_F(CopyChecks, InSysopModeALineGoesOnlyWithAFileThatMoved) {
+    if (!otherFileSystem()) GTEST_SKIP() << "a second file system needs root (tmpfs)";
+    const std::string d = tree.drive('E');
+    struct Case {
+        const char* name;
+        bool move;
+        size_t bigB;          // B.ZIP's length: 300000 shrinks while written, 5 MB fills D
+        bool changeA;         // A.ZIP replaced while the question about B waits
+        bool oldA, oldB;      // an unlisted file of that name on D: a question, answered
+        const char* answers;  // ... with these keys
+        const char* message;
+        const char* listC;
+        const char* listD;
+    };
+    const Case cases[] = {
+        {"a source changed during the move is kept with its line", true, 0, true, false, true, "o",
+         "Source changed during the move, kept: A.ZIP...press any key", "A.ZIP first\r\n",
+         "X.ZIP other\r\nB.ZIP second\r\n"},
+        {"both moved", true, 0, false, false, false, "", "", "",
+         "X.ZIP other\r\nA.ZIP first\r\nB.ZIP second\r\n"},
+        {"a read error on the second file", true, 300000, false, false, false, "",
+         "File read error...press any key", "A.ZIP first\r\nB.ZIP second\r\n", "X.ZIP other\r\n"},
+        {"the disk fills on the second file", true, 5 << 20, false, false, false, "",
+         "File write error...press any key", "A.ZIP first\r\nB.ZIP second\r\n", "X.ZIP other\r\n"},
+        {"No at the question about the first", true, 0, false, true, false, "s", "",
+         "A.ZIP first\r\n", "X.ZIP other\r\nB.ZIP second\r\n"},
+        {"a copy with a read error on the second file", false, 300000, false, false, false, "",
+         "File read error...press any key", "A.ZIP first\r\nB.ZIP second\r\n", "X.ZIP other\r\n"},
+    };
+    p.sysopMode = true;
+    start(d);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statusSeen.clear();
+        for (const auto& e : std::filesystem::directory_iterator(d))
+            std::filesystem::remove_all(e.path());
+        put('C', "A.ZIP", "first upload");
+        put('C', "B.ZIP", c.bigB > 0 ? bytes(c.bigB, 'B') : "b");
+        put('C', "FILES.BBS", "A.ZIP first\r\nB.ZIP second\r\n");
+        std::ofstream(d + "/X.ZIP") << "x";
+        std::ofstream(d + "/FILES.BBS", std::ios::binary) << "X.ZIP other\r\n";
+        if (c.oldA) std::ofstream(d + "/A.ZIP") << "old a";
+        if (c.oldB) std::ofstream(d + "/B.ZIP") << "old b";
+        refresh();
+        ASSERT_TRUE(core::window(p, 0).descriptionsShown);
+        ASSERT_TRUE(core::window(p, 1).descriptionsShown);
+        tag(0, {"A.ZIP", "B.ZIP"});
+        bool shrunk = false;
+        kit::headless::onPresent([&] {
+            if (shrunk || c.bigB != 300000 ||
+                text(10, 26, 29).find(">>> Writing <<<") == std::string::npos ||
+                text(12, 26, 29).find("B.ZIP") == std::string::npos)
+                return;
+            shrunk = true;
+            ASSERT_EQ(truncate(host('C', "B.ZIP").c_str(), 100000), 0);
+        });
+        kit::headless::onKeyWait([&] {
+            statusSeen.push_back(text(23, 0, 80));
+            if (c.changeA && statusSeen.size() == 1) {
+                put('C', "A.NEW", "second upload");
+                rename(host('C', "A.NEW").c_str(), host('C', "A.ZIP").c_str());
+            }
+        });
+        std::vector<int> keys;
+        for (const char* k = c.answers; *k != '\0'; ++k)
+            keys.push_back(kit::charKey(static_cast<uint8_t>(*k)));
+        keys.push_back(kit::keySpace);
+        kit::headless::typeKeys(keys);
+        fileops::copyOrMoveFiles(p, 0, c.move);
+        kit::headless::onPresent(nullptr);
+        if (c.message[0] == '\0')
+            EXPECT_EQ(message(), "");
+        else
+            EXPECT_TRUE(sawStatus(c.message)) << message();
+        // Whatever stayed unwritten goes now, as the next reread would write it.
+        refresh();
+        EXPECT_EQ(get('C', "FILES.BBS"), c.listC);
+        std::ifstream in(d + "/FILES.BBS", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.listD);
+    }
+}
+
+}  // namespace

@@ -149,28 +149,28 @@ TEST(HelpCompiler, RefusesWhatTheHelpWindowCannotShow) {
         std::string fault;
     };
     const std::vector<Case> cases = {
-        {"@topic 1 A\n" + longLine + "\n", "2: line longer than 79"},
-        {"@topic 1 A\n" + wideLine + "\n", "2: line shows more than 62"},
+        {"@topic 1 A\n" + longLine + "\n", "2: error: line longer than 79"},
+        {"@topic 1 A\n" + wideLine + "\n", "2: error: line shows more than 62"},
         // Carets take no room: 62 shown characters fit.
         {"@topic 1 A\n^A^" + std::string(61, 'x') + "\n", ""},
-        {"@topic 1 A\n" + eighteenLines, "page has 18 lines"},
+        {"@topic 1 A\n" + eighteenLines, "2: error: page has 18 lines, at most 17 fit"},
         {"@topic 1 A\n" + eighteenLines.substr(5) + "*P\nmore\n", ""},
-        {"@topic 1 A\nsee ^B^\n", "2: link to unknown category \"B\""},
+        {"@topic 1 A\nsee ^B^\n", "2: error: link to unknown category \"B\""},
         {"@topic 1 A\nsee ^b^\n@topic 2 B\nb\n", ""},
-        {"@topic 1 A\nsee ^B\n", "2: link without its closing caret"},
-        {"@topic 1 A\na\n@topic 1 B\nb\n", "3: category 1 already defined"},
+        {"@topic 1 A\nsee ^B\n", "2: error: link without its closing caret"},
+        {"@topic 1 A\na\n@topic 1 B\nb\n", "3: error: category 1 already defined"},
         {"@topic 1 Same\na\n@topic 2 SAME\nb\n", "category name \"SAME\" already defined"},
         {"@topic 0 A\na\n", "number must be 1 to 32767"},
         {"@topic 32768 A\na\n", "number must be 1 to 32767"},
         {"@topic 1 " + std::string(30, 'n') + "\na\n", "name must be 1 to 29"},
         {"@topic 1 A^B\na\n", "name must be 1 to 29"},
         {"@topic A\na\n", "expected @topic <number> <name>"},
-        {"@topic 1 A\n*Please note\n", "2: a text line may not begin with *P"},
-        {"@topic 1 A\n*End\n", "2: a text line may not begin with *E"},
+        {"@topic 1 A\n*Please note\n", "2: error: a text line may not begin with *P"},
+        {"@topic 1 A\n*End\n", "2: error: a text line may not begin with *E"},
         {"@topic 1 A\n*P\n", "category 1 has an empty page"},
-        {"text first\n@topic 1 A\na\n", "1: text before the first @topic"},
-        {"@topic 1 A\na\tb\n", "2: only printable ASCII"},
-        {"@topic 1 A\n@include x\n", "2: unknown directive"},
+        {"text first\n@topic 1 A\na\n", "1: error: text before the first @topic"},
+        {"@topic 1 A\na\tb\n", "2: error: only printable ASCII"},
+        {"@topic 1 A\n@include x\n", "2: error: unknown directive"},
     };
     for (const Case& c : cases) {
         std::string bytes;
@@ -184,6 +184,9 @@ TEST(HelpCompiler, RefusesWhatTheHelpWindowCannotShow) {
         bool found = false;
         for (const std::string& e : errors) found = found || e.find(c.fault) != std::string::npos;
         EXPECT_TRUE(found) << c.source << " gave " << (errors.empty() ? "nothing" : errors[0]);
+        // Every fault reads as a compiler's error does: where, then "error:".
+        for (const std::string& e : errors)
+            EXPECT_TRUE(e.rfind("t.txt:", 0) == 0 && e.find(": error: ") != std::string::npos) << e;
     }
 }
 

@@ -439,10 +439,14 @@ TEST_F(FilesBbsTest, ALostTerminalWritesEachChangedListInItsOwnDirectory) {
     fields(1, 0).description = "right edited";
     left().descriptionsChanged = core::window(p, 1).descriptionsChanged = true;
     int bells = kit::headless::bellCount();
+    // Also written while a child runs, after which the program goes on where it was (in a
+    // private directory, say).
+    ASSERT_TRUE(dos::changeDirectory("C:\\"));
     sysop::writeListsOnLoss(p);
     EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP left edited"}));
     EXPECT_EQ(readHost("OTHER/FILES.BBS"), crlf({"O.ZIP right edited"}));
     EXPECT_EQ(kit::headless::bellCount(), bells) << "nothing shown, nothing asked";
+    EXPECT_EQ(dos::currentDirectoryText(), "C:\\");
 }
 
 TEST_F(FilesBbsTest, QuittingStopsWhenAListCannotBeWrittenAndIsKept) {

@@ -1,19 +1,14 @@
 // zorbel's settings in a real terminal: the first-run screen, Alt-F, Alt-W and the way
 // ZORBEL.DEF follows them, autosave on Alt-X included.
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string dosText(const std::vector<std::string>& lines) {
     std::string text;
@@ -53,8 +48,9 @@ class ConfigTerminal : public ::testing::Test {
             "the whole configuration form");
     }
     testing::AssertionResult defaultsBecome(const std::string& text) {
-        return s.waitUntil([&](const term::Session&) { return readFile(defaultsPath) == text; },
-                           "ZORBEL.DEF to read " + text);
+        return s.waitUntil(
+            [&](const term::Session&) { return term::hostFileText(defaultsPath) == text; },
+            "ZORBEL.DEF to read " + text);
     }
     void pressTimes(term::Key key, int times) {
         for (int i = 0; i < times; ++i) s.press(key);
@@ -253,7 +249,7 @@ TEST_F(ConfigTerminal, AutosaveOnlyWithACapitalY) {
             expected[2] = "C:\\" + setup.directory + "\\";
             expected[3] = expected[2];
         }
-        EXPECT_EQ(readFile(path), dosText(expected));
+        EXPECT_EQ(term::hostFileText(path), dosText(expected));
     }
 }
 
@@ -269,7 +265,8 @@ TEST_F(ConfigTerminal, StartPathsFromTheFileOpenTheWindowsAndAutosaveKeepsThem) 
     EXPECT_EQ(s.cp437Row(12).substr(9, 4), "C:\\ ");
     EXPECT_EQ(s.cp437Row(12).substr(51, 7), "C:\\SUB ");
     ASSERT_TRUE(quit());
-    EXPECT_EQ(readFile(defaultsPath), dosText(setup.defaults)) << "a root is saved as C:\\";
+    EXPECT_EQ(term::hostFileText(defaultsPath), dosText(setup.defaults))
+        << "a root is saved as C:\\";
 }
 
 }  // namespace

@@ -174,6 +174,13 @@ std::vector<std::string> childEnvironment(const Options& options) {
 Session::Session() = default;
 
 Session::~Session() {
+    // A failed check that read the screen itself (EXPECT_EQ on a row) says nothing of the rest
+    // of it: a failing test shows each of its sessions' last screens.
+    if (vt_ && testing::Test::HasFailure()) {
+        poll();
+        std::fprintf(stderr, "%s: the screen at the end of the test\n%s", program_.c_str(),
+                     dump().c_str());
+    }
     if (pid_ > 0 && !exited_) {
         kill(-pid_, SIGHUP);
         kill(pid_, SIGHUP);
@@ -254,6 +261,7 @@ bool Session::start(const Options& options) {
     close(report[0]);
     pid_ = pid;
     master_ = master;
+    program_ = options.program;
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     if (got == static_cast<ssize_t>(sizeof failure)) {

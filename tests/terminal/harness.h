@@ -120,7 +120,9 @@ int pcAttribute(const Cell& cell);
 class Session {
   public:
     Session();
-    ~Session();  // hangs up and reaps a child that is still running
+    // Hangs up and reaps a child that is still running; in a test that has failed, prints the
+    // last screen first.
+    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -183,6 +185,7 @@ class Session {
     bool eof_ = false;
     bool cursorVisible_ = true;
     std::string error_;
+    std::string program_;
     std::string raw_;
     std::string pendingReplies_;
     std::vector<std::string> scrollback_;

@@ -8,24 +8,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/host_tools.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string firstLine(const std::string& path) {
-    std::string text = readFile(path);
+    std::string text = term::hostFileText(path);
     return text.substr(0, text.find("\r\n"));
 }
 
@@ -53,7 +48,8 @@ class Installed : public ::testing::Test {
         std::string install = shellQuoted(CMAKE_COMMAND) + " --install " +
                               shellQuoted(ZORBEL_BUILD_DIR) + " --prefix " + shellQuoted(prefix) +
                               " >" + shellQuoted(box.root() + "/install.log") + " 2>&1";
-        ASSERT_EQ(std::system(install.c_str()), 0) << readFile(box.root() + "/install.log");
+        ASSERT_EQ(std::system(install.c_str()), 0)
+            << term::hostFileText(box.root() + "/install.log");
         for (const char* installed :
              {"bin/zorbel", "bin/tovlin", "share/zorbel/ZORBEL.HLP", "share/zorbel/zorbel.sh",
               "share/zorbel/zorbel.fish", "share/man/man1/zorbel.1", "share/man/man1/tovlin.1"})

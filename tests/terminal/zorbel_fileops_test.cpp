@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/terminal/harness.h"
+#include "tests/terminal/held_file.h"
 #include "tests/terminal/zorbel_launch.h"
 
 namespace fs = std::filesystem;
@@ -252,15 +253,12 @@ TEST_F(FileOpsTerminal, TheOverwriteQuestionOnThreeFiles) {
 }
 
 // SIGTERM while a copy writes (a shutdown, SIGKILL soon after): the program ends by the signal
-// with no temporary left, the old destination whole or the copy complete, never torn.
+// with no temporary left and the old destination whole. The source is served by the test and
+// holds the copy halfway through its bytes until the signal is sent, however fast the machine.
 TEST_F(FileOpsTerminal, ATerminationDuringACopyLeavesNoTemporary) {
-    const size_t mib = size_t{1} << 20, size = 300 * mib;
-    {
-        std::string block(mib, '\0');
-        for (size_t i = 0; i < mib; ++i) block[i] = static_cast<char>('a' + i % 23);
-        std::ofstream out(work + "/BIG.BIN", std::ios::binary);
-        for (size_t done = 0; done < size; done += mib) out << block;
-    }
+    const int64_t size = int64_t{4} << 20;
+    term::HeldFile source;
+    if (!source.mount(work, "BIG.BIN", size, size / 2)) GTEST_SKIP() << source.error();
     put(d + "/BIG.BIN", "old");
     startZorbel();
     s.alt('c');
@@ -269,12 +267,14 @@ TEST_F(FileOpsTerminal, ATerminationDuringACopyLeavesNoTemporary) {
     ASSERT_TRUE(s.waitForText(23, "BIG.BIN exists: Overwrite, Skip, All, None, Newer only?"));
     s.type("o");
     ASSERT_TRUE(s.waitForText(10, ">>> Writing <<<"));
+    ASSERT_TRUE(s.waitUntil([&](const term::Session&) { return source.holding(); },
+                            "the copy held at the middle of the source"));
+    EXPECT_EQ(namesIn(d).size(), 2u) << "the temporary beside the old file";
     kill(s.pid(), SIGTERM);
+    source.release();
     EXPECT_EQ(s.waitForExit(), 128 + SIGTERM);
     EXPECT_EQ(namesIn(d), std::vector<std::string>{"BIG.BIN"});
-    uintmax_t left = fs::file_size(d + "/BIG.BIN");
-    EXPECT_TRUE(left == 3 || left == size) << left;
-    EXPECT_EQ(fs::file_size(work + "/BIG.BIN"), size);
+    EXPECT_EQ(readAll(d + "/BIG.BIN"), "old");
 }
 
 TEST_F(FileOpsTerminal, AltDAsksFirst) {

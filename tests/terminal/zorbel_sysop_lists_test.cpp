@@ -33,6 +33,7 @@ class ZorbelSysopLists : public testing::Test {
                 term::textFile("FILES/AREA/FILES.BBS", originalList)}));
         term::ZorbelSetup setup = term::genericBbsSetup();
         term::Options o = term::zorbelOptions(box, setup);
+        o.environment.push_back({"SHELL", "/bin/sh"});  // Alt-O's shell
         // Both windows start in the program directory: a list there asks nothing.
         ASSERT_TRUE(
             term::makeTree(c, {term::textFile("ZORBEL/FILES.BBS", "ZORBEL.DEF Settings\r\n")}));
@@ -74,10 +75,36 @@ class ZorbelSysopLists : public testing::Test {
         EXPECT_EQ(s.waitForExit(), 0);
     }
 
+    void endWhileAChildRuns(int signal, int exitCode);
+
     term::Sandbox box;
     term::Session s;
     std::string c, area;
 };
+
+// A hang-up or a shutdown while a child runs (Alt-O's shell, deaf to SIGTERM until it is told
+// to end): the changed list is on disk at once, while the child still runs; the program waits
+// for the child and ends after it as the signal ends it.
+void ZorbelSysopLists::endWhileAChildRuns(int signal, int exitCode) {
+    editDescription("Saved while a child ran");
+    s.alt('o');
+    ASSERT_TRUE(s.waitForText("Type EXIT to return..."));
+    const std::string go = c + "/GO";
+    s.type("trap '' TERM; echo RE''ADY; while [ ! -e '" + go + "' ]; do sleep 0.05; done; exit\r");
+    ASSERT_TRUE(s.waitForText("READY"));
+    ASSERT_EQ(kill(s.pid(), signal), 0);
+    const std::string written =
+        "-- Area one, kept as it is\r\nA.ZIP Saved while a child ran\r\nB.ZIP Bee\r\n"
+        "      more about bee\r\n";
+    EXPECT_TRUE(s.waitUntil(
+        [&](const term::Session&) { return term::hostFileText(area + "/FILES.BBS") == written; },
+        "the list written while the child runs", std::chrono::seconds(10)));
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BAK"), originalList);
+    EXPECT_EQ(s.waitForExit(std::chrono::milliseconds(0)), -1) << "the child still runs";
+    std::ofstream(go) << "go";
+    EXPECT_EQ(s.waitForExit(), exitCode);
+    EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"), written);
+}
 
 TEST_F(ZorbelSysopLists, EditAddAndRemoveThenLeavingWritesFilesBbsAndFilesBak) {
     editDescription("New text");
@@ -159,6 +186,14 @@ TEST_F(ZorbelSysopLists, ATerminationWritesTheChangedListAndRestoresTheTerminal)
     // The normal screen is back, without the program's screen on it.
     EXPECT_EQ(s.screenText().find("Enter command, F1 for help"), std::string::npos);
     EXPECT_NE(s.rawOutput().find("\x1b[?1049l"), std::string::npos);
+}
+
+TEST_F(ZorbelSysopLists, ATerminationWhileAChildRunsWritesTheListAtOnce) {
+    endWhileAChildRuns(SIGTERM, 128 + SIGTERM);
+}
+
+TEST_F(ZorbelSysopLists, AHangUpWhileAChildRunsWritesTheListAtOnce) {
+    endWhileAChildRuns(SIGHUP, 1);
 }
 
 // Two areas side by side: a copy adds the line to the other list and keeps it here, a move
