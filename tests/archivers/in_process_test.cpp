@@ -224,10 +224,10 @@ TEST(InProcess, FixturesLandAsTheToolsLandThem) {
                 static int n = 0;
                 ++n;
                 std::vector<std::string> arguments = {program == "LHARC" ? "x" : "-x", archive};
-                Way own = extract(box, "own" + std::to_string(n), program, arguments, false,
-                                  keepPaths, "n\nn\nn\nn\n");
-                Way tools = extract(box, "tools" + std::to_string(n), program, arguments, true,
-                                    keepPaths, "n\nn\nn\nn\n");
+                Way own =
+                    extract(box, "own" + std::to_string(n), program, arguments, false, keepPaths);
+                Way tools =
+                    extract(box, "tools" + std::to_string(n), program, arguments, true, keepPaths);
                 EXPECT_EQ(own.outcome.status, tools.outcome.status)
                     << own.outcome.output << tools.outcome.output;
                 EXPECT_EQ(own.landed, tools.landed) << own.outcome.output << tools.outcome.output;
