@@ -148,7 +148,8 @@ BatchEnd unpackBatch(int archiveFd, int64_t length, const std::vector<size_t>& b
 bool roomForFiles(size_t count) {
     rlimit limit;
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
-    if (limit.rlim_cur < limit.rlim_max) {
+    if (limit.rlim_cur != RLIM_INFINITY && count + 64 >= limit.rlim_cur &&
+        limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
         getrlimit(RLIMIT_NOFILE, &limit);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -213,9 +214,15 @@ TEST(InProcess, LzhMembersLandAsLhasaLandsThem) {
 // Every fixture, flat and with paths kept: the same either way, whichever way it goes.
 TEST(InProcess, FixturesLandAsTheToolsLandThem) {
     if (!exists(fixtures + "/zip")) GTEST_SKIP() << "no shared fixtures at " << fixtures;
-    for (const auto& [folder, program] :
-         {std::pair<std::string, std::string>{"zip", "PKUNZIP"}, {"lzh", "LHARC"}}) {
+    // The damaged ones too: whatever goes to the tool lands as the tool lands it.
+    for (const std::string folder : {"zip", "lzh", "broken"}) {
         for (const auto& entry : std::filesystem::directory_iterator(fixtures + "/" + folder)) {
+            std::string extension = entry.path().extension().string();
+            for (char& c : extension) c = static_cast<char>(std::tolower(c));
+            const std::string program = extension == ".zip"                          ? "PKUNZIP"
+                                        : extension == ".lzh" || extension == ".lzs" ? "LHARC"
+                                                                                     : "";
+            if (program.empty()) continue;
             for (bool keepPaths : {false, true}) {
                 SCOPED_TRACE(entry.path().filename().string() + (keepPaths ? ", paths kept" : ""));
                 Sandbox box;
