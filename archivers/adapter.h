@@ -104,6 +104,12 @@ std::vector<std::string> unrarFreeNames(const std::vector<std::string>& stored,
 // Says of each argument that names more than one member how many, and `which` is extracted.
 void reportDuplicates(const std::string& program, const std::vector<std::string>& members,
                       const std::vector<std::string>& arguments, const std::string& which);
+// Of the arguments in `unmatched`, those that name a folder entry (a stored name ending in a
+// separator, or a folder the tool made in `staging` under that path) are taken out; their
+// normalized paths are returned (folder_entries.cpp). No `staging`: the stored names alone.
+std::vector<std::string> takeFolderEntries(std::vector<std::string>& unmatched,
+                                           const std::vector<std::string>& storedNames,
+                                           const std::string& staging);
 // Says "no member matches" for each; true when there was one.
 bool reportUnmatched(const std::string& program, const std::vector<std::string>& unmatched);
 
@@ -266,12 +272,25 @@ int withNamesDefused(const std::string& program, const std::string& archive,
 // files. Names that match nothing are reported. The archive itself is never among them.
 // A hidden (dot) file a mask matches is left out, and named so. `unmatched` counts the
 // arguments that took no file.
+// In a transfer's work directory, an argument naming a folder there (a folder entry of the
+// source) takes no file and goes to `folders` (the program adds it where its archives keep
+// folders, else leaves it to the files below it).
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& archive, int* unmatched = nullptr);
+                                    const std::string& archive, int* unmatched = nullptr,
+                                    std::vector<std::string>* folders = nullptr);
 // After an add: when some arguments took no file, says how many were added of how many asked
 // and gives 1 for a status of 0.
 int addStatus(const std::string& program, int status, size_t added, int unmatched);
+// Each of `asked` that no stored name is (paths normalized, the exact spelling first, then any
+// case) is said: "not added: NAME". Their count. add_check.cpp
+size_t reportNotAdded(const std::string& program, const std::vector<std::string>& asked,
+                      const std::vector<std::string>& stored);
+// After the tool's add ended with `status`: when 0, the archive's names (`readNames`) are
+// checked against `asked`; then addStatus over what was added, unmatched arguments and files
+// the archive lacks counted together. An archive that cannot be read back gives 1.
+int checkedAdd(const std::string& program, int status, const std::vector<std::string>& asked,
+               int unmatched, const std::function<bool(std::vector<std::string>&)>& readNames);
 
 // --- extraction through a staging directory (staging.cpp) ---
 
@@ -327,6 +346,10 @@ struct Landing {
 // before one replaces a file; "  extracted: NAME" for each. True when one could not land.
 bool landChosen(const std::string& program, const std::vector<Landing>& files,
                 const std::vector<Choice>& chosen);
+// The arguments that chose no file: folder entries among them (takeFolderEntries) made as
+// folders where paths are kept, the others said ("no member matches"). True on trouble.
+bool settleUnmatched(const std::string& program, std::vector<std::string>& unmatched,
+                     const std::vector<std::string>& storedNames, const std::string& staging);
 
 // --- members unpacked by the program itself (in_process.cpp, zip_in_process.cpp,
 // lzh_in_process.cpp) ---
@@ -358,9 +381,11 @@ using BatchUnpacker =
 // unpacks the chosen ones and lands them. Below 0 when the request goes the tool way (nothing
 // was written, nothing said); else the exit status.
 inline constexpr int toolWay = -1;
+// `folderEntries` are the stored names of the archive's folders, each ending in '/'.
 int extractInProcess(const std::string& program, const std::string& archive,
                      std::vector<MemberToUnpack> members, const std::vector<std::string>& names,
-                     const std::vector<std::string>& storedNames, const BatchUnpacker& unpack);
+                     const std::vector<std::string>& storedNames,
+                     const std::vector<std::string>& folderEntries, const BatchUnpacker& unpack);
 // The archive opened for reading by position.
 bool openArchiveReader(const std::string& archive, int& fd, archive::ByteSource& file);
 // Either way: toolWay when the tool must do it.

@@ -41,11 +41,17 @@ bool isPlainFile(const std::string& path) {
     return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool isFolder(const std::string& path) {
+    struct stat info;
+    return !path.empty() && lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 }  // namespace
 
 std::vector<std::string> filesToAdd(const std::string& program,
                                     const std::vector<std::string>& arguments,
-                                    const std::string& archive, int* unmatched) {
+                                    const std::string& archive, int* unmatched,
+                                    std::vector<std::string>* folders) {
     std::vector<std::string> files;
     // In a transfer's work directory the members lie below their stored folders.
     const bool keepPaths = keepingPaths();
@@ -70,6 +76,11 @@ std::vector<std::string> filesToAdd(const std::string& program,
             const std::string path = normalizedName(given);
             if (path.find('/') != std::string::npos && isPlainFile(path)) {
                 add(path);
+                continue;
+            }
+            // A folder entry of the source ("sub/"): its extraction made the folder here.
+            if (isFolder(path)) {
+                if (folders != nullptr) folders->push_back(path);
                 continue;
             }
         }

@@ -41,8 +41,10 @@ bool refusedLiterally(const std::string& program, const std::string& name, bool 
 int addToArj(const Invocation& call) {
     if (findTool("arj").empty()) return arjMissing(call.program);
     std::string archive = withExtension(call.archive, ".ARJ");
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive);
+    int unmatched = 0;
+    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &unmatched);
     std::vector<std::string> arguments = {"arj", "a", "-y", "-i", asOperand(archive), "--"};
+    std::vector<std::string> taken;
     bool refused = false;
     for (const std::string& file : files) {
         if (refusedLiterally(call.program, file, false)) {
@@ -51,12 +53,15 @@ int addToArj(const Invocation& call) {
         }
         // arj drops a leading "./", which keeps '-' and '!' names from being switches or lists.
         arguments.push_back("./" + file);
+        taken.push_back(file);
     }
-    if (arguments.size() == 6) {
+    if (taken.empty()) {
         complain(call.program, "nothing to add");
         return 1;
     }
-    int status = runTool(arguments);
+    int status = checkedAdd(
+        call.program, runTool(arguments), taken, unmatched,
+        [&](std::vector<std::string>& stored) { return arjMemberNames(archive, stored); });
     return status != 0 ? status : (refused ? 1 : 0);
 }
 

@@ -223,7 +223,8 @@ bool openArchiveReader(const std::string& archive, int& fd, archive::ByteSource&
 
 int extractInProcess(const std::string& program, const std::string& archive,
                      std::vector<MemberToUnpack> members, const std::vector<std::string>& names,
-                     const std::vector<std::string>& storedNames, const BatchUnpacker& unpack) {
+                     const std::vector<std::string>& storedNames,
+                     const std::vector<std::string>& folderEntries, const BatchUnpacker& unpack) {
     // A later member of one path takes the earlier one's place, as when a tool writes both.
     std::map<std::string, size_t> last;
     for (size_t i = 0; i < members.size(); ++i) last[members[i].written] = i;
@@ -278,7 +279,9 @@ int extractInProcess(const std::string& program, const std::string& archive,
                 return 128 + signal;
         }
     }
-    bool trouble = reportUnmatched(program, unmatched);
+    std::vector<std::string> known = storedNames;
+    known.insert(known.end(), folderEntries.begin(), folderEntries.end());
+    bool trouble = settleUnmatched(program, unmatched, known, "");
     std::vector<Landing> landings(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
         const MemberToUnpack& file = files[i];

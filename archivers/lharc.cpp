@@ -86,8 +86,13 @@ int addToLzh(const Invocation& call) {
     // jlha reads options from its first argument only: a name after the archive is a name.
     std::vector<std::string> arguments = {"jlha", "a", asOperand(archive)};
     arguments.insert(arguments.end(), files.begin(), files.end());
-    return addStatus(call.program, runJlha(call.program, arguments, archive), files.size(),
-                     unmatched);
+    return checkedAdd(call.program, runJlha(call.program, arguments, archive), files, unmatched,
+                      [&](std::vector<std::string>& stored) {
+                          std::vector<ArcEntry> members;
+                          if (!lzhMembers(archive, members)) return false;
+                          stored = namesOf(members);
+                          return true;
+                      });
 }
 
 int deleteFromLzh(const Invocation& call) {

@@ -32,6 +32,7 @@ int lhaInProcess(const std::string& program, const std::string& archive,
     archive::ByteSource file;
     if (!openArchiveReader(archive, fd, file)) return toolWay;
     std::vector<MemberToUnpack> unpacked;
+    std::vector<std::string> folders;
     {
         archive::LzhMemberReader reader;
         archive::LzhEntry entry;
@@ -42,7 +43,10 @@ int lhaInProcess(const std::string& program, const std::string& archive,
             std::string path = entry.path;
             if (entry.directory && !path.empty() && path.back() == '/') path.pop_back();
             if (!plainPath(path)) usable = false;
-            if (entry.directory) continue;
+            if (entry.directory) {
+                folders.push_back(path + "/");
+                continue;
+            }
             MemberToUnpack member;
             member.index = index;
             member.written = path;
@@ -58,7 +62,7 @@ int lhaInProcess(const std::string& program, const std::string& archive,
         close(fd);
         if (!usable) return toolWay;
     }
-    return extractInProcess(program, archive, std::move(unpacked), names, namesOf(members),
+    return extractInProcess(program, archive, std::move(unpacked), names, namesOf(members), folders,
                             [](archive::ByteSource& from, const std::vector<size_t>& batch,
                                const std::function<archive::ByteSink(size_t)>& sinkFor,
                                const std::function<void(size_t, archive::Unpacked)>& done) {

@@ -114,16 +114,27 @@ bool zipMemberNames(const std::string& path, std::vector<std::string>& names,
         }
     }
     if (end == std::string::npos) return false;
-    uint32_t count = little(tail, end + 10, 2);
-    uint32_t size = little(tail, end + 12, 4);
+    uint64_t count = little(tail, end + 10, 2);
+    uint64_t size = little(tail, end + 12, 4);
     // Found from the end record's place, so that a stub in front changes nothing.
-    const int64_t endAt = tailAt + static_cast<int64_t>(end);
-    if (size > endAt) return false;
-    std::string bytes(size, '\0');
-    in.seekg(endAt - size);
+    int64_t endAt = tailAt + static_cast<int64_t>(end);
+    // ZIP64 (more than 65535 members, or past 4 GiB): its own end record lies before the
+    // locator, which lies before this one, and holds the count and size in full.
+    if (end >= 20 && tail.compare(end - 20, 4, "PK\x06\x07") == 0) {
+        std::string record(56, '\0');
+        if (endAt < 20 + 56) return false;
+        in.seekg(endAt - 20 - 56);
+        if (!in.read(record.data(), 56) || record.compare(0, 4, "PK\x06\x06") != 0) return false;
+        count = little(record, 32, 4) | (static_cast<uint64_t>(little(record, 36, 4)) << 32);
+        size = little(record, 40, 4) | (static_cast<uint64_t>(little(record, 44, 4)) << 32);
+        endAt -= 20 + 56;
+    }
+    if (size > static_cast<uint64_t>(endAt) || size > SIZE_MAX) return false;
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(endAt - static_cast<int64_t>(size));
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size))) return false;
     size_t at = 0;
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint64_t i = 0; i < count; ++i) {
         if (at + 46 > bytes.size() || bytes.compare(at, 4, "PK\x01\x02") != 0) return false;
         size_t flags = little(bytes, at + 8, 2);
         size_t nameLength = little(bytes, at + 28, 2);

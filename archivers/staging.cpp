@@ -208,7 +208,7 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
     std::vector<Choice> chosen = chooseMembers(members, wanted, &unmatched);
 
     bool trouble = false;
-    if (status <= worstKept) trouble = reportUnmatched(program, unmatched);
+    if (status <= worstKept) trouble = settleUnmatched(program, unmatched, storedNames, staging);
     const int stagingDirectory =
         open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     std::vector<Landing> files;
@@ -273,6 +273,19 @@ std::vector<std::string> memberNamesOf(const std::vector<std::string>& written,
         members.push_back(member);
     }
     return members;
+}
+
+bool settleUnmatched(const std::string& program, std::vector<std::string>& unmatched,
+                     const std::vector<std::string>& storedNames, const std::string& staging) {
+    bool trouble = false;
+    // A folder entry comes along as a folder where paths are kept, else it is skipped.
+    for (const std::string& folder : takeFolderEntries(unmatched, storedNames, staging)) {
+        if (keepingPaths() && !makeFolders(folder)) {
+            complain(program, "not extracted, a file has the name of its folder: " + shown(folder));
+            trouble = true;
+        }
+    }
+    return reportUnmatched(program, unmatched) || trouble;
 }
 
 bool landChosen(const std::string& program, const std::vector<Landing>& files,

@@ -22,15 +22,23 @@ int addToZip(const Invocation& call) {
     if (findTool("zip").empty()) return toolMissing(call.program, "zip", "zip");
     std::string archive = withExtension(call.archive, ".ZIP");
     int unmatched = 0;
-    std::vector<std::string> files = filesToAdd(call.program, call.names, archive, &unmatched);
-    if (files.empty()) {
+    std::vector<std::string> folders;
+    std::vector<std::string> files =
+        filesToAdd(call.program, call.names, archive, &unmatched, &folders);
+    if (files.empty() && folders.empty()) {
         complain(call.program, "nothing to add");
         return 1;
     }
-    // -nw: '*', '?' and '[' in a name are that name's own characters.
+    // A transfer's folder entries stay folder entries ("sub/"; without -r zip takes the
+    // folder alone).
+    for (const std::string& folder : folders) files.push_back(folder + "/");
+    // -nw: '*', '?' and '[' in a name are that name's own characters. Even after "--" zip
+    // reads "-" as its standard input: "./-" (zip drops the "./").
     std::vector<std::string> arguments = {"zip", "-nw", asOperand(archive), "--"};
-    arguments.insert(arguments.end(), files.begin(), files.end());
-    return addStatus(call.program, runTool(arguments), files.size(), unmatched);
+    for (const std::string& file : files) arguments.push_back(asOperand(file));
+    return checkedAdd(
+        call.program, runTool(arguments), files, unmatched,
+        [&](std::vector<std::string>& stored) { return zipMemberNames(archive, stored); });
 }
 
 int deleteFromZip(const Invocation& call) {

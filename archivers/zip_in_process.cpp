@@ -159,7 +159,7 @@ int unzipInProcess(const std::string& program, const std::string& archive,
     close(fd);
     if (!usable) return toolWay;
     return extractInProcess(
-        program, archive, std::move(members), names, storedNames,
+        program, archive, std::move(members), names, storedNames, {},
         [&records](archive::ByteSource& from, const std::vector<size_t>& batch,
                    const std::function<archive::ByteSink(size_t)>& sinkFor,
                    const std::function<void(size_t, archive::Unpacked)>& done) {

@@ -29,27 +29,46 @@ std::string trimmedRight(const std::string& text) {
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
 }
 
+using Cells = std::vector<std::string>;
+
+// A line's cells as the list shows them, each cell its bytes: a UTF-8 list by its characters,
+// a list in a DOS code page one byte a cell.
+Cells cellsOf(const std::string& text, bool utf8) {
+    if (utf8) return kit::glyphBytes(text);
+    Cells cells;
+    for (char b : text) cells.emplace_back(1, b);
+    return cells;
+}
+
+std::string joined(Cells::const_iterator from, Cells::const_iterator to) {
+    std::string text;
+    for (; from != to; ++from) text += *from;
+    return text;
+}
+
 // One field of 50 for a description that fits; a longer one gets as many rows as it needs
 // and one more, so it is edited whole and can still grow. A continuation line gets the rows
 // its text needs.
-size_t rowsFor(const std::string& text, bool first) {
-    if (text.size() <= fieldLength) return 1;
-    if (first) return text.size() / fieldLength + 1;
-    return (text.size() + fieldLength - 1) / fieldLength;
+size_t rowsFor(size_t cells, bool first) {
+    if (cells <= fieldLength) return 1;
+    if (first) return cells / fieldLength + 1;
+    return (cells + fieldLength - 1) / fieldLength;
 }
 
 // The editor on the lines of one description: the entry's own, then those that carry it on,
-// and, where `roomForMore`, one empty row for a further line. Each line comes back edited, or
-// empty where Esc was pressed or the line was left as it was.
+// and, where `roomForMore`, one empty row for a further line, shown as the list shows them
+// (`utf8`: the list's form). Each line comes back edited, or empty where Esc was pressed or
+// the line was left as it was.
 std::vector<std::optional<std::string>> editLines(core::Program& p,
                                                   const std::vector<std::string>& lines,
-                                                  bool roomForMore) {
-    std::vector<std::string> texts = lines;
+                                                  bool roomForMore, bool utf8) {
+    std::vector<Cells> texts;
+    for (const std::string& line : lines) texts.push_back(cellsOf(line, utf8));
     if (roomForMore) texts.emplace_back();
     std::vector<size_t> rowsOf;
     size_t rows = 0;
     for (size_t i = 0; i < texts.size(); ++i) {
-        rowsOf.push_back(rowsFor(texts[i], i == 0));
+        rowsOf.push_back(rowsFor(texts[i].size(), i == 0));
         rows += rowsOf.back();
     }
     std::vector<std::optional<std::string>> edited(texts.size());
@@ -75,13 +94,17 @@ std::vector<std::optional<std::string>> editLines(core::Program& p,
     std::vector<std::string> pieces(rows);
     kit::Form form = kit::beginForm(editorAttr, editorAttr);
     size_t row = 0;
+    const kit::FieldText fieldText = utf8 ? kit::FieldText::host : kit::FieldText::codePage;
     for (size_t i = 0; i < texts.size(); ++i) {
-        padded.push_back(texts[i]);
-        padded.back().resize(rowsOf[i] * fieldLength, ' ');
+        Cells& cells = texts[i];
+        cells.resize(rowsOf[i] * fieldLength, " ");
+        padded.push_back(joined(cells.begin(), cells.end()));
         for (size_t r = 0; r < rowsOf[i]; ++r, ++row) {
-            pieces[row] = padded.back().substr(r * fieldLength, fieldLength);
+            const auto from = cells.begin() + static_cast<std::ptrdiff_t>(r * fieldLength);
+            pieces[row] = joined(from, from + static_cast<std::ptrdiff_t>(fieldLength));
             kit::addFormField(form, static_cast<int>(row), 1, pieces[row],
-                              std::string(fieldLength, '?'), kit::Conversion::none, 201);
+                              std::string(fieldLength, '?'), kit::Conversion::none, 201, {},
+                              fieldText);
         }
     }
     bool accepted = kit::runForm(form) == kit::formAccepted;
@@ -124,8 +147,8 @@ std::string newLineForm(const core::FileWindow& fw, int index) {
 
 }  // namespace
 
-void editDescription(core::Program& p, std::string& description) {
-    auto edited = editLines(p, {description}, false);
+void editDescription(core::Program& p, std::string& description, bool utf8) {
+    auto edited = editLines(p, {description}, false, utf8);
     if (!edited[0]) return;
     description = trimmed(*edited[0]);
     if (description.empty()) description = p.settings.defaultDescription;
@@ -137,7 +160,7 @@ void editEntryDescription(core::Program& p, int window, int index) {
     std::vector<std::string>& continuation = entry.lines.continuation;
     const std::vector<std::string> lines = shownDescriptionLines(entry.description, continuation);
     // An entry that carries on over lines may get one more; a single line stays one field.
-    auto edited = editLines(p, lines, lines.size() > 1);
+    auto edited = editLines(p, lines, lines.size() > 1, fw.list.utf8);
     if (p.ended) return;
     if (edited[0]) {
         entry.description = trimmed(*edited[0]);

@@ -35,8 +35,9 @@ struct AddedCount {
 AddedCount addMissingEntries(core::Program& p, int window);
 // "N added, M with a description of their own" and, where there were any, the unreadable.
 std::string addedCountText(const AddedCount& count);
-// The description editor on one entry's description, edited in place.
-void editDescription(core::Program& p, std::string& description);
+// The description editor on one entry's description, edited in place, shown and typed in the
+// form of its list (`utf8`, else a DOS code page).
+void editDescription(core::Program& p, std::string& description, bool utf8);
 // The editor on an entry of `window`'s list: its description and the lines that carry it on,
 // with a row for one more line under an entry that has them. Lines left as they were keep
 // their bytes, an edited one its form; one emptied goes.

@@ -17,9 +17,12 @@ namespace {
 // '/' is a path separator on this platform, as '\\' is.
 constexpr std::string_view notInFileNames = "*?;,=+<>|[]\"";
 
+using Cells = std::vector<std::string>;
+const std::string blankCell = " ";
+
 // Working copies of the fields and where the cursor is.
 struct FormEdit {
-    std::vector<std::string> values;
+    std::vector<Cells> values;
     int current = 0;
     int cursor = 0;
     bool fresh = true;  // no key taken in this field yet
@@ -30,16 +33,45 @@ int fieldLength(const FormField& field) {
     return static_cast<int>(field.pattern.size());
 }
 
-void fitToField(std::string& text, int length) {
-    text.resize(static_cast<size_t>(length), ' ');
+// A field's text cell by cell, each cell its bytes: as the kit shows host text, or a code
+// page's one byte a cell.
+Cells cellsOf(const FormField& field, const std::string& text) {
+    if (field.text == FieldText::host) return glyphBytes(text);
+    Cells cells;
+    for (char b : text) cells.emplace_back(1, b);
+    return cells;
+}
+
+std::string joined(const Cells& cells) {
+    std::string text;
+    for (const std::string& cell : cells) text += cell;
+    return text;
+}
+
+// The CP437 byte of each cell, '?' for a character CP437 lacks: what checks see.
+std::string typedText(const FormField& field, const Cells& cells) {
+    std::string text;
+    for (const std::string& cell : cells)
+        text += field.text == FieldText::host ? hostToTyped(cell) : cell;
+    return text;
+}
+
+// The cells after the last one that is not blank.
+int textEnd(const Cells& cells) {
+    for (size_t i = cells.size(); i > 0; --i)
+        if (cells[i - 1] != blankCell) return static_cast<int>(i);
+    return 0;
+}
+
+void fitToField(Cells& cells, int length) {
+    cells.resize(static_cast<size_t>(length), blankCell);
 }
 
 void enterField(const Form& form, FormEdit& edit, int index) {
     edit.current = index;
     const FormField& field = form.fields[static_cast<size_t>(index)];
-    const std::string& value = edit.values[static_cast<size_t>(index)];
-    int end = static_cast<int>(value.find_last_not_of(' ') + 1);  // npos + 1 is 0
-    edit.cursor = std::min(end, fieldLength(field) - 1);
+    edit.cursor =
+        std::min(textEnd(edit.values[static_cast<size_t>(index)]), fieldLength(field) - 1);
     edit.fresh = true;
     if (field.helpCategory != 0) setHelpCategory(field.helpCategory);
 }
@@ -96,7 +128,8 @@ bool isMovingKey(int key) {
 
 bool fieldValid(const Form& form, const FormEdit& edit) {
     const FormField& field = form.fields[static_cast<size_t>(edit.current)];
-    return !field.validate || field.validate(edit.values[static_cast<size_t>(edit.current)]);
+    return !field.validate ||
+           field.validate(typedText(field, edit.values[static_cast<size_t>(edit.current)]));
 }
 
 enum class Step { editing, accepted, cancelled };
@@ -121,16 +154,19 @@ Step accept(const Form& form, const FormEdit& edit) {
 
 // A character typed at the cursor; false when the template refuses it or there is no room.
 bool typeCharacter(const FormField& field, FormEdit& edit, uint8_t ch) {
-    std::string& value = edit.values[static_cast<size_t>(edit.current)];
+    Cells& value = edit.values[static_cast<size_t>(edit.current)];
     int length = fieldLength(field);
     if (field.conversion == Conversion::upper && ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
     if (!templateAccepts(field.pattern[static_cast<size_t>(edit.cursor)], ch)) return false;
+    // Keys come as CP437 bytes: host text takes their characters, a code page the bytes.
+    const std::string typed(1, static_cast<char>(ch));
+    std::string cell = field.text == FieldText::host ? typedToHost(typed) : typed;
     if (edit.inserting) {
-        if (value.back() != ' ') return false;  // the last character would be lost
+        if (value.back() != blankCell) return false;  // the last character would be lost
         value.pop_back();
-        value.insert(value.begin() + edit.cursor, static_cast<char>(ch));
+        value.insert(value.begin() + edit.cursor, std::move(cell));
     } else {
-        value[static_cast<size_t>(edit.cursor)] = static_cast<char>(ch);
+        value[static_cast<size_t>(edit.cursor)] = std::move(cell);
     }
     if (edit.cursor < length - 1) ++edit.cursor;
     return true;
@@ -138,11 +174,11 @@ bool typeCharacter(const FormField& field, FormEdit& edit, uint8_t ch) {
 
 Step editKey(const Form& form, FormEdit& edit, int key) {
     const FormField& field = form.fields[static_cast<size_t>(edit.current)];
-    std::string& value = edit.values[static_cast<size_t>(edit.current)];
+    Cells& value = edit.values[static_cast<size_t>(edit.current)];
     int length = fieldLength(field);
     int last = static_cast<int>(form.fields.size()) - 1;
     if (edit.fresh && !isEditingKey(key) && !isMovingKey(key)) {
-        value.assign(value.size(), ' ');
+        value.assign(value.size(), blankCell);
         edit.cursor = 0;
     }
     edit.fresh = false;
@@ -171,23 +207,21 @@ Step editKey(const Form& form, FormEdit& edit, int key) {
         case keyHome:
             edit.cursor = 0;
             return Step::editing;
-        case keyEnd: {
-            int end = static_cast<int>(value.find_last_not_of(' ') + 1);
-            edit.cursor = std::min(end, length - 1);
+        case keyEnd:
+            edit.cursor = std::min(textEnd(value), length - 1);
             return Step::editing;
-        }
         case keyIns:
             edit.inserting = !edit.inserting;
             return Step::editing;
         case keyDel:
-            value.erase(static_cast<size_t>(edit.cursor), 1);
-            value.push_back(' ');
+            value.erase(value.begin() + edit.cursor);
+            value.push_back(blankCell);
             return Step::editing;
         case keyBackspace:
             if (edit.cursor == 0) return Step::editing;
             --edit.cursor;
-            value.erase(static_cast<size_t>(edit.cursor), 1);
-            value.push_back(' ');
+            value.erase(value.begin() + edit.cursor);
+            value.push_back(blankCell);
             return Step::editing;
         default:
             break;
@@ -200,10 +234,15 @@ void drawFields(const Form& form, const FormEdit& edit) {
     for (size_t i = 0; i < form.fields.size(); ++i) {
         const FormField& f = form.fields[i];
         int attr = static_cast<int>(i) == edit.current ? form.activeAttr : form.fieldAttr;
-        // One CP437 byte per cell: no run of them may be read as one UTF-8 character.
-        const std::string& value = edit.values[i];
-        for (size_t c = 0; c < value.size(); ++c)
-            writeAt(f.row, f.col + static_cast<int>(c), attr, std::string_view(value).substr(c, 1));
+        // Cell by cell, so that no run of bytes can join another cell's.
+        const Cells& value = edit.values[i];
+        for (size_t c = 0; c < value.size(); ++c) {
+            const int col = f.col + static_cast<int>(c);
+            if (f.text == FieldText::host)
+                writeAt(f.row, col, attr, value[c]);
+            else
+                writeGlyphsAt(f.row, col, attr, value[c]);
+        }
     }
     const FormField& f = form.fields[static_cast<size_t>(edit.current)];
     windowGotoxy(f.row, f.col + edit.cursor);
@@ -237,21 +276,25 @@ Form beginForm(int fieldAttr, int activeAttr) {
 
 void addFormField(Form& form, int row, int col, std::string& buffer, const std::string& pattern,
                   Conversion conversion, int helpCategory,
-                  std::function<bool(const std::string&)> validate) {
+                  std::function<bool(const std::string&)> validate, FieldText text) {
     if (pattern.empty()) return;
-    buffer = fitToCells(buffer, static_cast<int>(pattern.size()));
+    if (text == FieldText::host)
+        buffer = fitToCells(buffer, static_cast<int>(pattern.size()));
+    else
+        buffer.resize(pattern.size(), ' ');
     form.fields.push_back(
-        {row, col, &buffer, pattern, conversion, helpCategory, std::move(validate)});
+        {row, col, &buffer, pattern, conversion, helpCategory, std::move(validate), text});
 }
 
 int runForm(Form& form) {
     if (form.fields.empty()) return formAccepted;
     FormEdit edit;
-    // Fields are edited one CP437 byte per cell and go back as host text; a field left as it
-    // was keeps its bytes, characters CP437 lacks included.
-    std::vector<std::string> before;
+    // Fields are edited cell by cell, each cell keeping its bytes: a field left as it was keeps
+    // them all, characters CP437 lacks included, and so does an edited one outside the cells
+    // typed over.
+    std::vector<Cells> before;
     for (const FormField& f : form.fields) {
-        std::string value = hostToTyped(*f.buffer);
+        Cells value = cellsOf(f, *f.buffer);
         fitToField(value, fieldLength(f));
         edit.values.push_back(value);
         before.push_back(value);
@@ -272,10 +315,10 @@ int runForm(Form& form) {
 }
 
 void keepFormValues(Form& form) {
-    const std::vector<std::string>& before = form.original;
+    const std::vector<std::vector<std::string>>& before = form.original;
     for (size_t i = 0; i < form.fields.size() && i < form.values.size(); ++i)
         if (i >= before.size() || form.values[i] != before[i])
-            *form.fields[i].buffer = typedToHost(form.values[i]);
+            *form.fields[i].buffer = joined(form.values[i]);
 }
 
 }  // namespace kit

@@ -22,6 +22,14 @@ bool templateAccepts(char templateChar, uint8_t ch);
 
 enum class Conversion { none, upper };
 
+// What a field's buffer holds.
+enum class FieldText {
+    host,      // host text: a UTF-8 character is one cell, every other byte its CP437 glyph;
+               // a typed key goes in as its character's UTF-8
+    codePage,  // text in a DOS code page (CP437, CP866): every byte one cell, shown as its
+               // CP437 glyph; a typed key goes in as its byte
+};
+
 struct FormField {
     int row = 0, col = 0;  // inside the active window
     std::string* buffer = nullptr;
@@ -30,17 +38,19 @@ struct FormField {
     int helpCategory = 0;  // 0: none
     // Asked when the cursor leaves the field towards another field or when the form is
     // accepted; false keeps the cursor in the field.
+    // `value` holds each cell's CP437 byte ('?' for a character CP437 lacks).
     std::function<bool(const std::string& value)> validate;
+    FieldText text = FieldText::host;
 };
 
 struct Form {
     int fieldAttr = attrGreyOnBlack;
     int activeAttr = attrGreyOnBlack;
     std::vector<FormField> fields;
-    // After runForm: the fields as the user left them, and whether any differs from its
-    // buffer's value (also after Esc, which copies nothing back).
-    std::vector<std::string> values;
-    std::vector<std::string> original;  // the fields as runForm found them
+    // After runForm: the fields as the user left them, each cell's bytes, and whether any
+    // differs from its buffer's value (also after Esc, which copies nothing back).
+    std::vector<std::vector<std::string>> values;
+    std::vector<std::vector<std::string>> original;  // the fields as runForm found them
     bool edited = false;
 };
 
@@ -49,11 +59,12 @@ enum FormResult : int { formAccepted = 0, formCancelled = 1 };
 Form beginForm(int fieldAttr, int activeAttr);
 // Adds a field in the active window. The buffer is cut to, or padded with blanks up to, the
 // field length in cells at once, whether the form is later accepted or not; it must outlive
-// the form. Buffers hold host text (UTF-8 names); an edited field is stored as typedToHost
-// gives it, an unedited one keeps its bytes.
+// the form. A field is edited cell by cell: an unedited one keeps its bytes, an edited one
+// every cell not typed over, and typed keys go in as `text` says.
 void addFormField(Form& form, int row, int col, std::string& buffer, const std::string& pattern,
                   Conversion conversion, int helpCategory,
-                  std::function<bool(const std::string&)> validate = {});
+                  std::function<bool(const std::string&)> validate = {},
+                  FieldText text = FieldText::host);
 
 // Edits the fields in the active window until Enter on the last field or Ctrl-Enter
 // (accepted: every field is copied back into its buffer) or Esc (cancelled: nothing is).

@@ -185,6 +185,14 @@ std::vector<Cell> decodeGlyphs(std::string_view bytes) {
     return cells;
 }
 
+std::vector<std::string> glyphBytes(std::string_view bytes) {
+    std::vector<std::string> cells;
+    forEachGlyph(bytes, [&](const Cell&, size_t at, size_t length) {
+        cells.emplace_back(bytes.substr(at, length));
+    });
+    return cells;
+}
+
 int displayWidth(std::string_view bytes) {
     int n = 0;
     forEachGlyph(bytes, [&](const Cell&, size_t, size_t) { ++n; });

@@ -36,6 +36,8 @@ char asciiLookalike(uint8_t byte);
 // Bytes of a name from disk as cells (attribute left 7): a valid UTF-8 sequence is one cell
 // (wide or unprintable characters as '?'); every other byte is its CP437 glyph.
 std::vector<Cell> decodeGlyphs(std::string_view bytes);
+// The bytes of each cell decodeGlyphs makes of these bytes.
+std::vector<std::string> glyphBytes(std::string_view bytes);
 // Number of cells decodeGlyphs makes of these bytes.
 int displayWidth(std::string_view bytes);
 // The bytes of the first `cells` cells, padded with blanks to exactly that many cells

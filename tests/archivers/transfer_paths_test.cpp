@@ -136,3 +136,64 @@ TEST(TransferPaths, ExtractionElsewhereStaysFlat) {
 
 }  // namespace
 }  // namespace archivers_test
+
+namespace archivers_test {
+namespace {
+
+// zip stores a folder as a member of its own ("sub/"); a transfer of tagged members names it
+// as any other. It comes along as a folder (an empty one too) where the archive keeps folder
+// entries, and is passed over silently elsewhere and in a flat extraction.
+TEST(TransferPaths, FolderEntriesComeAlongAsFolders) {
+    if (!onPath("zip") || !onPath("unzip")) GTEST_SKIP() << "zip and unzip are needed";
+    struct Destination {
+        std::string program, command, archive;
+        archive::ArchiveType type;
+        const char* tool;
+        Names lists;
+    } destinations[] = {
+        {"PKZIP",
+         "-a",
+         "D.ZIP",
+         archive::ArchiveType::Zip,
+         "zip",
+         {"empty/", "sub/", "sub/DEEP.TXT"}},
+        {"LHARC", "A", "D.LZH", archive::ArchiveType::Lzh, "jlha", {"sub/DEEP.TXT"}},
+        {"ARJ", "a", "D.ARJ", archive::ArchiveType::Arj, "arj", {"sub/DEEP.TXT"}},
+    };
+    for (const Destination& d : destinations) {
+        if (!onPath(d.tool)) continue;
+        SCOPED_TRACE(d.program);
+        Sandbox box;
+        const std::string made = box.directory("made");
+        box.directory("made/sub");
+        box.directory("made/empty");
+        writeFile(made + "/sub/DEEP.TXT", "deep");
+        ASSERT_EQ(run({"zip", "-q", "../SRC.ZIP", "empty/", "sub/", "sub/DEEP.TXT"}, made).status,
+                  0);
+        const std::string archive = box.root() + "/SRC.ZIP";
+        const Names tagged = {"empty/", "sub/", "sub/DEEP.TXT"};
+        const std::string work = box.directory("TEMP/$TMPDIR$");
+        const std::vector<Environment> keep = {{"ZORBEL_KEEP_PATHS", work}};
+        Names extract = {"-x", archive};
+        extract.insert(extract.end(), tagged.begin(), tagged.end());
+        Outcome out = archiver("PKUNZIP", extract, work, "", keep);
+        EXPECT_EQ(out.status, 0) << out.output;
+        EXPECT_EQ(out.output.find("no member matches"), std::string::npos) << out.output;
+        EXPECT_EQ(entries(work), (Names{"empty", "sub"}));
+        Names add = {d.command, box.root() + "/" + d.archive};
+        add.insert(add.end(), tagged.begin(), tagged.end());
+        Outcome in = archiver(d.program, add, work, "", keep);
+        EXPECT_EQ(in.status, 0) << in.output;
+        EXPECT_EQ(in.output.find("no file matches"), std::string::npos) << in.output;
+        EXPECT_EQ(listed(box.root() + "/" + d.archive, d.type), sorted(d.lists)) << in.output;
+
+        // F2 of a folder entry into a plain directory: nothing to land, nothing to say.
+        const std::string flat = box.directory("flat");
+        Outcome f2 = archiver("PKUNZIP", {"-x", archive, "empty/", "sub/DEEP.TXT"}, flat);
+        EXPECT_EQ(f2.status, 0) << f2.output;
+        EXPECT_EQ(entries(flat), Names{"DEEP.TXT"}) << f2.output;
+    }
+}
+
+}  // namespace
+}  // namespace archivers_test

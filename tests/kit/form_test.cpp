@@ -240,3 +240,54 @@ TEST_F(FormTest, ValidationKeepsTheCursorInTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field is edited cell by cell: host text keeps the characters that were not typed over,
+// CP437 lacks them or not; a code-page field shows every byte as its glyph and takes typed
+// bytes as they are.
+TEST_F(FormTest, FieldsKeepTheirBytesInTheirOwnForm) {
+    struct Case {
+        const char* name;
+        kit::FieldText form;
+        std::string start;
+        Keys keys;
+        std::string shown;  // the field's first cells, as readable text
+        std::string expected;
+    };
+    const int enter = kit::keyEnter, end = kit::keyEnd;
+    const Case cases[] = {
+        {"host text edited beside a character CP437 lacks", kit::FieldText::host,
+         "\xE2\x82\xAC"
+         "5",
+         Keys{end} + text("6") + Keys{enter}, "€5",
+         "\xE2\x82\xAC"
+         "56  "},
+        {"host text: two CP437 bytes that form UTF-8 are one character", kit::FieldText::host,
+         "\xCD\xBB", Keys{enter}, "ͻ", "\xCD\xBB    "},
+        {"a code page: the same bytes are two glyphs", kit::FieldText::codePage, "\xCD\xBB",
+         Keys{enter}, "═╗", "\xCD\xBB   "},
+        {"a code page takes a typed byte as it is", kit::FieldText::codePage, "\xCD\xBB",
+         Keys{end} + text("\xB2") + Keys{enter}, "═╗", "\xCD\xBB\xB2  "},
+        {"a code page: deleting a byte moves the rest one cell", kit::FieldText::codePage,
+         "\xCD\xBB\xB2", Keys{kit::keyHome, kit::keyDel, enter}, "═╗▓", "\xBB\xB2   "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::headless::start();
+        ASSERT_GT(kit::openWindow(2, 5, 22, 67, kit::boxDouble, 3, 3), 0);
+        std::string buffer = c.start;
+        kit::Form form = kit::beginForm(3, 3);
+        kit::addFormField(form, 1, 1, buffer, "?????", Conversion::none, 0, {}, c.form);
+        std::string shown;
+        kit::headless::onKeyWait([&] {
+            if (shown.empty()) shown = kit::headless::screenText(4, 7, 4, 7 + 4);
+        });
+        kit::headless::typeKeys(c.keys);
+        EXPECT_EQ(kit::runForm(form), kit::formAccepted);
+        EXPECT_EQ(shown.substr(0, std::string(c.shown).size()), c.shown);
+        EXPECT_EQ(buffer, c.expected);
+    }
+}
+
+}  // namespace

@@ -180,7 +180,7 @@ TEST_F(EntriesTest, TheEditorNeverLosesText) {
         kit::headless::onKeyWait([&] {
             if (drawn.empty()) drawn = text(10, 5, 63);
         });
-        sysop::editDescription(p, description);
+        sysop::editDescription(p, description, true);
         EXPECT_EQ(description, c.after);
         EXPECT_NE(drawn.find("[ Enter Description ]"), std::string::npos);
     }
@@ -332,6 +332,100 @@ TEST_F(EntriesTest, ANameFromTheListNeverLeadsADeleteOutOfTheArea) {
     kit::headless::typeKeys({kit::charKey('y'), kit::keyEnter});
     core::runKey(p, kit::altKey('d'));
     EXPECT_TRUE(hostExists("VICTIM.TXT"));
+}
+
+}  // namespace
+
+namespace {
+
+// The editor shows a line cell for cell as the list shows it: a CP437 list byte for byte, even
+// where two bytes would form UTF-8, a UTF-8 list by its characters (one CP437 lacks included).
+// A line left as it was keeps its bytes; an edited one is written in the list's own form.
+TEST_F(EntriesTest, TheEditorShowsAndWritesALineInItsListsOwnForm) {
+    const std::string shade = "\xE2\x96\x93";  // U+2593, CP437 0xB2, in UTF-8
+    std::string twentyShades;
+    for (int i = 0; i < 20; ++i) twentyShades += shade;
+    struct Case {
+        const char* what;
+        bool cp437;               // the list opens with a line no UTF-8 can read
+        std::string description;  // as the list holds it
+        std::vector<int> keys;
+        std::string shown;  // the editor's first cells, as readable text
+        std::string written;
+    };
+    const int end = kit::keyEnd, enter = kit::keyEnter;
+    const Case cases[] = {
+        {"CP437 box characters that form UTF-8, unedited",
+         true,
+         "\xCD\xBB box \xB2",
+         {enter},
+         "═╗ box ▓",
+         "\xCD\xBB box \xB2"},
+        {"CP437, edited",
+         true,
+         "\xCD\xBB box",
+         {end, kit::charKey(0xB2), enter},
+         "═╗ box",
+         "\xCD\xBB box\xB2"},
+        {"UTF-8 with a character CP437 lacks, unedited",
+         false,
+         "Привет ő",
+         {enter},
+         "Привет ő",
+         "Привет ő"},
+        {"UTF-8, edited",
+         false,
+         "Привет ő",
+         {end, kit::charKey(0xB2), enter},
+         "Привет ő",
+         "Привет ő" + shade},
+        {"UTF-8, twenty characters of three bytes in one field",
+         false,
+         twentyShades,
+         {end, kit::charKey('!'), enter},
+         twentyShades,
+         twentyShades + "!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p = core::Program();
+        SetUp();
+        const std::vector<std::string> head =
+            c.cp437 ? std::vector<std::string>{"\xB0\xB1\xB2 Files"} : std::vector<std::string>{};
+        std::vector<std::string> list = head;
+        list.insert(list.end(), {"A.ZIP " + c.description, "B.ZIP b"});
+        openBoth(list, {"X.ZIP x"});
+        ASSERT_EQ(left().list.utf8, !c.cp437);
+        const int cells = kit::displayWidth(c.shown);
+        std::string shown;
+        std::vector<kit::Cell> editorCells, boxCells;
+        bool oneRow = false;
+        kit::headless::onKeyWait([&] {
+            if (!editorCells.empty()) return;
+            shown = text(11, 7, cells);
+            oneRow = text(12, 5, 1) == "╚";
+            for (int i = 0; i < cells; ++i) {
+                editorCells.push_back(kit::cellAt(11, 7 + i));
+                boxCells.push_back(kit::cellAt(20, 1 + i));
+            }
+        });
+        kit::headless::typeKeys(c.keys);
+        core::runKey(p, kit::altKey('e'));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(oneRow);
+        ASSERT_EQ(editorCells.size(), boxCells.size());
+        for (size_t i = 0; i < editorCells.size(); ++i) {
+            EXPECT_EQ(editorCells[i].ch, boxCells[i].ch) << "cell " << i;
+            EXPECT_EQ(editorCells[i].uni, boxCells[i].uni) << "cell " << i;
+        }
+        EXPECT_EQ(fields(0, 0).description, c.written);
+        EXPECT_EQ(left().descriptionsChanged, c.written != c.description);
+        left().descriptionsChanged = true;
+        writeBoth();
+        list = head;
+        list.insert(list.end(), {"A.ZIP " + c.written, "B.ZIP b"});
+        EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf(list));
+    }
 }
 
 }  // namespace

@@ -358,6 +358,36 @@ TEST(ArchiveCommandsTerminal, F5KeepsTheMembersFolders) {
     EXPECT_TRUE(entriesOf(r.temp).empty());
 }
 
+// Tagged folder entries ("empty/", "sub/", as zip stores folders) come along as folders, with
+// the member below one; the transfer ends without a failure's key wait.
+TEST(ArchiveCommandsTerminal, F5OfTaggedFolderEntriesBringsThemAsFolders) {
+    CommandRun r;
+    const std::string made = r.box.directory("made");
+    fs::create_directories(made + "/sub");
+    fs::create_directories(made + "/empty");
+    term::writeHostFile(made + "/sub/DEEP.TXT", firstText);
+    ASSERT_TRUE(
+        term::makeWith({"zip", "-q", r.data + "/T.ZIP", "empty/", "sub/", "sub/DEEP.TXT"}, made));
+    ASSERT_TRUE(r.start());
+    r.s.press(term::Key::End);
+    ASSERT_TRUE(r.mainScreen());
+    r.s.press(term::Key::F5);
+    ASSERT_TRUE(r.selection());
+    for (int i = 0; i < 3; ++i) r.s.press(term::Key::Ins);  // each moves down by itself
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.prompt("Create a new file ? (Y/n): "));
+    r.s.type("\r");
+    ASSERT_TRUE(r.prompt("Enter destination file name: "));
+    r.s.type("NEW\r");
+    ASSERT_TRUE(r.s.waitForText("    ZIP    "));
+    for (int i = 0; i < 2; ++i) r.s.press(term::Key::Down);
+    r.s.press(term::Key::Enter);
+    ASSERT_TRUE(r.mainScreen());
+    EXPECT_EQ(zipMembers("NEW.ZIP", r.other), (Strings{"empty/", "sub/", "sub/DEEP.TXT"}));
+    EXPECT_EQ(zipMember("NEW.ZIP", "sub/DEEP.TXT", r.other), firstText);
+    EXPECT_TRUE(entriesOf(r.temp).empty());
+}
+
 TEST(ArchiveCommandsTerminal, F6CreatesAZipAnLzhOrAnArjFromTheOtherWindowsFiles) {
     struct Case {
         const char* type;
