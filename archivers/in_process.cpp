@@ -55,8 +55,18 @@ void closeAllBut(std::vector<int> keep) {
     close_range(from, ~0U, 0);
 }
 
+// The mode and times a whole member's file gets; false when it cannot have them.
+bool finish(int fd, const MemberToUnpack& member) {
+    if (fchmod(fd, userFileMode(member.executable)) != 0) return false;
+    if (!member.setTimes) return true;
+    timespec times[2] = {{static_cast<time_t>(member.accessed), 0},
+                         {static_cast<time_t>(member.modified), 0}};
+    return futimens(fd, times) == 0;
+}
+
 [[noreturn]] void unpackInChild(int archiveFd, int64_t length, int reportFd,
                                 const std::vector<size_t>& batch, const std::vector<int>& files,
+                                const std::vector<const MemberToUnpack*>& members,
                                 const BatchUnpacker& unpack) {
     // Ctrl-C and Ctrl-\ stop the unpacking as they would stop a tool.
     signal(SIGINT, SIG_DFL);
@@ -83,6 +93,9 @@ void closeAllBut(std::vector<int> keep) {
             return [fd](const uint8_t* bytes, size_t count) { return writeAll(fd, bytes, count); };
         },
         [&](size_t k, archive::Unpacked result) {
+            // Its mode and times set here, beside the other children, not one by one later.
+            if (result == archive::Unpacked::ok && !finish(files[k], *members[k]))
+                result = archive::Unpacked::stopped;
             Report report{static_cast<uint32_t>(k), static_cast<uint8_t>(result)};
             reported = reported &&
                        writeAll(reportFd, reinterpret_cast<const uint8_t*>(&report), sizeof report);
@@ -92,30 +105,41 @@ void closeAllBut(std::vector<int> keep) {
 
 enum class BatchEnd { whole, toolWay, interrupted };
 
-// One child for the members of `batch`, whose files are `files`; `signal` gets the signal that
-// ended it.
-BatchEnd unpackBatch(int archiveFd, int64_t length, const std::vector<size_t>& batch,
-                     const std::vector<int>& files, const BatchUnpacker& unpack, int& ended) {
+struct Started {
+    pid_t pid = -1;
+    int reports = -1;  // the pipe it reports on
+    size_t members = 0;
+};
+
+// A child for the members of `batch`, whose files are `files`; false when none could start.
+bool startBatch(int archiveFd, int64_t length, const std::vector<size_t>& batch,
+                const std::vector<int>& files, const std::vector<const MemberToUnpack*>& members,
+                const BatchUnpacker& unpack, Started& started) {
     int reports[2];
-    if (pipe2(reports, O_CLOEXEC) != 0) return BatchEnd::toolWay;
-    std::fflush(nullptr);
+    if (pipe2(reports, O_CLOEXEC) != 0) return false;
     pid_t child = fork();
     if (child < 0) {
         close(reports[0]);
         close(reports[1]);
-        return BatchEnd::toolWay;
+        return false;
     }
     if (child == 0) {
         close(reports[0]);
-        unpackInChild(archiveFd, length, reports[1], batch, files, unpack);
+        unpackInChild(archiveFd, length, reports[1], batch, files, members, unpack);
     }
     close(reports[1]);
-    std::vector<bool> whole(batch.size(), false);
+    started = {child, reports[0], batch.size()};
+    return true;
+}
+
+// Its reports read and its end waited for; `ended` gets the signal that ended it.
+BatchEnd finishBatch(const Started& started, int& ended) {
+    std::vector<bool> whole(started.members, false);
     Report report;
     size_t have = 0;
     for (;;) {
         ssize_t got =
-            read(reports[0], reinterpret_cast<char*>(&report) + have, sizeof report - have);
+            read(started.reports, reinterpret_cast<char*>(&report) + have, sizeof report - have);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         have += static_cast<size_t>(got);
@@ -124,9 +148,9 @@ BatchEnd unpackBatch(int archiveFd, int64_t length, const std::vector<size_t>& b
         if (report.k < whole.size() && report.result == static_cast<uint8_t>(archive::Unpacked::ok))
             whole[report.k] = true;
     }
-    close(reports[0]);
+    close(started.reports);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(started.pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
@@ -169,6 +193,9 @@ struct OpenFiles {
 int nameFile(int fd, const std::string& target, bool replace) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     if (!replace) {
+        // The descriptor itself where the kernel lets its opener link it, else by /proc.
+        if (linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
+        if (errno != EPERM && errno != ENOENT && errno != EINVAL) return errno;
         return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0
                    ? 0
                    : errno;
@@ -260,24 +287,34 @@ int extractInProcess(const std::string& program, const std::string& archive,
         open.fds.push_back(fd);
         unnamed[choice.member] = fd;
     }
-    for (size_t from = 0; from < chosen.size(); from += batchSize) {
+    // The children run side by side; each reports far less than a pipe holds.
+    std::fflush(nullptr);
+    std::vector<Started> children;
+    bool allStarted = true;
+    for (size_t from = 0; from < chosen.size() && allStarted; from += batchSize) {
         std::vector<size_t> batch;
         std::vector<int> fds;
+        std::vector<const MemberToUnpack*> metadata;
         for (size_t i = from; i < std::min(chosen.size(), from + batchSize); ++i) {
             batch.push_back(files[chosen[i].member].index);
             fds.push_back(unnamed[chosen[i].member]);
+            metadata.push_back(&files[chosen[i].member]);
         }
-        int signal = 0;
-        switch (unpackBatch(archiveFd, length, batch, fds, unpack, signal)) {
-            case BatchEnd::whole:
-                break;
-            case BatchEnd::toolWay:
-                return toolWay;
-            case BatchEnd::interrupted:
-                complain(program, "nothing extracted: the unpacking was ended by signal " +
-                                      std::to_string(signal));
-                return 128 + signal;
-        }
+        Started started;
+        allStarted = startBatch(archiveFd, length, batch, fds, metadata, unpack, started);
+        if (allStarted) children.push_back(started);
+    }
+    BatchEnd end = allStarted ? BatchEnd::whole : BatchEnd::toolWay;
+    int signal = 0;
+    for (const Started& child : children) {
+        const BatchEnd one = finishBatch(child, signal);
+        if (one == BatchEnd::interrupted || end == BatchEnd::whole) end = one;
+    }
+    if (end == BatchEnd::toolWay) return toolWay;
+    if (end == BatchEnd::interrupted) {
+        complain(program,
+                 "nothing extracted: the unpacking was ended by signal " + std::to_string(signal));
+        return 128 + signal;
     }
     std::vector<std::string> known = storedNames;
     known.insert(known.end(), folderEntries.begin(), folderEntries.end());
@@ -289,13 +326,14 @@ int extractInProcess(const std::string& program, const std::string& archive,
         landing.member = memberNames[i];
         landing.written = file.written;
         const int fd = unnamed[i];
+        // The child set the mode; it is looked at again, since a child fed a hostile archive
+        // is not trusted with one (a setuid bit, another owner).
         landing.setMode = [fd, &file] {
-            if (fchmod(fd, userFileMode(file.executable)) != 0) return errno;
-            if (file.setTimes) {
-                timespec times[2] = {{static_cast<time_t>(file.accessed), 0},
-                                     {static_cast<time_t>(file.modified), 0}};
-                if (futimens(fd, times) != 0) return errno;
-            }
+            struct stat made;
+            const mode_t mode = userFileMode(file.executable);
+            if (fstat(fd, &made) != 0) return errno;
+            if (made.st_uid != geteuid() || !S_ISREG(made.st_mode)) return EPERM;
+            if ((made.st_mode & 07777) != mode && fchmod(fd, mode) != 0) return errno;
             return 0;
         };
         landing.name = [fd](const std::string& target, bool replace) {

@@ -335,6 +335,8 @@ TEST(InProcess, TheUnpackingChildCanWriteNowhere) {
         if (read >= 0 || errno != EACCES) fails |= 8;
         if (unlink((here + "/READ.TXT").c_str()) == 0 || errno != EACCES) fails |= 16;
         if (mkdir((here + "/D").c_str(), 0700) == 0 || errno != EACCES) fails |= 32;
+        // Run as root, it keeps no capability: the file stays the user's.
+        if (fchown(given, 4242, 4242) == 0) fails |= 64;
         _exit(fails);
     }
     close(given);
