@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bbs/list_mark.h"
+
 namespace sysop {
 
 inline constexpr int maxAreas = 255;
@@ -43,10 +45,11 @@ struct ListState {
     // The list's bytes are UTF-8 and are shown so; any other list (CP437, CP866) shows every
     // byte as its CP437 glyph.
     bool utf8 = false;
-    // FILES.BBS as it stood when the list was read or last written (up to a Ctrl-Z), and
-    // whether there was one: a file that differs when the list is written was changed by
-    // someone else (the other window on the same directory, the BBS itself) meanwhile.
-    std::string onDisk;
+    // FILES.BBS as it stood when the list was read or last written (its text up to a Ctrl-Z,
+    // marked), and whether there was one: a file that differs when the list is written was
+    // changed by someone else (the other window on the same directory, the BBS itself)
+    // meanwhile.
+    ListMark onDisk;
     bool wasOnDisk = false;
     // The list's own file where its area keeps it outside the directory (a DOS path); empty
     // for the directory's FILES.BBS.

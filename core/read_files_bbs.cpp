@@ -1,5 +1,3 @@
-#include <map>
-
 #include "bbs/files_bbs_text.h"
 #include "core/core.h"
 #include "core/files_bbs_list.h"
@@ -11,32 +9,16 @@ namespace sysop {
 
 namespace {
 
-std::string upperCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
-// The normal files of the current directory by upper-case name, read once for the whole
-// list: a listed name is looked up here, never searched for, so that no name from the list
-// acts as a pattern or a path.
-std::map<std::string, dos::FoundEntry> normalFiles() {
-    std::map<std::string, dos::FoundEntry> files;
-    dos::FindData found;
-    for (int status = dos::findFirst("*.*", 0, found); status == 0; status = dos::findNext(found))
-        files.emplace(upperCase(found.name), static_cast<const dos::FoundEntry&>(found));
-    return files;
-}
-
 // A new entry at the end of `window`'s list, filled from the directory when the file is there;
 // false when the far-memory budget holds no more entries.
-bool appendEntry(core::Program& p, int window, ListedEntry listed,
-                 const std::map<std::string, dos::FoundEntry>& files) {
+bool appendEntry(core::Program& p, int window, ListedEntry listed, const dos::NormalFiles& files) {
     if (!core::reserveListMemory(sizeof(core::FileEntry))) return false;
     core::FileEntry entry;
-    auto onDisk = files.find(upperCase(listed.name));
-    if (onDisk != files.end())
-        core::fillEntryFromDisk(entry, onDisk->second);
+    // A listed name is looked up, never searched for: no name from the list acts as a
+    // pattern or a path.
+    dos::FoundEntry onDisk;
+    if (files.find(listed.name, onDisk))
+        core::fillEntryFromDisk(entry, onDisk);
     else
         entry.time = core::missingTime;
     core::FileWindow& fw = core::window(p, window);
@@ -87,7 +69,8 @@ int makeNewList(core::Program& p, int window) {
     }
     // An area without files has nothing to list yet: the plain directory, as without a list.
     if (names.empty()) return -1;
-    auto files = normalFiles();
+    dos::NormalFiles files;
+    files.read("");
     const ListLayout layout;  // a new list: descriptions at the usual column
     fw.descriptionsChanged = true;
     fw.descriptionsShown = true;
@@ -131,14 +114,15 @@ int readFilesBbs(core::Program& p, int window) {
         core::messageAndWait(p, "Error reading " + listName(state) + "...press any key");
         return -1;
     }
-    state.onDisk = text;
+    state.onDisk = markOf(text);
     state.wasOnDisk = true;
     ListText list = parseFilesBbs(dos::splitTextLines(text));
     if (list.entries.empty()) return -1;
     state.utf8 = isUtf8(text);
     state.trailing = std::move(list.trailing);
 
-    auto files = normalFiles();
+    dos::NormalFiles files;
+    files.read("");
     core::window(p, window).entries.reserve(list.entries.size());
     core::window(p, window).listFields.reserve(list.entries.size());
     for (ListedEntry& listed : list.entries) {

@@ -51,9 +51,9 @@ void keepBackup(const std::string& backup, const std::string& bytes) {
     dos::commitReplacement(handle);
 }
 
-// The text of a list file as the reader takes it: up to its first Ctrl-Z.
-std::string listText(const std::string& bytes) {
-    return bytes.substr(0, bytes.find('\x1a'));
+// The text of a list file as the reader takes it (up to its first Ctrl-Z), marked.
+ListMark listMark(std::string_view bytes) {
+    return markOf(bytes.substr(0, bytes.find('\x1a')));
 }
 
 enum class Written { yes, failed, changedMeanwhile };
@@ -73,7 +73,7 @@ Written writeListFile(core::Program& p, int window) {
     const std::string list = listPath(state);
     bool hadOld = readBytes(list, old);
     // Written over, the lines someone else put there since this list was read would be gone.
-    if (hadOld != state.wasOnDisk || (hadOld && listText(old) != state.onDisk))
+    if (hadOld != state.wasOnDisk || (hadOld && listMark(old) != state.onDisk))
         return Written::changedMeanwhile;
     // The new list goes beside the old one and takes its name only when complete, so a
     // failure leaves the old FILES.BBS as it was.
@@ -82,7 +82,7 @@ Written writeListFile(core::Program& p, int window) {
     if (hadOld) keepBackup(backupPath(state), old);
     std::string now;
     state.wasOnDisk = readBytes(list, now);
-    state.onDisk = listText(now);
+    state.onDisk = listMark(now);
     fw.descriptionsChanged = false;
     return Written::yes;
 }

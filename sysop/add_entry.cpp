@@ -1,5 +1,3 @@
-#include <map>
-
 #include "core/core.h"
 #include "platform/dos/dos.h"
 #include "platform/kit/file_picker.h"
@@ -8,22 +6,6 @@
 #include "sysop/sysop.h"
 
 namespace sysop {
-
-namespace {
-
-// The normal file of that name in the current directory, ignoring case, as reading finds it.
-bool findNormalFile(const std::string& name, dos::FoundEntry& out) {
-    dos::FindData found;
-    for (int status = dos::findFirst("*.*", 0, found); status == 0; status = dos::findNext(found)) {
-        if (sameName(found.name, name)) {
-            out = found;
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 void addEntry(core::Program& p, int window) {
     core::FileWindow& fw = core::window(p, window);
@@ -54,7 +36,8 @@ void addEntry(core::Program& p, int window) {
     core::FileEntry entry;
     std::string name = chosen->substr(chosen->find_last_of('\\') + 1);
     dos::FoundEntry found;
-    if (findNormalFile(name, found)) {
+    // The normal file of that name in the current directory, ignoring case, as reading finds it.
+    if (dos::findNormalFile("", name, found)) {
         core::fillEntryFromDisk(entry, found);
     } else {
         // A file of another directory is listed here, but is not here.

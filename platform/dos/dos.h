@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,6 +184,31 @@ struct Listing {
 // The entries find first and find next would give, in their order, read at once and held
 // compactly (for a window over a large directory). Returns what find first would.
 int readListing(const std::string& pattern, uint8_t attributeMask, Listing& listing);
+
+// The normal files of one directory (what find first gives with attribute mask 0), looked up
+// by name regardless of the case of ASCII letters, as DOS looks a name up: of several names
+// alike but for case, the first in find first's order. The directory's names are read once,
+// with no look at each file; only the entries of a name asked for are looked at, so that a few
+// names looked up in a large directory cost one read of its names. A name asked for is never a
+// pattern.
+class NormalFiles {
+  public:
+    NormalFiles();
+    ~NormalFiles();
+    NormalFiles(const NormalFiles&) = delete;
+    NormalFiles& operator=(const NormalFiles&) = delete;
+    // The names of the directory of a DOS path ("" the current one); false, with the DOS
+    // error, when it cannot be read to its end (then no name is found).
+    bool read(const std::string& directory);
+    // The entry `name` finds, its name as the host has it; false when there is none.
+    bool find(std::string_view name, FoundEntry& found) const;
+
+  private:
+    struct Names;
+    std::unique_ptr<Names> names_;
+};
+// One name looked up so, in one pass over the directory's names that keeps none but its own.
+bool findNormalFile(const std::string& directory, std::string_view name, FoundEntry& found);
 
 // Identity of the directory a DOS path leads to; false when it is no existing directory.
 bool directoryIdentity(const std::string& dosPath, FileIdentity& identity);

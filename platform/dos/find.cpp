@@ -23,28 +23,6 @@ struct Admitted {
     int32_t position = 0;  // where the host's listing had it
 };
 
-// Attribute bits a directory entry's type settles without a stat: a link or an unknown type
-// may lead anywhere, so only these kinds are certain.
-uint8_t certainAttributes(std::string_view name, unsigned char type) {
-    uint8_t attributes = 0;
-    if (name[0] == '.') attributes |= attrHidden;
-    switch (type) {
-        case DT_DIR:
-            return attributes | attrDirectory;
-        case DT_FIFO:
-        case DT_SOCK:
-        case DT_CHR:
-        case DT_BLK:
-            return attributes | attrSystem;
-        default:
-            return attributes;
-    }
-}
-
-void fillTimes(FoundEntry& entry, const struct stat& info) {
-    hostTimeToDos(static_cast<int64_t>(info.st_mtime), entry.date, entry.time);
-}
-
 uint64_t sortKey(std::string_view name) {
     uint64_t key = 0;
     for (size_t i = 0; i < 8; ++i)
@@ -62,7 +40,7 @@ bool admittedNames(DIR* listing, const std::string& mask, uint8_t refused, NameS
         if (entry == nullptr) break;
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        if ((certainAttributes(name, entry->d_type) & refused) != 0) continue;
+        if ((detail::certainAttributes(name, entry->d_type) & refused) != 0) continue;
         if (!matchWildcard(name, mask)) continue;
         names.push_back(
             {sortKey(name), store.add(name), entry->d_type, static_cast<int32_t>(names.size())});
@@ -100,7 +78,7 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
             Seen seen;
             seen.name = dots;
             seen.fields.attributes = attrDirectory;
-            fillTimes(seen.fields, info);
+            detail::fillTimes(seen.fields, info);
             if (seen.name == ".") seen.fields.identity = detail::identityOf(info);
             sink.take(seen);
         }
@@ -118,18 +96,9 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
     for (const Admitted& listed : names) {
         seen.name = store.view(listed.name);
         seen.stored = listed.name;
-        struct stat info;
-        int attributes = detail::attributesAt(directory, seen.name.data(), seen.name, &info, &rule,
-                                              listed.type == DT_REG);
-        if (attributes < 0 || (attributes & refused) != 0) continue;  // gone, or refused
-        FoundEntry& entry = seen.fields;
-        entry.diskOrder = listed.position;
-        entry.attributes = static_cast<uint8_t>(attributes);
-        entry.size = S_ISREG(info.st_mode) && (attributes & attrSystem) == 0
-                         ? static_cast<uint64_t>(info.st_size)
-                         : 0;
-        fillTimes(entry, info);
-        entry.identity = detail::identityOf(info);
+        if (!detail::lookAt(directory, seen.name, listed.type, listed.position, rule, refused,
+                            seen.fields))
+            continue;  // gone, or refused
         sink.take(seen);
     }
     return true;
@@ -156,23 +125,6 @@ struct ListingSink {
                                  name.length, found.attributes});
     }
 };
-
-// The directory to search, opened; nullptr with the error recorded when there is none.
-DIR* openSearched(const std::string& directoryText, bool& atRoot) {
-    detail::PathText text;
-    if (!detail::parsePath(directoryText, text)) return nullptr;
-    atRoot = text.parts.empty();
-    // Typed as it exists: no component needs a look at its directory.
-    if (DIR* listing = opendir(detail::hostOf(text).c_str())) return listing;
-
-    detail::Resolved where;
-    detail::matchParts(text, where);
-    struct stat info;
-    if (!detail::statDirectory(where.host, info)) return nullptr;
-    DIR* listing = opendir(where.host.c_str());
-    if (listing == nullptr) detail::failErrno(errno, errPathNotFound);
-    return listing;
-}
 
 int nextEntry(FindData& data) {
     if (data.next >= data.pending.size()) {
@@ -207,7 +159,7 @@ int search(const std::string& pattern, uint8_t attributeMask, NameStore& store, 
     if (mask.empty()) mask = "*.*";
 
     bool atRoot = false;
-    DIR* listing = openSearched(directoryText, atRoot);
+    DIR* listing = detail::openSearched(directoryText, atRoot);
     if (listing == nullptr) return lastError();
     if (attributeMask == attrVolume) {  // drives carry no volume label
         closedir(listing);
@@ -284,6 +236,58 @@ bool pathIdentity(const std::string& dosPath, FileIdentity& identity) {
 }
 
 namespace detail {
+
+uint8_t certainAttributes(std::string_view name, unsigned char type) {
+    uint8_t attributes = 0;
+    if (name[0] == '.') attributes |= attrHidden;
+    switch (type) {
+        case DT_DIR:
+            return attributes | attrDirectory;
+        case DT_FIFO:
+        case DT_SOCK:
+        case DT_CHR:
+        case DT_BLK:
+            return attributes | attrSystem;
+        default:
+            return attributes;
+    }
+}
+
+void fillTimes(FoundEntry& entry, const struct stat& info) {
+    hostTimeToDos(static_cast<int64_t>(info.st_mtime), entry.date, entry.time);
+}
+
+bool lookAt(int directory, std::string_view name, unsigned char type, int32_t position,
+            const WriteRule& rule, uint8_t refused, FoundEntry& entry) {
+    struct stat info;
+    const int attributes = attributesAt(directory, name.data(), name, &info, &rule, type == DT_REG);
+    if (attributes < 0 || (attributes & refused) != 0) return false;
+    entry.diskOrder = position;
+    entry.attributes = static_cast<uint8_t>(attributes);
+    entry.size = S_ISREG(info.st_mode) && (attributes & attrSystem) == 0
+                     ? static_cast<uint64_t>(info.st_size)
+                     : 0;
+    fillTimes(entry, info);
+    entry.identity = identityOf(info);
+    return true;
+}
+
+// The directory to search, opened; nullptr with the error recorded when there is none.
+DIR* openSearched(const std::string& directoryText, bool& atRoot) {
+    PathText text;
+    if (!parsePath(directoryText, text)) return nullptr;
+    atRoot = text.parts.empty();
+    // Typed as it exists: no component needs a look at its directory.
+    if (DIR* listing = opendir(hostOf(text).c_str())) return listing;
+
+    Resolved where;
+    matchParts(text, where);
+    struct stat info;
+    if (!statDirectory(where.host, info)) return nullptr;
+    DIR* listing = opendir(where.host.c_str());
+    if (listing == nullptr) failErrno(errno, errPathNotFound);
+    return listing;
+}
 
 FileIdentity identityOf(const struct stat& info) {
     return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};

@@ -1,10 +1,12 @@
 // State and helpers shared by the files of the DOS layer; not for use above it.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -91,6 +93,17 @@ int attributesOf(const std::string& hostPath, const std::string& name, struct st
 struct WriteRule;
 int attributesAt(int directory, const char* path, std::string_view name, struct stat* info,
                  const WriteRule* rule = nullptr, bool reachedDirectly = false);
+// The directory a search of `directoryText` reads ("" the current one), opened; nullptr with
+// the error recorded when there is none. `atRoot`: it is a drive's root.
+DIR* openSearched(const std::string& directoryText, bool& atRoot);
+// Attribute bits a directory entry's type settles without a stat: a link or an unknown type
+// may lead anywhere, so only these kinds are certain.
+uint8_t certainAttributes(std::string_view name, unsigned char type);
+void fillTimes(FoundEntry& entry, const struct stat& info);
+// An entry of an open directory as a search gives it (all but its name), `position` its place
+// in the host's listing; false when it is gone or has a refused attribute.
+bool lookAt(int directory, std::string_view name, unsigned char type, int32_t position,
+            const WriteRule& rule, uint8_t refused, FoundEntry& entry);
 // True when the entry carries the read-only attribute.
 bool isReadOnly(const std::string& hostPath, const struct stat& info);
 bool isReadOnlyAt(int directory, const char* path, const struct stat& info);

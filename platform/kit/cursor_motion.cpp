@@ -8,9 +8,9 @@ namespace {
 
 using Leg = std::optional<std::string>;
 
-Leg filled(const std::string& cap, int n) {
+Leg filled(const Capability& cap, int n) {
     if (cap.empty()) return std::nullopt;
-    return fillCapability(cap, n);
+    return cap.filled(n);
 }
 
 Leg repeated(const std::string& cap, int n) {
@@ -61,7 +61,7 @@ Leg joined(Leg a, const Leg& b) {
 
 std::string cheapestMotion(const MotionCaps& caps, int fromRow, int fromCol, int row, int col,
                            const GapText& gap) {
-    Leg best = fillCapability(caps.cup, row, col);
+    Leg best = caps.cup.filled(row, col);
     if (fromRow < 0 || fromCol < 0) return *best;
     const Leg down = vertical(caps, fromRow, row);
     // The row first, then the column on it (rewriting cells only on the target row).

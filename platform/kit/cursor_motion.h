@@ -6,11 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/kit/capability.h"
+
 namespace kit::detail {
 
 // Motion capabilities of a terminal ("" when it lacks one).
 struct MotionCaps {
-    std::string cup, cuf, cub, cuu, cud, cuf1, cub1, cuu1, cud1, hpa, vpa, cr;
+    Capability cup, cuf, cub, cuu, cud, hpa, vpa;
+    std::string cuf1, cub1, cuu1, cud1, cr;
     // To the start of the next row: a line feed the line discipline sends as CR LF. Never used
     // from the bottom row of the screen, where it would scroll.
     std::string nel;

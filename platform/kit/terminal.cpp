@@ -325,7 +325,7 @@ class TerminalBackend final : public Backend {
         if (!facts_.rmcup.empty())
             out += facts_.rmcup;
         else
-            out += fillCapability(facts_.cup, rows_ - 1, 0) + "\r\n";
+            out += facts_.cup.filled(rows_ - 1, 0) + "\r\n";
         writeAll(out_, out);
         tcsetattr(in_, TCSADRAIN, &saved_);
         inside_ = false;
@@ -690,16 +690,16 @@ class TerminalBackend final : public Backend {
             out_buffer_ += "\x1b[r";
             termRow_ = termCol_ = 0;  // both margin settings take the cursor home
         } else {
-            out_buffer_ += fillCapability(facts_.csr, s.top, s.bottom);
-            const std::string& many = s.by > 0 ? facts_.indn : facts_.rin;
+            facts_.csr.fillInto(out_buffer_, s.top, s.bottom);
+            const Capability& many = s.by > 0 ? facts_.indn : facts_.rin;
             const std::string& one = s.by > 0 ? facts_.ind : facts_.ri;
-            out_buffer_ += fillCapability(facts_.cup, s.by > 0 ? s.bottom : s.top, 0);
+            facts_.cup.fillInto(out_buffer_, s.by > 0 ? s.bottom : s.top, 0);
             if (!many.empty()) {
-                out_buffer_ += fillCapability(many, n);
+                many.fillInto(out_buffer_, n);
             } else {
                 for (int i = 0; i < n; ++i) out_buffer_ += one;
             }
-            out_buffer_ += fillCapability(facts_.csr, 0, screenRows() - 1);
+            facts_.csr.fillInto(out_buffer_, 0, screenRows() - 1);
             termRow_ = termCol_ = -1;  // terminfo leaves the cursor undefined after csr
         }
         const auto at = [this](int y, int c) -> Cell& {
@@ -824,7 +824,7 @@ class TerminalBackend final : public Backend {
                lookOf(want_[first + static_cast<size_t>(end)].attr) == l)
             ++end;
         const int count = end - col;
-        const std::string erase = fillCapability(facts_.ech, count);
+        const std::string erase = facts_.ech.filled(count);
         // The move past the run costs about as much as the erase again.
         if (static_cast<size_t>(count) <= 2 * erase.size()) return 0;
         moveTo(row, col);
@@ -918,10 +918,8 @@ class TerminalBackend final : public Backend {
         if ((want.flags & flagReverse) && !(look_.flags & flagReverse)) parts.push_back(facts_.rev);
         if ((want.flags & flagUnderline) && !(look_.flags & flagUnderline))
             parts.push_back(facts_.smul);
-        if (want.fg >= 0 && want.fg != look_.fg)
-            parts.push_back(fillCapability(facts_.setaf, want.fg));
-        if (want.bg >= 0 && want.bg != look_.bg)
-            parts.push_back(fillCapability(facts_.setab, want.bg));
+        if (want.fg >= 0 && want.fg != look_.fg) parts.push_back(facts_.setaf.filled(want.fg));
+        if (want.bg >= 0 && want.bg != look_.bg) parts.push_back(facts_.setab.filled(want.bg));
         out_buffer_ += joinedSgr(parts);
         look_ = want;
         lookKnown_ = true;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 
 #include "platform/kit/keys.h"
 #include "platform/kit/terminfo_probe.h"
@@ -118,28 +117,6 @@ TerminalFacts probeTerminal(const char* termName, int fd) {
     }
     del_curterm(cur_term);  // everything needed is copied out
     return facts;
-}
-
-std::string fillCapability(const std::string& cap, int a, int b) {
-    if (cap.empty()) return {};
-    // The renderer weighs several moves per cell run and key: tiparm's formatting was a tenth
-    // of the time of a key. The same capability with the same numbers gives the same text.
-    // A direct-mapped table: a slot holds the last capability and numbers that landed there.
-    struct Filled {
-        const std::string* where = nullptr;
-        int a = 0, b = 0;
-        std::string cap, text;
-    };
-    static std::vector<Filled> filled(4096);
-    const size_t slot = (std::hash<const void*>{}(&cap) ^ (static_cast<size_t>(a) * 131) ^
-                         (static_cast<size_t>(b) * 7919)) %
-                        filled.size();
-    Filled& f = filled[slot];
-    if (f.where == &cap && f.a == a && f.b == b && f.cap == cap) return f.text;
-    std::string copy = cap;
-    const char* s = tiparm(copy.c_str(), a, b);
-    f = Filled{&cap, a, b, cap, s != nullptr ? std::string(s) : std::string()};
-    return f.text;
 }
 
 }  // namespace kit::detail

@@ -21,15 +21,13 @@ struct TerminalFacts {
     bool namesMargins = false;     // terminfo names left/right margins (smglr); ask before use
     std::vector<std::pair<std::string, int>> keys;  // key sequences with their DOS key codes
     // Output capabilities ("" when the terminal lacks one).
-    std::string cup, sgr0, setaf, setab, bold, blink, rev, smul, civis, cnorm, smcup, rmcup, clear,
-        bel, el, ech;
+    Capability cup, setaf, setab, ech;
+    std::string sgr0, bold, blink, rev, smul, civis, cnorm, smcup, rmcup, clear, bel, el;
     // Scrolling a region of rows: set the region, scroll it (by n, or by one at its edge).
-    std::string csr, indn, rin, ind, ri;
+    Capability csr, indn, rin;
+    std::string ind, ri;
     MotionCaps motion;
 };
 
 TerminalFacts probeTerminal(const char* termName, int fd);
-// A capability with one or two numbers filled in (tparm).
-std::string fillCapability(const std::string& cap, int a, int b = 0);
-
 }  // namespace kit::detail

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -345,4 +346,80 @@ TEST_F(Find, NamesComeInByteOrder) {
     for (const dos::ListedFile& f : listing.files)
         listed.emplace_back(listing.names.view(f.nameAt, f.nameLength));
     EXPECT_EQ(listed, made);
+}
+
+// A name looked up regardless of case gives what a scan of find first's normal files for it
+// would: the first alike in find first's order, every field, never a directory, hidden or
+// system entry (a refused entry lets the next one alike through), a name with wildcards only
+// itself. Both the lookup of many names in one read and the single lookup.
+TEST_F(Find, NormalFileLookedUpAsAScanFindsIt) {
+    tree.dir("Case");
+    for (const char* name : {"Same.TXT", "same.txt", "SAME.TXT", "dir.x", "link.d", "PIPE", "a?b",
+                             "axb", "Star*", "StarX", ".dot", "Gone"})
+        tree.file(std::string("Case/") + name, name);
+    tree.dir("Case/DIR.X");
+    tree.link("DIR.X", "Case/LINK.D");
+    tree.fifo("Case/pipe");
+    tree.file("Case/.DOT");
+    tree.link("nowhere", "Case/gone.lnk");
+    tree.dir("Case/Only.Dir");
+    chmod(tree.path("Case/SAME.TXT").c_str(), 0444);
+    struct Entry {
+        std::string name;
+        int attributes;
+        uint64_t size;
+        uint16_t date, time;
+        int diskOrder;
+        dos::FileIdentity identity;
+        bool operator==(const Entry&) const = default;
+    };
+    const auto entry = [](const dos::FoundEntry& f) {
+        return Entry{f.name, f.attributes, f.size, f.date, f.time, f.diskOrder, f.identity};
+    };
+    const auto scanned = [&](const std::string& pattern,
+                             const std::string& name) -> std::optional<Entry> {
+        dos::FindData data;
+        for (int r = dos::findFirst(pattern, 0, data); r == 0; r = dos::findNext(data))
+            if (dos::sameNameBlind(data.name, name)) return entry(data);
+        return std::nullopt;
+    };
+    const char* asked[] = {"same.TXT", "SAME.TXT",  "Same.txt", "DIR.X",    "Link.D", "pipe",
+                           "A?B",      "AXB",       "a*b",      "STAR*",    "star?",  "*.*",
+                           ".dot",     "GONE",      "Gone.LNK", "only.dir", "NoSuch", "",
+                           "same.tx",  "same.txt.", "..",       "."};
+    dos::NormalFiles files;
+    ASSERT_TRUE(files.read("\\CASE\\"));
+    for (const char* name : asked) {
+        SCOPED_TRACE(name);
+        const std::optional<Entry> expected = scanned("\\CASE\\*.*", name);
+        dos::FoundEntry found;
+        const bool inFiles = files.find(name, found);
+        EXPECT_EQ(inFiles ? std::optional<Entry>(entry(found)) : std::nullopt, expected);
+        dos::FoundEntry single;
+        const bool alone = dos::findNormalFile("\\CASE\\", name, single);
+        EXPECT_EQ(alone ? std::optional<Entry>(entry(single)) : std::nullopt, expected);
+    }
+    // The cases that tell a lookup from a plain name match, stated outright.
+    dos::FoundEntry found;
+    ASSERT_TRUE(files.find("same.TXT", found));
+    EXPECT_EQ(found.name, "SAME.TXT");
+    ASSERT_TRUE(files.find("Dir.X", found));
+    EXPECT_EQ(found.name, "dir.x");
+    ASSERT_TRUE(files.find("a?b", found));
+    EXPECT_EQ(found.name, "a?b");
+    EXPECT_FALSE(files.find("only.dir", found));
+
+    // The current directory, and directories that cannot be read.
+    ASSERT_TRUE(dos::changeDirectory("\\CASE"));
+    dos::NormalFiles here;
+    ASSERT_TRUE(here.read(""));
+    ASSERT_TRUE(here.find("star*", found));
+    EXPECT_EQ(found.name, "Star*");
+    ASSERT_TRUE(dos::findNormalFile("", "StarX", found));
+    EXPECT_EQ(entry(found), scanned("*.*", "StarX"));
+    dos::NormalFiles none;
+    EXPECT_FALSE(none.read("\\NOSUCH\\"));
+    EXPECT_FALSE(none.find("SAME.TXT", found));
+    EXPECT_FALSE(dos::findNormalFile("\\NOSUCH\\", "SAME.TXT", found));
+    EXPECT_FALSE(dos::findNormalFile("\\CASE\\SAME.TXT\\", "SAME.TXT", found));
 }

@@ -656,6 +656,8 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
     const Case cases[] = {
         {"a line the BBS added", false, crlf({"A.ZIP first", "B.ZIP second", "C.ZIP upload"})},
         {"the other window's edit", true, crlf({"A.ZIP first", "B.ZIP edited on the right"})},
+        {"one letter changed, the length kept", false, crlf({"A.ZIP first", "B.ZIP Second"})},
+        {"two letters swapped, the bytes kept", false, crlf({"A.ZIP first", "B.ZIP secodn"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -697,6 +699,23 @@ TEST_F(FilesBbsTest, AListChangedOnDiskSinceItWasReadIsNotWrittenOver) {
         EXPECT_EQ(kit::headless::keysLeft(), 0);
         kit::closeAllWindows();
     }
+}
+
+// What follows the end-of-file mark is not part of the list: a change there alone is no change
+// by someone else, and a list written twice is compared with what it wrote the first time.
+TEST_F(FilesBbsTest, OnlyTheListsOwnTextCountsAsAChangeOnDisk) {
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first", "B.ZIP second"}) + "\x1a" + "old junk");
+    openArea();
+    putHost("AREA/FILES.BBS", crlf({"A.ZIP first", "B.ZIP second"}) + "\x1a" + "new junk!");
+    fields(0, 0).description = "edited";
+    left().descriptionsChanged = true;
+    ASSERT_TRUE(sysop::writeChangedList(p, 0));
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited", "B.ZIP second"}));
+    fields(0, 1).description = "again";
+    left().descriptionsChanged = true;
+    ASSERT_TRUE(sysop::writeChangedList(p, 0));
+    EXPECT_EQ(readHost("AREA/FILES.BBS"), crlf({"A.ZIP edited", "B.ZIP again"}));
+    EXPECT_EQ(kit::headless::keysLeft(), 0);
 }
 
 }  // namespace
