@@ -1,6 +1,7 @@
 // Confining an unpacking tool: its writes stay below its private directory, whatever names an
 // archive holds. Landlock where the kernel has it (the rule set is made here and applied in the
-// child before exec); else bubblewrap with only that directory writable.
+// child before exec); else bubblewrap with only that directory writable. A child that unpacks
+// in-process gets no path at all, only the files it was handed.
 #include <fcntl.h>
 #include <linux/landlock.h>
 #include <sys/prctl.h>
@@ -76,6 +77,34 @@ int landlockRuleset(const std::string& directory) {
 }
 
 }  // namespace
+
+bool confineToGivenFiles() {
+    const int version = landlockVersion();
+    if (version < 1) return false;
+    landlock_ruleset_attr attributes = {};
+    attributes.handled_access_fs = writeRights(version) | LANDLOCK_ACCESS_FS_EXECUTE |
+                                   LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
+#ifdef LANDLOCK_ACCESS_FS_IOCTL_DEV
+    if (version >= 5) attributes.handled_access_fs |= LANDLOCK_ACCESS_FS_IOCTL_DEV;
+#endif
+#ifdef LANDLOCK_ACCESS_NET_BIND_TCP
+    if (version >= 4)
+        attributes.handled_access_net =
+            LANDLOCK_ACCESS_NET_BIND_TCP | LANDLOCK_ACCESS_NET_CONNECT_TCP;
+#endif
+#ifdef LANDLOCK_SCOPE_SIGNAL
+    if (version >= 6)
+        attributes.scoped = LANDLOCK_SCOPE_SIGNAL | LANDLOCK_SCOPE_ABSTRACT_UNIX_SOCKET;
+#endif
+    // No rule: no path is open to it at all.
+    int ruleset =
+        static_cast<int>(syscall(SYS_landlock_create_ruleset, &attributes, sizeof attributes, 0));
+    if (ruleset < 0) return false;
+    bool entered = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+                   syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
+    close(ruleset);
+    return entered;
+}
 
 bool prepareConfinement(const std::string& directory, Confiner confiner, Confinement& into,
                         std::string& why) {

@@ -429,3 +429,33 @@ TEST_F(EntriesTest, TheEditorShowsAndWritesALineInItsListsOwnForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alt-A's editor types in the list's own form too: a key goes into a CP437 list as its byte,
+// into a UTF-8 list as its UTF-8.
+TEST_F(EntriesTest, AltATypesADescriptionInItsListsOwnForm) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> list;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"CP437", {"\xB0\xB1\xB2 Files", "A.ZIP a"}, "\xB2 new"},
+        {"UTF-8", {"A.ZIP a"}, "\xE2\x96\x93 new"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p = core::Program();
+        SetUp();
+        tree.file('C', "AREA/NEW.ZIP", 77);
+        openBoth(c.list, {"X.ZIP x"});
+        kit::headless::typeKeys(typed("N", {kit::keyEnter}));
+        kit::headless::typeKeys(typed("\xB2 new", {kit::keyEnter}));
+        core::runKey(p, kit::altKey('a'));
+        ASSERT_EQ(names(0), (std::vector<std::string>{"A.ZIP", "NEW.ZIP"}));
+        EXPECT_EQ(fields(0, 1).description, c.written);
+    }
+}
+
+}  // namespace
