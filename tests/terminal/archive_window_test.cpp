@@ -196,11 +196,13 @@ TEST(ArchiveWindowTerminal, HostileMemberNamesStayInsideTheWorkDirectory) {
         r.s.press(term::Key::Enter);
         ASSERT_TRUE(r.s.waitForText(23, "Enter command, F1 for help"));
         r.s.type("v");  // the chosen member is viewed at once
+        // A key typed before the key wait shows is dropped with the type-ahead.
         ASSERT_TRUE(r.s.waitUntil(
             [](const term::Session& t) {
-                return t.rowText(0).find("[ Zorbel ]") == std::string::npos;
+                return t.screenText().find("Press any key to continue...") != std::string::npos &&
+                       t.rowText(0).find("[ Zorbel ]") == std::string::npos;
             },
-            "the viewer's screen"));
+            "the viewer's key wait"));
         for (int tries = 0; tries < 20; ++tries) {
             r.s.type(" ");
             if (r.s.waitForText(23, "Enter command, F1 for help", term::Millis(500))) break;
