@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/dos/dos.h"
 
@@ -28,9 +29,18 @@ void ByteSource::openMemory(const uint8_t* data, size_t size) {
     length_ = static_cast<int64_t>(size);
 }
 
+void ByteSource::openReader(ReadAt readAt, int64_t length) {
+    close();
+    readError_ = false;
+    position_ = bufferAt_ = layerAt_ = 0;
+    readAt_ = std::move(readAt);
+    length_ = length;
+}
+
 void ByteSource::close() {
     if (handle_ >= 0) dos::closeFile(handle_);
     handle_ = -1;
+    readAt_ = nullptr;
     memory_ = nullptr;
     inMemory_ = false;
     buffered_ = 0;
@@ -40,6 +50,12 @@ void ByteSource::close() {
 bool ByteSource::fill() {
     buffered_ = 0;
     bufferAt_ = position_;
+    if (readAt_) {
+        int64_t got = readAt_(position_, buffer_, bufferSize);
+        if (got < 0) readError_ = true;
+        buffered_ = got < 0 ? 0 : static_cast<size_t>(got);
+        return buffered_ > 0;
+    }
     if (layerAt_ != position_) {
         if (dos::seekFile(handle_, position_, dos::SeekFrom::start) != position_) return false;
         layerAt_ = position_;
@@ -63,10 +79,19 @@ size_t ByteSource::read(void* buffer, size_t count) {
         position_ += static_cast<int64_t>(n);
         return n;
     }
-    if (handle_ < 0) return 0;
+    if (handle_ < 0 && !readAt_) return 0;
     size_t done = 0;
     while (done < count) {
         const int64_t end = bufferAt_ + static_cast<int64_t>(buffered_);
+        if ((position_ < bufferAt_ || position_ >= end) && readAt_ && count - done >= bufferSize) {
+            // Member data: read where it goes, not through the small buffer.
+            int64_t got = readAt_(position_, out + done, count - done);
+            if (got < 0) readError_ = true;
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+            position_ += got;
+            continue;
+        }
         if (position_ < bufferAt_ || position_ >= end) {
             if (!fill()) break;
             continue;
@@ -81,7 +106,7 @@ size_t ByteSource::read(void* buffer, size_t count) {
 }
 
 bool ByteSource::seek(int64_t position) {
-    if ((handle_ < 0 && !inMemory_) || position < 0) return false;
+    if ((handle_ < 0 && !inMemory_ && !readAt_) || position < 0) return false;
     position_ = position;
     return true;
 }

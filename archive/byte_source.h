@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace archive {
@@ -21,6 +22,9 @@ class ByteSource {
     bool open(const std::string& fileName);
     // The bytes stay the caller's and must outlive every read.
     void openMemory(const uint8_t* data, size_t size);
+    // Bytes from `readAt(position, buffer, count)`: how many it gave, below 0 on an error.
+    using ReadAt = std::function<int64_t(int64_t position, void* buffer, size_t count)>;
+    void openReader(ReadAt readAt, int64_t length);
     void close();
     // Bytes read, 0 at the end of the file and on a read error.
     size_t read(void* buffer, size_t count);
@@ -36,6 +40,7 @@ class ByteSource {
     bool fill();
 
     int handle_ = -1;
+    ReadAt readAt_;
     const uint8_t* memory_ = nullptr;
     bool inMemory_ = false;
     bool readError_ = false;

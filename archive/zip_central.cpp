@@ -1,6 +1,7 @@
 #include "archive/zip_central.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "archive/zip64_extra.h"
@@ -32,9 +33,21 @@ ZipCentralRecord centralRecord(ByteSource& file, const uint8_t* r, int64_t extra
             takeZip64Fields(extra.data(), extra.size(), false, fields);
         }
     }
-    return {base + static_cast<int64_t>(fields.localHeaderAt), le32(r + 16),
-            static_cast<int64_t>(fields.compressedSize),
-            static_cast<int64_t>(fields.uncompressedSize)};
+    ZipCentralRecord record;
+    record.localHeaderAt = base + static_cast<int64_t>(fields.localHeaderAt);
+    record.crc32 = le32(r + 16);
+    record.compressedSize = static_cast<int64_t>(fields.compressedSize);
+    record.uncompressedSize = static_cast<int64_t>(fields.uncompressedSize);
+    record.madeBy = le16(r + 4);
+    record.flags = le16(r + 8);
+    record.method = le16(r + 10);
+    record.dosTime = le16(r + 12);
+    record.dosDate = le16(r + 14);
+    record.externalAttributes = le32(r + 38);
+    record.name.resize(le16(r + 28));
+    if (file.seek(extraAt - le16(r + 28)))
+        record.name.resize(file.read(record.name.data(), record.name.size()));
+    return record;
 }
 
 // The records from `start` up to `directoryEnd`; local header offsets are counted from `base`.
@@ -48,6 +61,7 @@ std::vector<ZipCentralRecord> readRecords(ByteSource& file, int64_t start, int64
         if (r[0] != 'P' || r[1] != 'K' || r[2] != 1 || r[3] != 2) break;
         const int64_t extraAt = at + static_cast<int64_t>(centralRecordLength) + le16(r + 28);
         records.push_back(centralRecord(file, r, extraAt, base));
+        records.back().order = records.size() - 1;
         at = extraAt + le16(r + 30) + le16(r + 32);
     }
     std::sort(records.begin(), records.end(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "archive/byte_source.h"
@@ -14,6 +15,10 @@ struct ZipCentralRecord {
     uint32_t crc32 = 0;
     int64_t compressedSize = 0;  // the ZIP64 values where the 32-bit fields are too narrow
     int64_t uncompressedSize = 0;
+    std::string name;  // as stored
+    uint16_t madeBy = 0, flags = 0, method = 0, dosTime = 0, dosDate = 0;
+    uint32_t externalAttributes = 0;
+    size_t order = 0;  // the record's place in the directory
 };
 
 // Finds the end record in the last 64 KiB + 22 bytes of the file (not before archiveOffset)

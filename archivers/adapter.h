@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/byte_source.h"
+#include "archive/member_bytes.h"
 
 namespace archivers {
 
@@ -104,7 +106,7 @@ void reportDuplicates(const std::string& program, const std::vector<std::string>
                       const std::vector<std::string>& arguments, const std::string& which);
 // Of the arguments in `unmatched`, those that name a folder entry (a stored name ending in a
 // separator, or a folder the tool made in `staging` under that path) are taken out; their
-// normalized paths are returned (folder_entries.cpp).
+// normalized paths are returned (folder_entries.cpp). No `staging`: the stored names alone.
 std::vector<std::string> takeFolderEntries(std::vector<std::string>& unmatched,
                                            const std::vector<std::string>& storedNames,
                                            const std::string& staging);
@@ -131,6 +133,10 @@ bool prepareConfinement(const std::string& directory, Confiner confiner, Confine
 void releaseConfinement(Confinement& confinement);
 // In the child between fork and exec; false when the rule set could not be applied.
 bool enterConfinement(const Confinement& confinement);
+// In a forked child that works only on the files it was handed: from here on it can write no
+// file by name, make or remove none, and (where the kernel's Landlock has them) open no file
+// for reading or running nor signal a process outside. False where the kernel has no Landlock.
+bool confineToGivenFiles();
 
 // How a tool runs. Unless `terminal`, it runs in a session of its own with its input a pipe
 // nobody writes (never the user's terminal), and what it prints is passed on with control
@@ -318,5 +324,74 @@ int extractThroughStaging(const std::string& program, const std::vector<std::str
 // `toolSpellings`, when given, holds for each stored name the name the tool writes it under
 // (unzip turns the CP437 names of DOS archives into Latin-1): a file of that spelling is taken
 // for the stored name, which finds it and which it lands under.
+
+// The member names of files a tool wrote under `written` (paths below its directory): the
+// stored name where a tool spells it otherwise (`toolSpellings`), writes it flat (one that leads
+// out) or, where paths are kept, in another case.
+std::vector<std::string> memberNamesOf(const std::vector<std::string>& written,
+                                       const std::vector<std::string>& storedNames,
+                                       const std::vector<std::string>& toolSpellings = {});
+
+// One unpacked file waiting for its name: the member it is, and how it gets its mode and name.
+struct Landing {
+    std::string member;   // as memberNamesOf gives it: its folder where paths are kept
+    std::string written;  // as the tool wrote it
+    bool regular = true;
+    std::function<int()> setMode;  // the user's mode: 0 or errno
+    // Gives it the name `target` (relative to the current directory): over a file there only
+    // when `replace`, else EEXIST when the name is taken; 0 or errno.
+    std::function<int(const std::string& target, bool replace)> name;
+};
+// Lands the chosen files under their landing names (folders made where paths are kept), asking
+// before one replaces a file; "  extracted: NAME" for each. True when one could not land.
+bool landChosen(const std::string& program, const std::vector<Landing>& files,
+                const std::vector<Choice>& chosen);
+// The arguments that chose no file: folder entries among them (takeFolderEntries) made as
+// folders where paths are kept, the others said ("no member matches"). True on trouble.
+bool settleUnmatched(const std::string& program, std::vector<std::string>& unmatched,
+                     const std::vector<std::string>& storedNames, const std::string& staging);
+
+// --- members unpacked by the program itself (in_process.cpp, zip_in_process.cpp,
+// lzh_in_process.cpp) ---
+// ZIP stored and deflated members and LZH members are unpacked without a tool: in a forked
+// child confined to the files it is handed, into unnamed files in the current directory that
+// get their names only once every chosen member has unpacked with a good CRC. Whatever is
+// unusual (another method, encryption, a name that is not plain, a header that does not add up,
+// a CRC that fails, no Landlock, no unnamed files here) leaves the whole request to the tool.
+
+// True when ZORBEL_ARCHIVER_TOOLS_ONLY is set (not "0"): the tools do every extraction.
+bool toolsOnly();
+
+// A member as the tool would have written it.
+struct MemberToUnpack {
+    size_t index = 0;     // the unpacker's own number for it
+    std::string written;  // the relative path the tool writes it under
+    bool plain = true;    // false: only the tool may unpack it
+    bool executable = false;
+    bool setTimes = false;
+    int64_t modified = 0, accessed = 0;  // Unix times
+};
+// In the child: unpacks the members of `batch` (positions in the list), the bytes of the k-th
+// to sinkFor(k), and says each one's result with done(k, result).
+using BatchUnpacker =
+    std::function<void(archive::ByteSource& file, const std::vector<size_t>& batch,
+                       const std::function<archive::ByteSink(size_t k)>& sinkFor,
+                       const std::function<void(size_t k, archive::Unpacked result)>& done)>;
+// Chooses among `members` by `names` as the tool way would among the files the tool wrote,
+// unpacks the chosen ones and lands them. Below 0 when the request goes the tool way (nothing
+// was written, nothing said); else the exit status.
+inline constexpr int toolWay = -1;
+// `folderEntries` are the stored names of the archive's folders, each ending in '/'.
+int extractInProcess(const std::string& program, const std::string& archive,
+                     std::vector<MemberToUnpack> members, const std::vector<std::string>& names,
+                     const std::vector<std::string>& storedNames,
+                     const std::vector<std::string>& folderEntries, const BatchUnpacker& unpack);
+// The archive opened for reading by position.
+bool openArchiveReader(const std::string& archive, int& fd, archive::ByteSource& file);
+// Either way: toolWay when the tool must do it.
+int unzipInProcess(const std::string& program, const std::string& archive,
+                   const std::vector<std::string>& names);
+int lhaInProcess(const std::string& program, const std::string& archive,
+                 const std::vector<std::string>& names, const std::vector<ArcEntry>& members);
 
 }  // namespace archivers

@@ -78,8 +78,13 @@ std::vector<std::string> filesToAdd(const std::string& program,
                 add(path);
                 continue;
             }
-            // A folder entry of the source ("sub/"): its extraction made the folder here.
-            if (isFolder(path)) {
+            // A folder entry of the source ("sub/"; arj's and RAR's without the '/', unless
+            // files of that name take it): its extraction made the folder here.
+            bool namesFiles = false;
+            for (const std::string& name : here)
+                namesFiles = namesFiles || sameName(lastPart(name), lastPart(path));
+            const bool separated = !given.empty() && (given.back() == '/' || given.back() == '\\');
+            if (isFolder(path) && (separated || !namesFiles)) {
                 if (folders != nullptr) folders->push_back(path);
                 continue;
             }

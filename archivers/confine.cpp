@@ -1,7 +1,9 @@
 // Confining an unpacking tool: its writes stay below its private directory, whatever names an
 // archive holds. Landlock where the kernel has it (the rule set is made here and applied in the
-// child before exec); else bubblewrap with only that directory writable.
+// child before exec); else bubblewrap with only that directory writable. A child that unpacks
+// in-process gets no path at all, only the files it was handed.
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/landlock.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
@@ -76,6 +78,52 @@ int landlockRuleset(const std::string& directory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rule set attributes of later Landlock versions, which older headers lack: network rights
+// (version 4) and scopes (version 6), with the file rights of versions 3 and 5.
+struct RulesetAttributes {
+    uint64_t fileSystem = 0;
+    uint64_t network = 0;
+    uint64_t scoped = 0;
+};
+constexpr uint64_t truncateRight = 1ULL << 14;       // version 3
+constexpr uint64_t deviceControlRight = 1ULL << 15;  // version 5
+constexpr uint64_t bindTcp = 1ULL << 0, connectTcp = 1ULL << 1;
+constexpr uint64_t abstractSocketScope = 1ULL << 0, signalScope = 1ULL << 1;
+
+}  // namespace
+
+bool confineToGivenFiles() {
+    const int version = landlockVersion();
+    if (version < 1) return false;
+    RulesetAttributes attributes;
+    attributes.fileSystem = writeRights(version) | LANDLOCK_ACCESS_FS_EXECUTE |
+                            LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
+    if (version >= 3) attributes.fileSystem |= truncateRight;
+    if (version >= 5) attributes.fileSystem |= deviceControlRight;
+    size_t size = sizeof attributes.fileSystem;
+    if (version >= 4) {
+        attributes.network = bindTcp | connectTcp;
+        size += sizeof attributes.network;
+    }
+    if (version >= 6) {
+        attributes.scoped = abstractSocketScope | signalScope;
+        size += sizeof attributes.scoped;
+    }
+    // No rule: no path is open to it at all.
+    int ruleset = static_cast<int>(syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
+    if (ruleset < 0) return false;
+    bool entered = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+                   syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
+    close(ruleset);
+    if (!entered) return false;
+    // Nor does it keep a capability (run as root: no change of owner, no way round a mode).
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    return syscall(SYS_capset, &header, none) == 0;
+}
 
 bool prepareConfinement(const std::string& directory, Confiner confiner, Confinement& into,
                         std::string& why) {

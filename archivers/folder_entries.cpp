@@ -30,7 +30,8 @@ std::vector<std::string> takeFolderEntries(std::vector<std::string>& unmatched,
         }
         // A folder the tool made under that path (looked at only: nothing is followed or moved).
         struct stat info;
-        if (!folder && !path.empty() && lstat((staging + "/" + path).c_str(), &info) == 0)
+        if (!folder && !path.empty() && !staging.empty() &&
+            lstat((staging + "/" + path).c_str(), &info) == 0)
             folder = S_ISDIR(info.st_mode);
         if (folder && !path.empty()) {
             folders.push_back(path);

@@ -158,6 +158,10 @@ int extractFromLzh(const Invocation& call) {
     std::string archive = absolute(existingArchive(call.archive));
     std::vector<ArcEntry> members;
     lzhMembers(archive, members);
+    // Ctrl-C stops the unpacking, not the program while it names what came out whole.
+    const int status = ignoringInterrupts(
+        [&] { return lhaInProcess(call.program, archive, call.names, members); });
+    if (status != toolWay) return status;
     const std::vector<std::string> patterns = lhasaPatterns(members, call.names);
     return withNamesDefused(call.program, archive, members, [&](const std::string& given) {
         std::vector<std::string> arguments = {"lhasa", "xf", given};

@@ -199,68 +199,128 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
             break;
         }
     }
-    const bool keepPaths = keepingPaths();
-    std::vector<size_t> leadingOut;  // the stored names a tool may have written flat
-    for (size_t i = 0; i < storedNames.size(); ++i) {
-        if (leadsOut(storedNames[i])) leadingOut.push_back(i);
-    }
-    std::vector<std::string> members;
-    for (const Staged& staged : found) {
-        std::string member = staged.path;
-        for (size_t i = 0; i < toolSpellings.size() && i < storedNames.size(); ++i) {
-            if (toolSpellings[i] != storedNames[i] && staged.path == toolSpellings[i]) {
-                member = storedNames[i];
-                break;
-            }
-        }
-        for (size_t i : leadingOut) {
-            if (member != staged.path) break;
-            if (sameName(defusedName(staged.path), defusedName(storedNames[i]))) {
-                member = storedNames[i];
-                break;
-            }
-        }
-        // lhasa writes upper-case DOS names in lower case: where paths are kept, the stored
-        // spelling is found again, case aside, when no stored name is the written one.
-        if (keepPaths && member == staged.path) member = storedSpelling(staged.path, storedNames);
-        members.push_back(member);
-    }
+    std::vector<std::string> written;
+    for (const Staged& staged : found) written.push_back(staged.path);
+    const std::vector<std::string> members = memberNamesOf(written, storedNames, toolSpellings);
     std::vector<std::string> wanted = names;
     if (wanted.empty()) wanted.push_back("*.*");
     std::vector<std::string> unmatched;
     std::vector<Choice> chosen = chooseMembers(members, wanted, &unmatched);
 
     bool trouble = false;
-    if (status <= worstKept) {
-        // A folder entry comes along as a folder where paths are kept, else it is skipped.
-        for (const std::string& folder : takeFolderEntries(unmatched, storedNames, staging)) {
-            if (keepPaths && !makeFolders(folder)) {
-                complain(program,
-                         "not extracted, a file has the name of its folder: " + shown(folder));
-                trouble = true;
+    if (status <= worstKept) trouble = settleUnmatched(program, unmatched, storedNames, staging);
+    const int stagingDirectory =
+        open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::vector<Landing> files;
+    for (size_t i = 0; i < found.size(); ++i) {
+        const Staged& staged = found[i];
+        Landing file;
+        file.member = members[i];
+        file.written = staged.path;
+        file.regular = staged.regular;
+        // The archive's own modes (setuid, world-writable, 0000) are not the user's. The tool
+        // has ended and the directory is this program's alone: the walk's modes still hold.
+        file.setMode = [&staged, stagingDirectory] {
+            const mode_t userMode = userFileMode((staged.mode & 0111) != 0);
+            if ((staged.mode & 07777) == userMode) return 0;
+            return fchmodat(stagingDirectory, staged.path.c_str(), userMode, 0) == 0 ? 0 : errno;
+        };
+        // rename() replaces a link named `target` itself, never what it points to.
+        file.name = [&staged, stagingDirectory](const std::string& target, bool replace) {
+            if (!replace) return moveWithoutReplacing(stagingDirectory, staged.path, target);
+            return renameat(stagingDirectory, staged.path.c_str(), AT_FDCWD, target.c_str()) == 0
+                       ? 0
+                       : errno;
+        };
+        files.push_back(std::move(file));
+    }
+    trouble = landChosen(program, files, chosen) || trouble;
+    if (stagingDirectory >= 0) close(stagingDirectory);
+    removeTree(staging);
+    if (status != 0) return status;
+    return trouble || lost || (recovered && !failedPaths.empty()) ? 1 : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> memberNamesOf(const std::vector<std::string>& written,
+                                       const std::vector<std::string>& storedNames,
+                                       const std::vector<std::string>& toolSpellings) {
+    const bool keepPaths = keepingPaths();
+    std::vector<size_t> leadingOut;  // the stored names a tool may have written flat
+    for (size_t i = 0; i < storedNames.size(); ++i) {
+        if (leadsOut(storedNames[i])) leadingOut.push_back(i);
+    }
+    std::vector<std::string> members;
+    for (const std::string& path : written) {
+        std::string member = path;
+        for (size_t i = 0; i < toolSpellings.size() && i < storedNames.size(); ++i) {
+            if (toolSpellings[i] != storedNames[i] && path == toolSpellings[i]) {
+                member = storedNames[i];
+                break;
             }
         }
-        trouble = reportUnmatched(program, unmatched) || trouble;
+        for (size_t i : leadingOut) {
+            if (member != path) break;
+            if (sameName(defusedName(path), defusedName(storedNames[i]))) {
+                member = storedNames[i];
+                break;
+            }
+        }
+        // lhasa writes upper-case DOS names in lower case: where paths are kept, the stored
+        // spelling is found again, case aside, when no stored name is the written one.
+        if (keepPaths && member == path) member = storedSpelling(path, storedNames);
+        members.push_back(member);
     }
+    return members;
+}
+
+bool settleUnmatched(const std::string& program, std::vector<std::string>& unmatched,
+                     const std::vector<std::string>& storedNames, const std::string& staging) {
+    bool trouble = false;
+    // A folder entry comes along as a folder where paths are kept, else it is skipped.
+    for (const std::string& folder : takeFolderEntries(unmatched, storedNames, staging)) {
+        if (keepingPaths() && !makeFolders(folder)) {
+            complain(program, "not extracted, a file has the name of its folder: " + shown(folder));
+            trouble = true;
+        }
+    }
+    return reportUnmatched(program, unmatched) || trouble;
+}
+
+bool landChosen(const std::string& program, const std::vector<Landing>& files,
+                const std::vector<Choice>& chosen) {
+    const bool keepPaths = keepingPaths();
+    bool trouble = false;
+    // Said together, and before each question.
+    std::string said;
+    auto sayNow = [&said] {
+        if (said.empty()) return;
+        std::fwrite(said.data(), 1, said.size(), stdout);
+        std::fflush(stdout);
+        said.clear();
+    };
+    auto ask = [&](const std::string& target) {
+        sayNow();
+        return askYes("Overwrite " + shown(target) + " (y/N)? ");
+    };
     // The current directory's names by upper case, read once: as on DOS, a file whose name
     // differs only in case is the same file. What lands is added to them.
     std::map<std::string, std::string> here;
-    const int stagingDirectory =
-        open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (!chosen.empty()) {
         for (const std::string& name : currentDirectoryEntries())
             here.emplace(upperName(name), name);
     }
     for (const Choice& choice : chosen) {
-        const Staged& staged = found[choice.member];
-        if (!staged.regular) {
-            complain(program, "not extracted, not a plain file: " + shown(staged.path));
+        const Landing& file = files[choice.member];
+        if (!file.regular) {
+            complain(program, "not extracted, not a plain file: " + shown(file.written));
             trouble = true;
             continue;
         }
         std::string target = choice.landAs;
         if (keepPaths) {
-            const std::string folder = folderOf(normalizedName(members[choice.member]));
+            const std::string folder = folderOf(normalizedName(file.member));
             if (!folder.empty()) {
                 target = folder + "/" + target;
                 if (!makeFolders(folder)) {
@@ -284,54 +344,37 @@ int extractIn(const std::string& program, const std::vector<std::string>& toolAr
                 trouble = true;
                 continue;
             }
-            if (!askYes("Overwrite " + shown(target) + " (y/N)? ")) continue;
+            if (!ask(target)) continue;
         }
-        // The archive's own modes (setuid, world-writable, 0000) are not the user's. The tool
-        // has ended and the directory is this program's alone: the walk's modes still hold.
-        const std::string& from = staged.path;  // below the staging directory
-        const mode_t userMode = userFileMode((staged.mode & 0111) != 0);
-        if ((staged.mode & 07777) != userMode &&
-            fchmodat(stagingDirectory, from.c_str(), userMode, 0) != 0) {
-            complain(program, "cannot write " + shown(target) + ": " + strerror(errno));
+        if (int failed = file.setMode(); failed != 0) {
+            complain(program, "cannot write " + shown(target) + ": " + strerror(failed));
             trouble = true;
             continue;
         }
-        // rename() replaces a link named `target` itself, never what it points to. A name
-        // that was not there is never replaced unasked, also when a file took it meanwhile.
-        int moved = 0;
-        if (taken) {
-            moved =
-                renameat(stagingDirectory, from.c_str(), AT_FDCWD, target.c_str()) == 0 ? 0 : errno;
-        } else {
-            moved = moveWithoutReplacing(stagingDirectory, from, target);
-            if (moved == EEXIST) {
-                if (lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-                    complain(program, "not extracted, a directory has its name: " + shown(target));
-                    trouble = true;
-                    continue;
-                }
-                if (!askYes("Overwrite " + shown(target) + " (y/N)? ")) continue;
-                moved = renameat(stagingDirectory, from.c_str(), AT_FDCWD, target.c_str()) == 0
-                            ? 0
-                            : errno;
+        // A name that was not there is never replaced unasked, also when a file took it
+        // meanwhile.
+        int named = file.name(target, taken);
+        if (!taken && named == EEXIST) {
+            if (lstat(target.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+                complain(program, "not extracted, a directory has its name: " + shown(target));
+                trouble = true;
+                continue;
             }
+            if (!ask(target)) continue;
+            named = file.name(target, true);
         }
-        if (moved != 0) {
-            complain(program, "cannot write " + shown(target) + ": " + strerror(moved));
+        if (named != 0) {
+            complain(program, "cannot write " + shown(target) + ": " + strerror(named));
             trouble = true;
             continue;
         }
         here.emplace(upperName(target), target);
-        std::printf("  extracted: %s\n", shown(target).c_str());
+        said += "  extracted: " + shown(target) + "\n";
     }
+    sayNow();
     std::fflush(stdout);
-    if (stagingDirectory >= 0) close(stagingDirectory);
-    removeTree(staging);
-    if (status != 0) return status;
-    return trouble || lost || (recovered && !failedPaths.empty()) ? 1 : 0;
+    return trouble;
 }
-
-}  // namespace
 
 int extractThroughStaging(const std::string& program, const std::vector<std::string>& toolArguments,
                           bool runInStaging, const std::vector<std::string>& names, int worstKept,

@@ -92,6 +92,10 @@ int pkunzip(const Invocation& call) {
         }
         reportDuplicates(call.program, stored, call.names, "the later one is extracted");
     }
+    // Ctrl-C stops the unpacking, not the program while it names what came out whole.
+    const int status =
+        ignoringInterrupts([&] { return unzipInProcess(call.program, archive, call.names); });
+    if (status != toolWay) return status;
     // unzip gets the chosen members alone, each as a pattern that takes it (and perhaps
     // others, which stay in the private directory).
     std::vector<std::string> arguments = {"unzip", "-q", "-o", "-d", "{}", archive};

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The archiver programs' own cost: PKUNZIP against unzip and LHARC against lhasa, each
 # extracting all members of a 250-member archive into an empty directory, and the one small
-# member of an archive that also holds a 64 MiB one. The runs interleave
-# (program, tool, program, tool ...) RUNS times (default 15); the table shows each median wall
-# time and the program's share of its tool's time (target: 1.3 or less).
+# member of an archive that also holds a 64 MiB one. Both programs unpack these members
+# themselves (a confined child, no tool run); the tools are what a user would run instead.
+# The runs interleave (program, tool, program, tool ...) RUNS times (default 15); the table
+# shows each median wall time and the program's share of its tool's time (target: 1.3 or less).
 #   bench/adapters_vs_tools.sh [BUILD_DIR] [RUNS]
 set -eu
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +14,7 @@ runs=${2:-15}
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORBEL_TESTS=OFF \
     -DZORBEL_BENCH=OFF >/dev/null
 cmake --build "$build" -j4 --target archivers >/dev/null
+build=$(cd "$build" && pwd)
 programs="$build/bin/archivers"
 
 work=$(mktemp -d)

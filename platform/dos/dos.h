@@ -185,6 +185,20 @@ struct Listing {
 // compactly (for a window over a large directory). Returns what find first would.
 int readListing(const std::string& pattern, uint8_t attributeMask, Listing& listing);
 
+// The names find first would give, in its order, each with whether it is a directory: for a
+// list of names (a file picker) rather than of files. An entry the listing itself types as a
+// plain directory or regular file is taken without a look at it (once one could be looked at);
+// links and other types are looked at as find first looks. Returns what find first would.
+struct NamedEntry {
+    NameRef name;
+    bool directory = false;
+};
+struct NameListing {
+    NameStore names;
+    std::vector<NamedEntry> entries;
+};
+int readNames(const std::string& pattern, uint8_t attributeMask, NameListing& listing);
+
 // The normal files of one directory (what find first gives with attribute mask 0), looked up
 // by name regardless of the case of ASCII letters, as DOS looks a name up: of several names
 // alike but for case, the first in find first's order. The directory's names are read once,

@@ -93,12 +93,28 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
     sink.reserve(names.size());
     const detail::WriteRule rule = detail::writeRuleFor(directory, searched);
     Seen seen;
+    // A sink that wants names only takes a plain directory or regular file by the listing's
+    // own type, once one such entry could be looked at (a directory that may be read but not
+    // searched gives no entry at all).
+    bool typesTrusted = false, typesTried = false;
     for (const Admitted& listed : names) {
         seen.name = store.view(listed.name);
         seen.stored = listed.name;
-        if (!detail::lookAt(directory, seen.name, listed.type, listed.position, rule, refused,
-                            seen.fields))
-            continue;  // gone, or refused
+        const bool certain = listed.type == DT_DIR || listed.type == DT_REG;
+        if (Sink::namesOnly && certain && typesTrusted) {
+            seen.fields.diskOrder = listed.position;
+            seen.fields.attributes = detail::certainAttributes(seen.name, listed.type) |
+                                     (listed.type == DT_REG ? attrArchive : 0);
+            sink.take(seen);
+            continue;
+        }
+        const bool found = detail::lookAt(directory, seen.name, listed.type, listed.position, rule,
+                                          refused, seen.fields);
+        if (certain && !typesTried) {
+            typesTried = true;
+            typesTrusted = found;
+        }
+        if (!found) continue;  // gone, or refused
         sink.take(seen);
     }
     return true;
@@ -106,6 +122,7 @@ bool readEntries(DIR* listing, bool atRoot, const std::string& mask, uint8_t att
 
 // Find first's entries, each with a name of its own.
 struct PendingSink {
+    static constexpr bool namesOnly = false;
     FindData& data;
     void reserve(size_t count) { data.pending.reserve(data.pending.size() + count); }
     void take(const Seen& seen) {
@@ -116,6 +133,7 @@ struct PendingSink {
 
 // A listing's entries, their names in the listing's store.
 struct ListingSink {
+    static constexpr bool namesOnly = false;
     Listing& listing;
     void reserve(size_t count) { listing.files.reserve(listing.files.size() + count); }
     void take(const Seen& seen) {
@@ -123,6 +141,17 @@ struct ListingSink {
         const FoundEntry& found = seen.fields;
         listing.files.push_back({found.size, name.at, found.diskOrder, found.time, found.date,
                                  name.length, found.attributes});
+    }
+};
+
+// Names and whether each is a directory.
+struct NamesSink {
+    static constexpr bool namesOnly = true;
+    NameListing& listing;
+    void reserve(size_t count) { listing.entries.reserve(listing.entries.size() + count); }
+    void take(const Seen& seen) {
+        const NameRef name = seen.fields.diskOrder < 0 ? listing.names.add(seen.name) : seen.stored;
+        listing.entries.push_back({name, (seen.fields.attributes & attrDirectory) != 0});
     }
 };
 
@@ -207,6 +236,19 @@ int readListing(const std::string& pattern, uint8_t attributeMask, Listing& list
         return lastError();
     }
     if (result != errNone) listing = Listing();
+    return result;
+}
+
+int readNames(const std::string& pattern, uint8_t attributeMask, NameListing& listing) {
+    listing = NameListing();
+    NamesSink sink{listing};
+    int result = search(pattern, attributeMask, listing.names, sink,
+                        [&listing] { return !listing.entries.empty(); });
+    if (result < 0) {
+        listing = NameListing();
+        return lastError();
+    }
+    if (result != errNone) listing = NameListing();
     return result;
 }
 

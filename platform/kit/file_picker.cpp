@@ -22,7 +22,7 @@ std::string parentOf(const std::string& directory) {
     return directory.substr(0, cut);
 }
 
-bool usableName(const std::string& name) {
+bool usableName(std::string_view name) {
     return !name.empty() && name.find_first_of("\\/:") == std::string::npos;
 }
 
@@ -32,17 +32,18 @@ std::vector<std::string> filePickerItems(const std::string& dosDirectory,
                                          const std::string& fileSpec) {
     std::vector<std::string> directories, files;
     bool hasParent = false;
-    dos::FindData found;
-    for (int status =
-             dos::findFirst(withBackslash(dosDirectory) + "*.*", dos::attrDirectory, found);
-         status == 0; status = dos::findNext(found)) {
-        if (!usableName(found.name) || found.name == ".") continue;
-        if (found.name == "..") {
+    // Names only: a large directory's files are not looked at one by one.
+    dos::NameListing listing;
+    dos::readNames(withBackslash(dosDirectory) + "*.*", dos::attrDirectory, listing);
+    for (const dos::NamedEntry& entry : listing.entries) {
+        const std::string_view name = listing.names.view(entry.name);
+        if (!usableName(name) || name == ".") continue;
+        if (name == "..") {
             hasParent = true;
-        } else if (found.attributes & dos::attrDirectory) {
-            directories.push_back(found.name + "\\");
-        } else if (dos::matchWildcard(found.name, fileSpec)) {
-            files.push_back(found.name);
+        } else if (entry.directory) {
+            directories.push_back(std::string(name) + "\\");
+        } else if (dos::matchWildcard(name, fileSpec)) {
+            files.emplace_back(name);
         }
     }
     std::sort(directories.begin(), directories.end());

@@ -1,10 +1,13 @@
 // Descriptions taken from archives: the text rules on plain bytes, then FILE_ID.DIZ and
 // DESC.SDI read out of archives that zip and jlha make at test time, and damaged ones.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "archive/description_member.h"
 #include "archive/description_text.h"
@@ -262,14 +265,83 @@ TEST_F(ZipDescriptionFaults, DeclaredSizesThatLie) {
     }
 }
 
-// A member of 1 GiB (zeros, streamed into zip, then renamed) is never unpacked.
+// FILE_ID.DIZ of 1 GiB of zeros, as zip writes a member it deflates from a pipe (`head -c 1G
+// /dev/zero | zip -1 H.ZIP -`, renamed): a local header whose sizes are in its Zip64 extra
+// field, real sizes in the directory. Made without deflating a gigabyte: a MiB of zeros deflated
+// and fully flushed refers to nothing before it, so the member's data is that piece 1024 times
+// over, then an empty last block.
+std::string hugeZeroZip() {
+    constexpr uint64_t piece = uint64_t{1} << 20, pieces = 1024, size = piece * pieces;
+    const std::vector<Bytef> zeros(piece, 0);
+    std::vector<Bytef> deflated(compressBound(piece) + 64);
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    z.next_in = const_cast<Bytef*>(zeros.data());
+    z.avail_in = static_cast<uInt>(piece);
+    z.next_out = deflated.data();
+    z.avail_out = static_cast<uInt>(deflated.size());
+    EXPECT_EQ(deflate(&z, Z_FULL_FLUSH), Z_OK);
+    EXPECT_EQ(z.avail_in, 0u);
+    const std::string one(reinterpret_cast<const char*>(deflated.data()), z.total_out);
+    deflateEnd(&z);
+    std::string data;
+    for (uint64_t i = 0; i < pieces; ++i) data += one;
+    data += std::string("\x03\x00", 2);  // the last block, empty
+    uLong crc = crc32(0, zeros.data(), static_cast<uInt>(piece));
+    const uLong pieceCrc = crc;
+    for (uint64_t i = 1; i < pieces; ++i) crc = crc32_combine(crc, pieceCrc, piece);
+
+    auto put = [](std::string& out, uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const std::string name = "FILE_ID.DIZ";
+    std::string zip = "PK\x03\x04";
+    put(zip, 45, 2);  // version needed: Zip64
+    put(zip, 4, 2);   // deflated fast
+    put(zip, 8, 2);
+    put(zip, 0x5021, 2);  // 10:01:02
+    put(zip, 0x1C71, 2);  // 1994-03-17
+    put(zip, crc, 4);
+    put(zip, 0xFFFFFFFF, 4);
+    put(zip, 0xFFFFFFFF, 4);
+    put(zip, name.size(), 2);
+    put(zip, 20, 2);
+    zip += name;
+    put(zip, 1, 2);  // Zip64 extra field: the sizes
+    put(zip, 16, 2);
+    put(zip, size, 8);
+    put(zip, data.size(), 8);
+    zip += data;
+    const uint64_t centralAt = zip.size();
+    zip += "PK\x01\x02";
+    put(zip, 0x031E, 2);
+    put(zip, 45, 2);
+    put(zip, 4, 2);
+    put(zip, 8, 2);
+    put(zip, 0x5021, 2);
+    put(zip, 0x1C71, 2);
+    put(zip, crc, 4);
+    put(zip, data.size(), 4);
+    put(zip, size, 4);
+    put(zip, name.size(), 2);
+    put(zip, 0, 8);              // extra, comment, disk, internal attributes
+    put(zip, 0x11800000ull, 4);  // -rw-------
+    put(zip, 0, 4);              // the local header's offset
+    zip += name;
+    const uint64_t centralSize = zip.size() - centralAt;
+    zip += "PK\x05\x06";
+    put(zip, 0, 4);
+    put(zip, 1, 2);
+    put(zip, 1, 2);
+    put(zip, centralSize, 4);
+    put(zip, centralAt, 4);
+    put(zip, 0, 2);
+    return zip;
+}
+
+// A member of 1 GiB is never unpacked.
 TEST_F(ZipDescriptionFaults, HugeDeflatedMemberIsNotUnpacked) {
-    ASSERT_EQ(runProgram({"sh", "-c",
-                          "head -c 1073741824 /dev/zero | zip -q -1 H.ZIP - && "
-                          "printf '@ -\\n@=FILE_ID.DIZ\\n' | zipnote -w H.ZIP"},
-                         directory_)
-                  .status,
-              0);
+    std::ofstream(hostPath("H.ZIP"), std::ios::binary) << hugeZeroZip();
     ArchiveDescription description = readArchiveDescription("H.ZIP");
     EXPECT_EQ(description.found, DescriptionFound::unreadable);
     EXPECT_TRUE(description.lines.empty());

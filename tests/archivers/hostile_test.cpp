@@ -260,18 +260,24 @@ TEST(Hostile, LharcHandsLhasaOnlyTheMembersAskedFor) {
             std::string name = "M" + std::to_string(i) + ".TXT";
             members.push_back(fixtures::storedLzhMember(level, name, "member " + name));
         }
-        Scene scene;
-        const fixtures::Bytes archive = fixtures::lzhArchive(members);
-        const std::string lzh = scene.box.directory("src") + "/MANY.LZH";
-        writeFile(lzh, std::string(archive.begin(), archive.end()));
-        Outcome r = archiver("LHARC", {"x", lzh, "M1.TXT", "m50.txt", "M99.TXT"}, scene.here);
-        SCOPED_TRACE("level " + std::to_string(level));
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_EQ(occurrences(r.output, "Melted"), 3u) << r.output;
-        EXPECT_EQ(entries(scene.here), (std::vector<std::string>{"M1.TXT", "M99.TXT", "m50.txt"}));
-        EXPECT_EQ(readFile(scene.here + "/m50.txt"), "member M50.TXT");
-        for (const std::string& name : entries(scene.here))
-            EXPECT_EQ(modeOf(scene.here + "/" + name), mode_t{0644}) << name;
+        // lhasa itself, and the program unpacking them without it.
+        for (bool toolsOnly : {true, false}) {
+            Scene scene;
+            const fixtures::Bytes archive = fixtures::lzhArchive(members);
+            const std::string lzh = scene.box.directory("src") + "/MANY.LZH";
+            writeFile(lzh, std::string(archive.begin(), archive.end()));
+            Outcome r = archiver("LHARC", {"x", lzh, "M1.TXT", "m50.txt", "M99.TXT"}, scene.here,
+                                 "", {{"ZORBEL_ARCHIVER_TOOLS_ONLY", "1", !toolsOnly}});
+            SCOPED_TRACE("level " + std::to_string(level) + (toolsOnly ? ", lhasa" : ""));
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_EQ(occurrences(r.output, "Melted"), toolsOnly ? 3u : 0u) << r.output;
+            EXPECT_EQ(occurrences(r.output, "extracted:"), 3u) << r.output;
+            EXPECT_EQ(entries(scene.here),
+                      (std::vector<std::string>{"M1.TXT", "M99.TXT", "m50.txt"}));
+            EXPECT_EQ(readFile(scene.here + "/m50.txt"), "member M50.TXT");
+            for (const std::string& name : entries(scene.here))
+                EXPECT_EQ(modeOf(scene.here + "/" + name), mode_t{0644}) << name;
+        }
     }
     umask(oldMask);
 }

@@ -195,5 +195,32 @@ TEST(TransferPaths, FolderEntriesComeAlongAsFolders) {
     }
 }
 
+// arj stores folders as members without the '/' (a real fixture's EMPTY, EXE and JPG): the
+// folders the tool made carry them, and a ZIP gets them as folder entries.
+TEST(TransferPaths, ArjFolderEntriesReachAZipAsFolders) {
+    const std::string fixture =
+        std::string(ZORBEL_SHARED_FIXTURES) + "/arj-rar/arj/sharpcompress-venompie_ARJED.ARJ";
+    if (!exists(fixture)) GTEST_SKIP() << "no shared fixtures";
+    if (!onPath("arj") || !onPath("zip")) GTEST_SKIP() << "arj and zip are needed";
+    Sandbox box;
+    Names tagged;
+    ASSERT_TRUE(archivers::listedMemberNames(fixture, archive::ArchiveType::Arj, tagged));
+    ASSERT_EQ(sorted(tagged),
+              (Names{"EMPTY", "EXE", "EXE/TEST.EXE", "JPG", "JPG/TEST.JPG", "TEXT.TXT"}));
+    const std::string work = box.directory("TEMP/$TMPDIR$");
+    const std::vector<Environment> keep = {{"ZORBEL_KEEP_PATHS", work}};
+    Names extract = {"x", fixture};
+    extract.insert(extract.end(), tagged.begin(), tagged.end());
+    Outcome out = archiver("ARJ", extract, work, "", keep);
+    EXPECT_EQ(out.status, 0) << out.output;
+    Names add = {"-a", box.root() + "/D.ZIP"};
+    add.insert(add.end(), tagged.begin(), tagged.end());
+    Outcome in = archiver("PKZIP", add, work, "", keep);
+    EXPECT_EQ(in.status, 0) << out.output << in.output;
+    EXPECT_EQ(listed(box.root() + "/D.ZIP", archive::ArchiveType::Zip),
+              (Names{"EMPTY/", "EXE/", "EXE/TEST.EXE", "JPG/", "JPG/TEST.JPG", "TEXT.TXT"}))
+        << in.output;
+}
+
 }  // namespace
 }  // namespace archivers_test

@@ -292,6 +292,31 @@ TEST_F(Find, ListingHoldsWhatFindGives) {
     }
 }
 
+// The names alone hold what find first gives: the same names in the same order, directories
+// told apart, links followed (to a directory, to a file, dangling), for the same searches.
+TEST_F(Find, NamesHoldWhatFindGives) {
+    ASSERT_TRUE(dos::changeDirectory("sub"));
+    const std::pair<const char*, uint8_t> searches[] = {
+        {"*.*", 0x17}, {"*.*", 0x00},   {"*.*", 0x10},     {"*.*", 0x02},          {"*.*", 0x06},
+        {"*.TXT", 0},  {"*.", 0x10},    {"readme", 0},     {"..\\*.*", 0x10},      {"\\*.*", 0x10},
+        {".", 0x10},   {"NOSUCH.*", 0}, {"NoDir\\*.*", 0}, {"linkdir\\*.*", 0x10},
+    };
+    for (const auto& [pattern, mask] : searches) {
+        SCOPED_TRACE(std::string(pattern) + " " + std::to_string(mask));
+        std::vector<std::pair<std::string, bool>> found;
+        dos::FindData data;
+        const int first = dos::findFirst(pattern, mask, data);
+        for (int result = first; result == 0; result = dos::findNext(data))
+            found.emplace_back(data.name, (data.attributes & dos::attrDirectory) != 0);
+        dos::NameListing listing;
+        EXPECT_EQ(dos::readNames(pattern, mask, listing), first);
+        std::vector<std::pair<std::string, bool>> named;
+        for (const dos::NamedEntry& e : listing.entries)
+            named.emplace_back(std::string(listing.names.view(e.name)), e.directory);
+        EXPECT_EQ(named, found);
+    }
+}
+
 // Names added later leave the earlier ones in place (two windows share one store while each
 // adds to it), each ends in a zero byte, and a name too long for a block is kept whole.
 TEST(NameStore, NamesStayWhereTheyAreWhateverIsAdded) {

@@ -264,7 +264,8 @@ TEST(ArchiveWindowTerminal, EveryMemberOfALargeZipIsListedAndTheLastViewed) {
     EXPECT_EQ(entriesOf(data), std::vector<std::string>{"T.ZIP"});
 }
 
-// Every regular file of the sandbox with its bytes, but those below the directories skipped.
+// Every regular file of the sandbox with its bytes (a link by its target), but those below the
+// directories skipped.
 std::vector<std::string> sandboxFiles(const std::string& root,
                                       const std::vector<std::string>& skipped) {
     std::vector<std::string> found;
@@ -272,7 +273,10 @@ std::vector<std::string> sandboxFiles(const std::string& root,
         const std::string path = entry.path().string();
         bool skip = false;
         for (const std::string& s : skipped) skip = skip || path.rfind(s, 0) == 0;
-        if (!skip && entry.is_regular_file())
+        if (skip) continue;
+        if (entry.is_symlink())
+            found.push_back(path + ":" + term::linkState(path));
+        else if (entry.is_regular_file())
             found.push_back(path + ":" + term::hostFileText(path));
     }
     std::sort(found.begin(), found.end());

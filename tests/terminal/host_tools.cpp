@@ -1,5 +1,6 @@
 #include "tests/terminal/host_tools.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,6 +55,20 @@ std::string hostFileText(const std::string& path) {
 
 void writeHostFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string linkState(const std::string& path) {
+    char target[4096];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    std::string state = "-> " + std::string(target, length > 0 ? static_cast<size_t>(length) : 0);
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) {
+        state += " " + std::to_string(info.st_size) + " " + std::to_string(info.st_mtim.tv_sec) +
+                 "." + std::to_string(info.st_mtim.tv_nsec);
+    } else {
+        state += " (no target)";
+    }
+    return state;
 }
 
 }  // namespace term

@@ -20,12 +20,16 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Every file and directory below `root` with its size, time and bytes: what "nothing changed
-// on disk" compares.
+// Every file and directory below `root` with its size, time and bytes (a link by its target):
+// what "nothing changed on disk" compares.
 std::map<std::string, std::string> snapshot(const std::string& root) {
     std::map<std::string, std::string> seen;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
         std::ostringstream what;
+        if (e.is_symlink()) {
+            seen[fs::relative(e.path(), root).string()] = term::linkState(e.path().string());
+            continue;
+        }
         what << e.last_write_time().time_since_epoch().count();
         if (e.is_regular_file()) {
             std::ifstream in(e.path(), std::ios::binary);
