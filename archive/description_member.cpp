@@ -88,7 +88,7 @@ ArchiveDescription toolDescription(const std::string& fileName, ArchiveType type
     dos::PrivateRunResult run = dos::runForFile(
         {std::string(command->program), std::string(command->commandSwitch), host, storedName},
         storedName, limits);
-    if (run.timedOut || run.status != 0 || !run.found) return unreadable();
+    if (run.timedOut || run.ended || run.status != 0 || !run.found) return unreadable();
     return foundText(run.bytes);
 }
 

@@ -2,6 +2,7 @@
 // on the headless kit: the time and the peak memory of this process. bench/descriptions_vs_unzip.sh
 // runs it against a shell loop of unzip -p over the same archives.
 //   descriptions_bench DIRECTORY
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
     auto end = std::chrono::steady_clock::now();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("entries %d ms %.1f maxrss_kib %ld\n", fw.lastIndex + 1,
-                std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss);
+    // The heap still in use after the list was written: what the window keeps of it.
+    std::printf("entries %d ms %.1f maxrss_kib %ld heap_kib %zu\n", fw.lastIndex + 1,
+                std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss,
+                mallinfo2().uordblks / 1024);
     return fw.descriptionsChanged ? 1 : 0;
 }

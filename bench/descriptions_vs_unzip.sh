@@ -59,5 +59,5 @@ make_area 3000
 for n in 300 3000; do
   cp "$TREE/$n/FILES.BBS.orig" "$TREE/$n/FILES.BBS"
   rm -f "$TREE/$n/FILES.BAK"
-  "$BENCH" "$TREE/$n" | awk -v n="$n" '{ printf "%s archives: peak memory %s KiB (%s entries)\n", n, $6, $2 }'
+  "$BENCH" "$TREE/$n" | awk -v n="$n" '{ printf "%s archives: peak memory %s KiB, heap in use after %s KiB (%s entries)\n", n, $6, $8, $2 }'
 done

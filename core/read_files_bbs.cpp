@@ -77,7 +77,11 @@ int makeNewList(core::Program& p, int window) {
     for (size_t n = 0; n < names.size(); ++n) {
         core::showStatus(p,
                          kit::formatText("Reading descriptions...%zu of %zu", n + 1, names.size()));
+        kit::refreshScreen();  // no key is read until the end: the count is seen as it goes
         NewDescription made = newDescription(p, names[n], names[n], layout);
+        // The program is to end: the files listed so far make the list, the rest are left
+        // for Alt-U, and this one's reading may have been cut.
+        if (kit::endPending()) break;
         ListedEntry listed;
         listed.name = names[n];
         listed.description = std::move(made.description);

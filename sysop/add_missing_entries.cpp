@@ -34,11 +34,15 @@ AddedCount addMissingEntries(core::Program& p, int window) {
     for (const dos::FoundEntry& file : missing) {
         core::showStatus(p, kit::formatText("Adding descriptions...%zu of %zu", count.added + 1,
                                             missing.size()));
+        kit::refreshScreen();  // no key is read until the end: the count is seen as it goes
         if (!core::reserveListMemory(sizeof(core::FileEntry))) {
             count.full = true;
             break;
         }
         NewDescription made = newDescription(p, file.name, file.name, layout);
+        // The program is to end (its lists are written): the rest, and this one, whose
+        // reading may have been cut, wait for the next Alt-U.
+        if (kit::endPending()) break;
         core::FileEntry entry;
         core::fillEntryFromDisk(entry, file);
         const int at = core::appendEntry(fw, file.name, entry);

@@ -73,8 +73,11 @@ void addMissingEntriesCommand(core::Program& p) {
         core::drawEntriesLine(p, window);
         redrawKeepingCursor(p, window);
         // Written at once, as the window would write it on leaving: a long run of reading is
-        // not left to a later failure.
-        if (!writeFilesBbs(p, window) || p.ended) return;
+        // not left to a later failure. Unless it is written already (a hang-up or a
+        // termination during the run): once more, FILES.BAK would keep that list, not the one
+        // read.
+        if (core::window(p, window).descriptionsChanged && (!writeFilesBbs(p, window) || p.ended))
+            return;
     }
     core::showStatus(p, addedCountText(count));
     // The count stays until the next key, rather than the command prompt over it.

@@ -22,7 +22,7 @@ struct Children {
     std::string adapterDirectory;
     std::function<void()> before;
     std::function<void()> after;
-    std::function<void()> interrupted;
+    std::function<bool()> waitPoint;
 };
 
 Children& children() {
@@ -128,14 +128,14 @@ int runChild(const std::string& program, const std::vector<std::string>& argv,
     int result = -1;
     if (error == 0) {
         // A signal that came just before the start interrupts no wait.
-        if (state.interrupted) state.interrupted();
+        detail::childWaitPoint();
         while (waitpid(pid, &status, 0) < 0) {
             if (errno != EINTR) {
                 error = errno;
                 break;
             }
             // The child got the signal too, or will end by itself: it is waited for still.
-            if (state.interrupted) state.interrupted();
+            detail::childWaitPoint();
         }
         if (error == 0) {
             result = WIFEXITED(status)     ? WEXITSTATUS(status)
@@ -258,8 +258,13 @@ void setChildHooks(std::function<void()> before, std::function<void()> after) {
     children().after = std::move(after);
 }
 
-void setChildWaitHook(std::function<void()> interrupted) {
-    children().interrupted = std::move(interrupted);
+void setChildWaitHook(std::function<bool()> waitPoint) {
+    children().waitPoint = std::move(waitPoint);
+}
+
+bool detail::childWaitPoint() {
+    const std::function<bool()>& hook = children().waitPoint;
+    return hook && hook();
 }
 
 int spawnProgram(const std::vector<std::string>& args) {

@@ -134,6 +134,9 @@ bool waitToGrow() {
         const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
         if (got == 0 || (got < 0 && errno != EINTR)) return false;
     }
+    // A key typed while the line showed may still wait unread (the terminal grew before this
+    // loop looked at it): it goes too.
+    tcflush(STDIN_FILENO, TCIFLUSH);
     resumed = 1;
     return true;
 }

@@ -345,8 +345,10 @@ std::string findProgram(const std::string& name);
 // Called around every child: the kit leaves and re-enters its terminal mode there.
 void setChildHooks(std::function<void()> before, std::function<void()> after);
 // Called in the program's own flow while a child runs: once it has started, and each time a
-// signal interrupts the wait for it; the wait goes on after it.
-void setChildWaitHook(std::function<void()> interrupted);
+// signal interrupts the wait for it (a private run's wait calls it at each look). It returns
+// true when the program is to end: a program the user runs is still waited for (it got the
+// signal too), a private run (runForFile) is ended at once.
+void setChildWaitHook(std::function<bool()> waitPoint);
 
 // Starts a program with an argument vector (args[0] is the program name), no shell, in the
 // current directory, and waits. An argument that is a DOS path (drive or backslash) reaches the
@@ -375,6 +377,7 @@ struct PrivateRunLimits {
 struct PrivateRunResult {
     int status = -1;        // its exit status, 128 + the signal; -1 when not started
     bool timedOut = false;  // ended for its time: nothing is read
+    bool ended = false;     // ended as the program is to end (setChildWaitHook): nothing is read
     bool found = false;     // the file was there
     bool tooBig = false;    // longer than readBytes: bytes hold its start
     std::string bytes;

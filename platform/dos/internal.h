@@ -149,6 +149,9 @@ struct ReplacementTarget {
 };
 bool replacementTarget(const std::string& dosPath, ReplacementTarget& out);
 
+// The child-wait hook (setChildWaitHook) called: true when the program is to end.
+bool childWaitPoint();
+
 // Local time of DOS date and time words as Unix seconds.
 int64_t dosToHostTime(uint16_t date, uint16_t time);
 

@@ -145,8 +145,11 @@ PrivateRunResult runForFile(const std::vector<std::string>& args, const std::str
             pid_t done = waitpid(pid, &status, WNOHANG);
             if (done == pid) break;
             if (done < 0 && errno != EINTR) break;
-            if (monotonicSeconds() > until) {
-                result.timedOut = true;
+            // A safe point, as the wait for any child: what a hang-up or a termination would
+            // lose is saved now, and the run, of no use to a program that ends, goes at once.
+            result.ended = detail::childWaitPoint();
+            result.timedOut = !result.ended && monotonicSeconds() > until;
+            if (result.ended || result.timedOut) {
                 kill(-pid, SIGKILL);
                 kill(pid, SIGKILL);
                 while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -157,7 +160,7 @@ PrivateRunResult runForFile(const std::vector<std::string>& args, const std::str
         }
         // What the child started in its session goes with it.
         kill(-pid, SIGKILL);
-        if (!result.timedOut) {
+        if (!result.timedOut && !result.ended) {
             result.status = WIFEXITED(status)     ? WEXITSTATUS(status)
                             : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
                                                   : -1;

@@ -50,11 +50,14 @@ std::function<void()>& lostHook() {
 
 // A hang-up or a termination while a child runs: the wait for it is a safe point, so what
 // would be lost is saved at once (a shutdown's SIGKILL may come before the child ends); the
-// program still waits for the child, then ends as it would have.
-void saveWhileChildRuns() {
-    if (!hangupPendingNow() || savedWhileChildRan) return;
-    savedWhileChildRan = true;
-    if (lostHook()) lostHook()();
+// program then ends as it would have, once the child has.
+bool saveWhileChildRuns() {
+    if (!hangupPendingNow()) return false;
+    if (!savedWhileChildRan) {
+        savedWhileChildRan = true;
+        if (lostHook()) lostHook()();
+    }
+    return true;
 }
 
 void installGuards() {

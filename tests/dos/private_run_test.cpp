@@ -92,4 +92,34 @@ TEST_F(PrivateRun, LimitsOfTimeAndSize) {
     EXPECT_TRUE(r.tooBig);
 }
 
+// Its wait is a safe point as the wait for any child: the hook is called while the tool runs,
+// and once it says the program is to end the run goes at once (not at its 20 seconds), all it
+// started with it, nothing read.
+TEST_F(PrivateRun, TheWaitHookIsCalledAndEndsTheRunWhenTheProgramIsToEnd) {
+    struct Case {
+        const char* what;
+        bool toEnd;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"going on", false, "sleep 0.1; printf done > OUT"},
+        {"to end", true, "sleep 30 & sleep 30; printf late > OUT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int calls = 0;
+        dos::setChildWaitHook([&] {
+            ++calls;
+            return c.toEnd;
+        });
+        dos::PrivateRunResult r = run(c.script, "OUT");
+        dos::setChildWaitHook(nullptr);
+        EXPECT_GT(calls, 0);
+        EXPECT_EQ(r.ended, c.toEnd);
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.found, !c.toEnd);
+        EXPECT_EQ(r.bytes, c.toEnd ? "" : "done");
+    }
+}
+
 }  // namespace

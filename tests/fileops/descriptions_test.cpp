@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "fileops/fileops.h"
 #include "tests/fileops/fileops_fixture.h"
@@ -84,6 +85,48 @@ TEST_F(DescriptionsTest, AFileListedWhereItArrivesGetsNoSecondLine) {
     fileops::copyOrMoveFiles(p, 0, false);
     EXPECT_EQ(get('D', "X.ZIP"), "replacement");
     EXPECT_EQ(get('D', "FILES.BBS"), "X.ZIP other\r\n");
+}
+
+// A file both lists name, copied or moved over the one there: the destination keeps one line
+// for it, in its place and with the comment lines above it, and the text the arriving file
+// brought (the file there now is the one it describes).
+TEST_F(DescriptionsTest, AFileListedOnBothSidesKeepsOneLineWithTheArrivingText) {
+    struct Case {
+        bool move;
+        bool lowerCaseThere;  // the destination spells the name in its own case
+        std::string sourceList;
+        std::string destinationList;
+    };
+    const Case cases[] = {
+        {false, false,
+         "A.ZIP first\r\n   first more\r\nB.ZIP second\r\nLOCKED.ZIP stays\r\nGONE.ZIP missing\r\n",
+         "-- header\r\nA.ZIP first\r\n   first more\r\nX.ZIP other\r\n"},
+        {true, false, "B.ZIP second\r\nLOCKED.ZIP stays\r\nGONE.ZIP missing\r\n",
+         "-- header\r\nA.ZIP first\r\n   first more\r\nX.ZIP other\r\n"},
+        {true, true, "B.ZIP second\r\nLOCKED.ZIP stays\r\nGONE.ZIP missing\r\n",
+         "-- header\r\na.zip first\r\n   first more\r\nX.ZIP other\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.move ? "move" : "copy") + (c.lowerCaseThere ? ", a.zip" : ""));
+        put('C', "A.ZIP", "new bytes");
+        put('C', "FILES.BBS",
+            "A.ZIP first\r\n   first more\r\nB.ZIP second\r\nLOCKED.ZIP stays\r\n"
+            "GONE.ZIP missing\r\n");
+        std::filesystem::remove(host('D', "A.ZIP"));
+        std::filesystem::remove(host('D', "a.zip"));
+        const std::string there = c.lowerCaseThere ? "a.zip" : "A.ZIP";
+        put('D', there, "old bytes");
+        put('D', "FILES.BBS",
+            "-- header\r\n" + there + " old text\r\n   old more\r\nX.ZIP other\r\n");
+        core::rereadBothWindows(p, 0);
+        tag(0, {"A.ZIP"});
+        kit::headless::typeKeys({'o'});
+        fileops::copyOrMoveFiles(p, 0, c.move);
+        EXPECT_EQ(get('D', there), "new bytes");
+        EXPECT_EQ(get('C', "FILES.BBS"), c.sourceList);
+        EXPECT_EQ(get('D', "FILES.BBS"), c.destinationList);
+        EXPECT_EQ(message(), "");
+    }
 }
 
 TEST_F(DescriptionsTest, AFileTheListLacksGetsALineWhereItIsMoved) {

@@ -463,6 +463,8 @@ TEST(Tovlin, ATerminalTooShortWaitsUntilItGrows) {
         ASSERT_TRUE(s.waitForRow(14, "    S)kip, N)ext, D)escription, Q)uit ?"));
         s.type(c.before);
         ASSERT_TRUE(s.waitForRow(14, c.question));
+        // What was typed is shown (read, not waiting in the input) before the terminal shrinks.
+        ASSERT_TRUE(s.waitForRow(7, c.desc));
         s.resize(12, 80);
         ASSERT_TRUE(s.waitForRow(0, tooSmall));
         s.type("Q");  // dropped: it would have quit

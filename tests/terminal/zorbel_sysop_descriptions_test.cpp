@@ -2,8 +2,10 @@
 // area, Alt-A offering an archive's FILE_ID.DIZ, and Alt-U on 50 archives and a list naming
 // 20 of them, run twice. The archives are made by zip at test time.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/terminal/harness.h"
@@ -40,6 +42,7 @@ class ZorbelSysopDescriptions : public testing::Test {
         s.press(term::Key::Enter);
     }
     void quit() { ASSERT_TRUE(term::quitZorbel(s)); }
+    void endDuringTheRun(bool newList, int signal, int exitCode);
 
     term::Sandbox box;
     term::Session s;
@@ -110,6 +113,78 @@ TEST_F(ZorbelSysopDescriptions, AltUAddsWhatTheListLacksAndASecondRunNothing) {
     EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"), written);
     quit();
     EXPECT_EQ(term::hostFileText(area + "/FILES.BBS"), written);
+}
+
+// A hang-up or a shutdown while Alt-U, or the making of a new list, goes through archives
+// whose descriptions their tool unpacks (bzip2 members, which zlib does not read, go to unzip):
+// the run stops at the archive it is on, the entries made so far are on disk long before the
+// last archive would have been reached, none of them with a description cut short, and the
+// program ends as the signal says.
+void ZorbelSysopDescriptions::endDuringTheRun(bool newList, int signal, int exitCode) {
+    const int count = 300;
+    const std::string script = "cd '" + area +
+                               "' && for i in $(seq 1 40); do printf 'Tool line %d\\r\\n' $i; "
+                               "done > FILE_ID.DIZ && zip -q -X -Z bzip2 T1.ZIP FILE_ID.DIZ && "
+                               "rm FILE_ID.DIZ";
+    ASSERT_EQ(std::system(script.c_str()), 0);
+    for (int i = 2; i <= count; ++i)
+        std::filesystem::copy_file(area + "/T1.ZIP", area + "/T" + std::to_string(i) + ".ZIP");
+    const std::string list = newList ? "" : "README.TXT Read\r\n";
+    if (!newList) {
+        ASSERT_TRUE(term::makeTree(c, {term::textFile("FILES/AREA/FILES.BBS", list)}));
+    }
+    start();
+    if (newList) {
+        ASSERT_TRUE(s.waitForText(23, "FILES.BBS not found...make one (y/N) ?"));
+        s.type("y");
+        ASSERT_TRUE(s.waitForText("Enter file mask, <Enter> for none ==> "));
+        s.press(term::Key::Enter);
+    } else {
+        ASSERT_TRUE(s.waitForText(20, "Read"));
+        s.alt('u');
+    }
+    const std::string lead = newList ? "Reading descriptions..." : "Adding descriptions...";
+    ASSERT_TRUE(s.waitUntil(
+        [&](const term::Session& now) {
+            const std::string row = now.rowText(23);
+            const size_t at = row.find(lead);
+            return at != std::string::npos && std::atoi(row.c_str() + at + lead.size()) >= 4;
+        },
+        "the run under way"));
+    ASSERT_EQ(kill(s.pid(), signal), 0);
+    EXPECT_EQ(s.waitForExit(), exitCode);
+    const std::string written = term::hostFileText(area + "/FILES.BBS");
+    EXPECT_EQ(written.substr(0, list.size()), list);
+    if (newList)
+        EXPECT_FALSE(std::filesystem::exists(area + "/FILES.BAK"));
+    else
+        EXPECT_EQ(term::hostFileText(area + "/FILES.BAK"), list) << "the list as it was read";
+    int made = 0;
+    for (size_t at = list.size(); at < written.size();) {
+        const size_t end = written.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << written;
+        const std::string line = written.substr(at, end - at);
+        if (line[0] == 'T') {
+            ++made;
+            EXPECT_NE(line.find(".ZIP"), std::string::npos) << line;
+            EXPECT_NE(line.find(" Tool line 1"), std::string::npos) << "described whole: " << line;
+        }
+        at = end + 2;
+    }
+    EXPECT_GE(made, 2);  // three done, README.TXT maybe one of them
+    EXPECT_LT(made, count) << "stopped at the archive it was on";
+}
+
+TEST_F(ZorbelSysopDescriptions, AShutdownDuringAltUWritesWhatWasAddedAndEnds) {
+    endDuringTheRun(false, SIGTERM, 128 + SIGTERM);
+}
+
+TEST_F(ZorbelSysopDescriptions, AHangUpDuringAltUWritesWhatWasAddedAndEnds) {
+    endDuringTheRun(false, SIGHUP, 1);
+}
+
+TEST_F(ZorbelSysopDescriptions, AShutdownWhileANewListIsMadeWritesWhatWasMadeAndEnds) {
+    endDuringTheRun(true, SIGTERM, 128 + SIGTERM);
 }
 
 }  // namespace
