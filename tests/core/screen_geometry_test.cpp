@@ -145,9 +145,12 @@ std::vector<std::string> wholeScreen() {
 
 class ResizeTest : public coretest::CoreTest {
   protected:
+    // Made once: files made again for each start could differ in their time by a second.
+    void makeFiles() {
+        for (int i = 0; i < 11; ++i) tree.file('C', "F" + std::to_string(i) + ".TXT", 10 + i);
+    }
     // Eleven files in the left window, the cursor on the fourth, the third tagged.
     void startWithState() {
-        for (int i = 0; i < 11; ++i) tree.file('C', "F" + std::to_string(i) + ".TXT", 10 + i);
         startOnDriveC();
         core::moveCursor(p, 0, kit::keyDown);
         core::moveCursor(p, 0, kit::keyDown);
@@ -162,6 +165,7 @@ TEST_F(ResizeTest, AResizeDrawsWhatAFreshStartAtThatSizeDraws) {
         int rows, cols;
     };
     const Size sizes[] = {{24, 80}, {30, 100}, {43, 132}, {60, 200}, {25, 80}};
+    makeFiles();
     for (const Size& to : sizes) {
         SCOPED_TRACE(testing::Message() << to.cols << "x" << to.rows);
         kit::headless::start();
