@@ -3,6 +3,8 @@
 // argument vector, and extraction lands files in the current directory under their last part.
 #pragma once
 
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -204,6 +206,8 @@ void removeTree(const std::string& path);
 std::string makePrivateDirectory(const std::string& directory, const std::string& stem);
 // A second name for a file (a hard link), else a copy of it.
 bool linkOrCopy(const std::string& from, const std::string& to);
+// `to` made or replaced with the bytes of `from`.
+bool copyFile(const std::string& from, const std::string& to);
 bool moveFile(const std::string& from, const std::string& to);  // a rename; never copies
 // A name that a tool cannot take for an option: "./-x" for "-x".
 std::string asOperand(const std::string& name);
@@ -388,6 +392,13 @@ int extractInProcess(const std::string& program, const std::string& archive,
                      const std::vector<std::string>& folderEntries, const BatchUnpacker& unpack);
 // The archive opened for reading by position.
 bool openArchiveReader(const std::string& archive, int& fd, archive::ByteSource& file);
+// A descriptor closed when it goes out of scope.
+struct FileCloser {
+    int fd = -1;
+    ~FileCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 // Either way: toolWay when the tool must do it.
 int unzipInProcess(const std::string& program, const std::string& archive,
                    const std::vector<std::string>& names);

@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,17 +37,6 @@ std::string existingArchive(const Invocation& call) {
     if (exists(call.archive)) return call.archive;
     std::string extended = withExtension(call.archive, extensionOf(call.program));
     return exists(extended) ? extended : call.archive;
-}
-
-// A byte copy: the archive stays where it is, whole, until the new one tests good.
-bool copyOver(const std::string& from, const std::string& to) {
-    bool ok = false;
-    std::string bytes = readWholeFile(from, ok);
-    if (!ok) return false;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    return static_cast<bool>(out);
 }
 
 // arc t's "WARNING: File NAME fails CRC check" lines: the names.
@@ -168,7 +156,7 @@ int addUnderDosNames(const Invocation& call, const std::string& archive,
     const bool existed = exists(whole);
     if (names.empty() || beside.empty()) {
         fail("cannot make a work directory: the archive is not changed");
-    } else if (existed && (!isRegularFile(whole) || !copyOver(whole, work))) {
+    } else if (existed && (!isRegularFile(whole) || !copyFile(whole, work))) {
         fail("cannot set " + shown(archive) + " aside to update it: it is not changed");
     }
     for (size_t i = 0; status == 0 && i < files.size(); ++i) {

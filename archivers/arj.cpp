@@ -120,11 +120,10 @@ bool arjMemberNames(const std::string& path, std::vector<std::string>& names) {
 bool listedMemberNames(const std::string& path, archive::ArchiveType type,
                        std::vector<std::string>& names, bool* whole) {
     if (whole != nullptr) *whole = false;
-    bool ok = false;
-    const std::string bytes = readWholeFile(path, ok);
-    if (!ok) return false;
+    int fd = -1;
     archive::ByteSource source;
-    source.openMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!openArchiveReader(path, fd, source)) return false;
+    const FileCloser closer{fd};
     archive::ArchiveListing listing;
     archive::ReadResult result;
     if (archive::listArchive(listing, source, path, &result) != type) return false;

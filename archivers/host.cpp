@@ -501,7 +501,10 @@ std::string makePrivateDirectory(const std::string& directory, const std::string
 }
 
 bool linkOrCopy(const std::string& from, const std::string& to) {
-    if (link(from.c_str(), to.c_str()) == 0) return true;
+    return link(from.c_str(), to.c_str()) == 0 || copyFile(from, to);
+}
+
+bool copyFile(const std::string& from, const std::string& to) {
     bool ok = false;
     std::string bytes = readWholeFile(from, ok);
     if (!ok) return false;

@@ -44,6 +44,19 @@ bool writeAll(int fd, const uint8_t* bytes, size_t count) {
     return true;
 }
 
+// `file` reads the `length` bytes of `fd` by position, leaving its offset alone.
+void readByPosition(int fd, int64_t length, archive::ByteSource& file) {
+    file.openReader(
+        [fd](int64_t at, void* into, size_t count) -> int64_t {
+            ssize_t got;
+            do {
+                got = pread(fd, into, count, static_cast<off_t>(at));
+            } while (got < 0 && errno == EINTR);
+            return got;
+        },
+        length);
+}
+
 // Every descriptor but those of `keep` closed.
 void closeAllBut(std::vector<int> keep) {
     std::sort(keep.begin(), keep.end());
@@ -76,15 +89,7 @@ bool finish(int fd, const MemberToUnpack& member) {
     closeAllBut(keep);
     if (!confineToGivenFiles()) _exit(3);
     archive::ByteSource file;
-    file.openReader(
-        [archiveFd](int64_t at, void* into, size_t count) -> int64_t {
-            ssize_t got;
-            do {
-                got = pread(archiveFd, into, count, static_cast<off_t>(at));
-            } while (got < 0 && errno == EINTR);
-            return got;
-        },
-        length);
+    readByPosition(archiveFd, length, file);
     bool reported = true;
     unpack(
         file, batch,
@@ -235,16 +240,7 @@ bool openArchiveReader(const std::string& archive, int& fd, archive::ByteSource&
         fd = -1;
         return false;
     }
-    const int from = fd;
-    file.openReader(
-        [from](int64_t at, void* into, size_t count) -> int64_t {
-            ssize_t got;
-            do {
-                got = pread(from, into, count, static_cast<off_t>(at));
-            } while (got < 0 && errno == EINTR);
-            return got;
-        },
-        info.st_size);
+    readByPosition(fd, info.st_size, file);
     return true;
 }
 

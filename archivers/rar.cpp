@@ -22,20 +22,19 @@ struct RarArchive {
 
 RarArchive readRar(const std::string& path) {
     RarArchive read;
-    bool ok = false;
-    const std::string bytes = readWholeFile(path, ok);
-    if (!ok) return read;
-    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    int fd = -1;
     archive::ByteSource source;
-    source.openMemory(data, bytes.size());
+    if (!openArchiveReader(path, fd, source)) return read;
+    const FileCloser closer{fd};
     int32_t offset = 0;
     if (archive::detectArchiveType(source, offset) != archive::ArchiveType::Rar) return read;
-    const size_t at = static_cast<size_t>(offset);
-    read.version = archive::rarMarkVersion(data + at, bytes.size() - at) == 5 ? 5 : 4;
+    uint8_t mark[archive::rar5MarkSize] = {};
+    const size_t got = source.seek(offset) ? source.read(mark, sizeof mark) : 0;
+    read.version = archive::rarMarkVersion(mark, got) == 5 ? 5 : 4;
     archive::ArchiveListing listing;
     archive::ReadResult result;
-    source.openMemory(data, bytes.size());
-    if (archive::listArchive(listing, source, path, &result) != archive::ArchiveType::Rar)
+    if (!source.seek(0) ||
+        archive::listArchive(listing, source, path, &result) != archive::ArchiveType::Rar)
         return read;
     read.members = listing.memberNames;
     read.selectable = result.stopReason.empty() && !listing.moreMembers &&

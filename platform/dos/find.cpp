@@ -136,6 +136,7 @@ struct ListingSink {
     static constexpr bool namesOnly = false;
     Listing& listing;
     void reserve(size_t count) { listing.files.reserve(listing.files.size() + count); }
+    bool any() const { return !listing.files.empty(); }
     void take(const Seen& seen) {
         const NameRef name = seen.fields.diskOrder < 0 ? listing.names.add(seen.name) : seen.stored;
         const FoundEntry& found = seen.fields;
@@ -149,6 +150,7 @@ struct NamesSink {
     static constexpr bool namesOnly = true;
     NameListing& listing;
     void reserve(size_t count) { listing.entries.reserve(listing.entries.size() + count); }
+    bool any() const { return !listing.entries.empty(); }
     void take(const Seen& seen) {
         const NameRef name = seen.fields.diskOrder < 0 ? listing.names.add(seen.name) : seen.stored;
         listing.entries.push_back({name, (seen.fields.attributes & attrDirectory) != 0});
@@ -210,6 +212,21 @@ int search(const std::string& pattern, uint8_t attributeMask, NameStore& store, 
     return errNone;
 }
 
+// A whole directory into `listing` through its sink: left empty when the search fails.
+template <typename Sink, typename Whole>
+int readWhole(const std::string& pattern, uint8_t attributeMask, Whole& listing) {
+    listing = Whole();
+    Sink sink{listing};
+    int result =
+        search(pattern, attributeMask, listing.names, sink, [&sink] { return sink.any(); });
+    if (result < 0) {
+        listing = Whole();
+        return lastError();
+    }
+    if (result != errNone) listing = Whole();
+    return result;
+}
+
 }  // namespace
 
 int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data) {
@@ -227,29 +244,11 @@ int findFirst(const std::string& pattern, uint8_t attributeMask, FindData& data)
 }
 
 int readListing(const std::string& pattern, uint8_t attributeMask, Listing& listing) {
-    listing = Listing();
-    ListingSink sink{listing};
-    int result = search(pattern, attributeMask, listing.names, sink,
-                        [&listing] { return !listing.files.empty(); });
-    if (result < 0) {
-        listing = Listing();
-        return lastError();
-    }
-    if (result != errNone) listing = Listing();
-    return result;
+    return readWhole<ListingSink>(pattern, attributeMask, listing);
 }
 
 int readNames(const std::string& pattern, uint8_t attributeMask, NameListing& listing) {
-    listing = NameListing();
-    NamesSink sink{listing};
-    int result = search(pattern, attributeMask, listing.names, sink,
-                        [&listing] { return !listing.entries.empty(); });
-    if (result < 0) {
-        listing = NameListing();
-        return lastError();
-    }
-    if (result != errNone) listing = NameListing();
-    return result;
+    return readWhole<NamesSink>(pattern, attributeMask, listing);
 }
 
 int findNext(FindData& data) {
